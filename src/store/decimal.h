@@ -1,0 +1,39 @@
+#pragma once
+// Exact decimal arithmetic for numeric columns and key expressions. A double cannot
+// hold eighteen nines minus a cost exactly (its spacing there is 128), so keys are
+// computed in fixed point over a 128-bit integer.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <optional>
+
+namespace numora::store {
+
+class Decimal {
+public:
+    static constexpr int Scale = 10; // digits after the point that are kept exactly
+
+    Decimal() = default;
+    static Decimal fromInteger(long long value);
+    // Rounds half away from zero to `decimals` places (0 .. Scale).
+    static Decimal fromDouble(double value, int decimals);
+    // dBASE numeric text: optional blanks, sign, digits, point, digits. Anything else,
+    // including an all-blank field, gives no value.
+    static std::optional<Decimal> parse(QByteArrayView text);
+
+    Decimal operator+(Decimal other) const;
+    Decimal operator-(Decimal other) const;
+    auto operator<=>(const Decimal &) const = default;
+
+    double toDouble() const;
+    long long toInteger() const; // rounds half away from zero
+    // dBASE STR(): right aligned in `width`. When the decimals do not fit, fewer are
+    // shown (rounded); only an integer part wider than `width` gives asterisks.
+    QByteArray toFixed(int width, int decimals) const;
+
+private:
+    explicit Decimal(__int128 units) : units_(units) {}
+    __int128 units_ = 0; // value * 10^Scale
+};
+
+} // namespace numora::store
