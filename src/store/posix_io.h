@@ -1,0 +1,44 @@
+#pragma once
+// Descriptor-level file access for the data and memo files. Several processes share
+// these files and lock byte ranges on the descriptor, so they are read and written at
+// explicit offsets (pread/pwrite) with no buffering in between. Every failure throws
+// DatabaseError naming the file and the system's reason.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace numora::store::posix {
+
+enum class OpenMode { ReadOnly, ReadWrite, CreateOrTruncate };
+
+// Owns one descriptor and closes it, so a constructor that throws after opening
+// leaks nothing.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd &&other) noexcept : fd_(other.release()) {}
+    UniqueFd &operator=(UniqueFd &&other) noexcept;
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+UniqueFd openFile(const QString &path, OpenMode mode);
+void closeFile(int fd);
+
+qint64 fileSize(int fd, const QString &path);
+// Reads up to `size` bytes at `offset`; the result is shorter only at the end of the file.
+QByteArray readAt(int fd, const QString &path, qint64 offset, qint64 size);
+void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes);
+void truncateFile(int fd, const QString &path, qint64 size);
+void syncData(int fd, const QString &path);
+
+} // namespace numora::store::posix
