@@ -1,6 +1,7 @@
 #include "database/database_manager.h"
 
 #include "store/folder_lookup.h"
+#include "store/posix_io.h"
 #include "core/log_categories.h"
 #include "database/open_retry.h"
 #include "database/record_schema.h"
@@ -79,7 +80,23 @@ QString DatabaseManager::sortFilePath() const { return databasePath(baseName(loc
 
 store::TableBinding DatabaseManager::inDatabaseFolder(const QString &fileName, const QString &tag, bool exclusive) const
 {
-    return {.folder = location.folder, .fileName = fileName, .tagName = tag, .exclusive = exclusive};
+    return {.folder = location.folder, .fileName = fileName, .tagName = tag, .exclusive = exclusive, .readOnly = readOnly_};
+}
+
+// A folder the user may not change, or a record table whose data file they may not
+// write, is opened for reading: the collection can still be browsed, and every change
+// is refused before it begins instead of failing half-way.
+bool DatabaseManager::folderIsReadOnly() const
+{
+    const QString records = databasePath(location.tableFileName);
+    return !store::posix::mayWrite(location.folder) || (QFileInfo::exists(records) && !store::posix::mayWrite(records));
+}
+
+void DatabaseManager::requireWritableFolder() const
+{
+    if (readOnly_)
+        throw store::DatabaseError(QStringLiteral("%1 cannot be written, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder)),
+                                   store::DatabaseErrorKind::Permission);
 }
 
 OpenResult DatabaseManager::openNamed(store::Table &table, const store::TableBinding &binding)
@@ -97,7 +114,7 @@ OpenResult DatabaseManager::openNamed(store::Table &table, const store::TableBin
         // Only an unusable index is replaced, from the templates. The data and memo
         // files are never touched here, and a table another user holds keeps its index,
         // since replacing it would break theirs.
-        if (error.kind() == store::DatabaseErrorKind::Index && mendIndex(fileName))
+        if (error.kind() == store::DatabaseErrorKind::Index && !readOnly_ && mendIndex(fileName))
             unusableIndex = error.message();
     }
     const OpenResult opened = openWithRetries([&] { table.open(); }, binding.exclusive, fileName, prompt_);
@@ -223,6 +240,7 @@ OpenResult DatabaseManager::openOrMake(store::Table &table, const store::TableBi
                        MessageKind::Warning, opened.reason());
     }
     try {
+        requireWritableFolder();
         make();
         table.open(binding);
         return {};
@@ -238,6 +256,7 @@ OpenResult DatabaseManager::openOrMake(store::Table &table, const store::TableBi
 bool DatabaseManager::openDatabase()
 {
     highestNumber_.reset();
+    readOnly_ = folderIsReadOnly();
     if (const OpenResult master = openMaster(); !master) {
         prompt_.inform(QStringLiteral("Could not Open the Master.dbf file!"), MessageKind::Error, master.reason());
         return false;
@@ -258,6 +277,8 @@ bool DatabaseManager::openDatabase()
     if (!openOrCreateRecordTable())
         return false;
     recordDecimals();
+    if (readOnly_)
+        return true;
     try {
         findOrAddMasterRow();
     } catch (const store::DatabaseError &error) {
@@ -284,7 +305,7 @@ OpenResult DatabaseManager::openCopyBuffer()
     store::Table &copy = copy_.table();
     copy.close();
     const OpenResult opened = openOrMake(copy, inDatabaseFolder(kCopyFile), [this] { createTable(QDir(location.folder).filePath(kCopyFile), false); });
-    if (!opened)
+    if (!opened || readOnly_)
         return opened;
     try {
         if (copy.isEmpty()) {
@@ -355,6 +376,7 @@ bool DatabaseManager::createRecordTableAnew(const QString &notice, const QString
         prompt_.inform(notice, MessageKind::Warning, reason);
     try {
         record_.close();
+        requireWritableFolder();
         createTable(QDir(location.folder).filePath(location.tableFileName), true);
         index_.descriptor = {};
         index_.keepForUndo();

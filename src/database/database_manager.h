@@ -97,6 +97,9 @@ public:
     // a new, empty one is made.
     [[nodiscard]] bool openDatabase();
     void closeAll();
+    // Since the last open: the folder or the record table cannot be written, so every
+    // table is open for reading only and nothing is made or changed.
+    bool readOnly() const { return readOnly_; }
     // The open database's name as its master table row holds it.
     QString databaseName();
 
@@ -160,6 +163,8 @@ private:
     // Opens the table, making it with `make` when it does not exist and setting it aside
     // first when it is damaged.
     OpenResult openOrMake(store::Table &table, const store::TableBinding &binding, const std::function<void()> &make);
+    bool folderIsReadOnly() const;
+    void requireWritableFolder() const;
     OpenResult openMaster();
     OpenResult openCopyBuffer();
     void createFromTemplate(const QString &templateName, const QString &path);
@@ -209,6 +214,7 @@ private:
     std::vector<int> memoColumns_;
     std::vector<int> binaryColumns_;
     std::map<int, int> decimals_;
+    bool readOnly_ = false;
     std::optional<qint64> highestNumber_; // of the record table's numbers, once read since the open
 };
 

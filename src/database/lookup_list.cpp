@@ -36,15 +36,21 @@ std::optional<AutoFillCompletion> autoFill(const QStringList &items, const QStri
 
 LookupList::LookupList(Prompt &prompt) : prompt_(prompt) {}
 
+// A list the user may not change is still offered; what they type is then learned for
+// this run only.
 bool LookupList::tryOpen(store::Table &table) const
 {
-    table.bind({.folder = folder_, .fileName = source_, .tagName = kItemTag});
-    try {
-        table.open();
-        return true;
-    } catch (const store::DatabaseError &) {
-        return false;
+    for (const bool readOnly : {false, true}) {
+        table.bind({.folder = folder_, .fileName = source_, .tagName = kItemTag, .readOnly = readOnly});
+        try {
+            table.open();
+            return true;
+        } catch (const store::DatabaseError &error) {
+            if (error.kind() != store::DatabaseErrorKind::Permission)
+                return false;
+        }
     }
+    return false;
 }
 
 void LookupList::bind(const QString &databaseFolder, const QString &programFolder, const QString &source)

@@ -52,7 +52,7 @@ void RecordSession::openFormTable()
     formTable_.close();
     position_ = 0;
     const store::Table &browse = database_.recordTable();
-    if (!readStore(prompt_, [&] { formTable_.open({.folder = browse.folder(), .fileName = browse.fileName()}); }))
+    if (!readStore(prompt_, [&] { formTable_.open({.folder = browse.folder(), .fileName = browse.fileName(), .readOnly = browse.readOnly()}); }))
         return; // without its table the form can show only a new record, which cannot be stored
     database_.changes().attach(formTable_);
 }

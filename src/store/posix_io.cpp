@@ -3,6 +3,7 @@
 #include "store/store_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 WriteFault writeFault = nullptr;
 WriteFault syncFault = nullptr;
+WriteFault accessFault = nullptr;
 
 [[noreturn]] void throwSystemError(const char *action, const QString &path)
 {
@@ -62,6 +64,15 @@ int UniqueFd::release()
 UniqueFd openIfExists(const QString &path, OpenMode mode)
 {
     const QByteArray nativePath = QFile::encodeName(path);
+    // As a mode would: writing a file takes the file's permission, making one the
+    // folder's as well.
+    const bool refused = accessFault
+                         && ((mode != OpenMode::ReadOnly && QFileInfo::exists(path) && accessFault(path) != 0)
+                             || (mode == OpenMode::CreateOrTruncate && accessFault(QFileInfo(path).path()) != 0));
+    if (refused) {
+        errno = EACCES;
+        throwSystemError("open", path);
+    }
     int fd;
     do {
         fd = ::open(nativePath.constData(), openFlags(mode) | O_CLOEXEC, 0666);
@@ -117,6 +128,15 @@ QByteArray readAt(int fd, const QString &path, qint64 offset, qint64 size)
 void setWriteFault(WriteFault fault) { writeFault = fault; }
 
 void setSyncFault(WriteFault fault) { syncFault = fault; }
+
+void setAccessFault(WriteFault fault) { accessFault = fault; }
+
+bool mayWrite(const QString &path)
+{
+    if (accessFault && accessFault(path) != 0)
+        return false;
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
 
 namespace {
 

@@ -57,6 +57,12 @@ void renameFile(const QString &from, const QString &to);
 using WriteFault = int (*)(const QString &path);
 void setWriteFault(WriteFault fault);
 void setSyncFault(WriteFault fault);
+// Tests make a folder or file unwritable as its mode would for anyone but root: the
+// function returns nonzero for a path that is to look unwritable, and opening such a
+// file for writing, or making a file in such a folder, fails with EACCES.
+void setAccessFault(WriteFault fault);
+// Whether this process may change the file or the folder's entries.
+bool mayWrite(const QString &path);
 // Every writer of a table's files, the index included, asks these first; they throw
 // DatabaseError as the failed call would.
 void failWriteIfInjected(const QString &path);

@@ -179,13 +179,19 @@ Table::~Table()
 void Table::bind(const TableBinding &binding)
 {
     requireClosed("change the binding");
+    // Holding a table against every other user takes a write lock, which a descriptor
+    // opened for reading cannot take.
+    if (binding.readOnly && binding.exclusive)
+        throw DatabaseError(QStringLiteral("The table %1 cannot be used exclusively while it is open read-only.").arg(binding.fileName),
+                            DatabaseErrorKind::Permission);
     folder_ = binding.folder;
     fileName_ = binding.fileName;
     tagName_ = binding.tagName;
     exclusive_ = binding.exclusive;
+    readOnly_ = binding.readOnly;
 }
 
-TableBinding Table::binding() const { return {folder_, fileName_, tagName_, exclusive_}; }
+TableBinding Table::binding() const { return {folder_, fileName_, tagName_, exclusive_, readOnly_}; }
 
 void Table::open(const TableBinding &binding)
 {
@@ -210,7 +216,7 @@ void Table::open()
     files->paths = TablePaths::resolve(folder_, fileName_);
     if (!QFileInfo::exists(files->paths.dbf))
         throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(QDir(folder_).filePath(fileName_)));
-    files->dbf = std::make_unique<DbfFile>(files->paths.dbf, true);
+    files->dbf = std::make_unique<DbfFile>(files->paths.dbf, !readOnly_);
 
     const LockKind openKind = exclusive_ ? LockKind::Exclusive : LockKind::Shared;
     if (!FileLock::tryLock(files->fd(), lock_region::Open, 1, openKind))
@@ -222,11 +228,11 @@ void Table::open()
     if (files->dbf->layout().hasMemoColumns()) {
         if (!QFileInfo::exists(files->paths.dbt))
             throw DatabaseError(QStringLiteral("The memo file of %1 is missing.").arg(fileName_));
-        files->memo = std::make_unique<MemoFile>(files->paths.dbt, true);
+        files->memo = std::make_unique<MemoFile>(files->paths.dbt, !readOnly_);
     }
     if (QFileInfo::exists(files->paths.mdx)) {
         try {
-            files->index = std::make_unique<IndexFile>(files->paths.mdx, true);
+            files->index = std::make_unique<IndexFile>(files->paths.mdx, !readOnly_);
         } catch (const DatabaseError &error) {
             throw DatabaseError(error.message(), DatabaseErrorKind::Index);
         }
@@ -316,6 +322,13 @@ void Table::requireExclusive(const char *what) const
     requireOpen();
     if (!exclusive_)
         throw DatabaseError(QStringLiteral("Cannot %1: this function requires exclusive use of %2.").arg(QLatin1String(what), fileName_));
+}
+
+void Table::requireWritable(const char *what) const
+{
+    requireOpen();
+    if (readOnly_)
+        throw DatabaseError(QStringLiteral("Cannot %1: %2 is open read-only.").arg(QLatin1String(what), fileName_), DatabaseErrorKind::Permission);
 }
 
 void Table::requireTag(const char *what) const
@@ -803,6 +816,7 @@ void Table::copyColumnFrom(int column, const Table &source, int sourceColumn)
 void Table::edit()
 {
     requireRecord("edit");
+    requireWritable("edit");
     if (state_ == TableState::Edit)
         return;
     if (state_ != TableState::Browse)
@@ -845,7 +859,7 @@ void Table::releaseRecordLock()
 
 void Table::append()
 {
-    requireOpen();
+    requireWritable("append");
     if (state_ != TableState::Browse)
         throw DatabaseError(QStringLiteral("Cannot append: the current record is still being edited."));
     recnoBeforeInsert_ = recno_;
@@ -1027,6 +1041,7 @@ void Table::cancel()
 void Table::remove()
 {
     requireRecord("delete");
+    requireWritable("delete");
     if (state_ == TableState::Insert) {
         cancel();
         return;
@@ -1317,7 +1332,7 @@ bool Table::gotoSameRecord(const Table &other) { return gotoBookmark(other.bookm
 
 void Table::beginBulkUpdate()
 {
-    requireOpen();
+    requireWritable("update");
     if (bulk_)
         throw DatabaseError(QStringLiteral("A bulk update of %1 is already running.").arg(fileName_));
     auto bulk = std::make_unique<Bulk>();

@@ -32,9 +32,12 @@ struct TableBinding {
     QString fileName{};
     QString tagName{}; // empty: entry order
     bool exclusive = false; // no other handle, here or elsewhere, may have it open
+    // Opened without write access (a folder or files the user may not change): every
+    // change fails with a Permission error before it begins. Never with `exclusive`.
+    bool readOnly = false;
 
-    TableBinding withTag(const QString &tag) const { return {folder, fileName, tag, exclusive}; }
-    TableBinding withExclusive(bool only) const { return {folder, fileName, tagName, only}; }
+    TableBinding withTag(const QString &tag) const { return {folder, fileName, tag, exclusive, readOnly}; }
+    TableBinding withExclusive(bool only) const { return {folder, fileName, tagName, only, readOnly}; }
 };
 
 // A position the find window can return to; going back fails cleanly once the record
@@ -60,6 +63,7 @@ public:
     const QString &folder() const { return folder_; }
     const QString &fileName() const { return fileName_; }
     bool exclusive() const { return exclusive_; }
+    bool readOnly() const { return readOnly_; }
     const QString &tagName() const { return tagName_; }
     QString dataFilePath() const;
 
@@ -198,6 +202,7 @@ private:
     void requireOpen() const;
     void requireClosed(const char *what) const;
     void requireExclusive(const char *what) const;
+    void requireWritable(const char *what) const;
     void requireTag(const char *what) const;
     void requireEditing(const char *what) const;
     void requireRecord(const char *what) const;
@@ -246,6 +251,7 @@ private:
     QString fileName_;
     QString tagName_;
     bool exclusive_ = false;
+    bool readOnly_ = false;
 
     std::unique_ptr<Files> files_;
     QString damage_;

@@ -24,6 +24,7 @@ table_peer=$5
 tray_host=$6
 work=$7
 if [ "${8:-}" != "--inside-display" ]; then
+    chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
     mkdir -p "$work"
     # Without -noreset the server resets each time its last client leaves, and a start
@@ -236,9 +237,11 @@ layout_of_pristine() {
     read -r header record size < <(dbf_layout "$pristine/DATA/data.dbf")
 }
 
-case_unwritable() {
-    # Root writes whatever the mode says, so the case runs as another user.
-    local user_id=65534
+# Starts the program as a user who may not write the paths given (as root: as another
+# user, since root writes whatever the mode says). The collection must open for reading,
+# say so in its caption, and show no failure.
+start_read_only() {
+    local user_id=65534 prefix=()
     if [ "$(id -u)" -eq 0 ]; then
         if ! command -v setpriv >/dev/null; then
             skip_reason="running as root and setpriv is missing, so no user lacks write permission"
@@ -251,14 +254,28 @@ case_unwritable() {
         fi
         chown -R $user_id:$user_id "$home"
         cp "$XAUTHORITY" "$work/xauthority" && chmod 644 "$work/xauthority"
-        chmod a-w "$data"/data.*
-        start_and_expect 'permission|read.only|cannot be written|not allowed' \
-            setpriv --reuid=$user_id --regid=$user_id --clear-groups \
-            env XAUTHORITY="$work/xauthority" HOME="$work" XDG_RUNTIME_DIR=
-    else
-        chmod a-w "$data"/data.*
-        start_and_expect 'permission|read.only|cannot be written|not allowed'
+        prefix=(setpriv --reuid=$user_id --regid=$user_id --clear-groups
+            env XAUTHORITY="$work/xauthority" HOME="$work" XDG_RUNTIME_DIR=)
     fi
+    chmod a-w "$@"
+    keep_before
+    log="$work/$case.log"
+    start_program "$log" "${prefix[@]}"
+    settle "$pid" "$log" || fail "it did not settle"
+    xdotool search --onlyvisible --pid "$pid" --name '\[Read Only Mode\]' >/dev/null 2>&1 \
+        || fail "the caption does not end with [Read Only Mode]"
+    finish "$pid" "$log"
+    check_not_aborted
+    check_records_kept
+    check_not_shown 'Could not Open|Cannot open' "$log"
+}
+
+case_unwritable_files() {
+    start_read_only "$data"/data.*
+}
+
+case_unwritable_folder() {
+    start_read_only "$data" "$data"/*
 }
 
 case_locked() {
@@ -372,7 +389,8 @@ case_tray_option_and_sigterm() {
 }
 
 cases=(
-    "case_unwritable|data files unwritable"
+    "case_unwritable_files|data files unwritable"
+    "case_unwritable_folder|database folder and its files unwritable"
     "case_locked|record table held exclusively by another process"
     "case_cut_in_header|data.dbf cut inside its header"
     "case_cut_at_first_record|data.dbf cut where the first record begins"
@@ -406,6 +424,7 @@ for entry in "${cases[@]}"; do
     case=${entry%%|*}
     title=${entry#*|}
     echo "== $title"
+    [ -d "$home" ] && chmod -R u+w "$home"
     rm -rf "$home"
     cp -a "$pristine" "$home"
     failures=()

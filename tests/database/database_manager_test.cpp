@@ -824,20 +824,22 @@ void damageHeader(const QString &path)
     test::writeFileBytes(path, bytes);
 }
 
-// Writes to files of one name fail as they would on a file the user may not write, for
-// as long as this lives; it works where the tests run as root, whom chmod does not stop.
-class RefusedWrites {
+// A file or folder of one name refuses what `install` injects (writes, or any open for
+// writing) for as long as this lives, as a mode would refuse it; it works where the
+// tests run as root, whom chmod does not stop.
+class RefusedPath {
 public:
-    explicit RefusedWrites(const QString &fileName)
+    RefusedPath(void (*install)(posix::WriteFault), const QString &name) : install_(install)
     {
-        target() = fileName;
-        posix::setWriteFault(&refuse);
+        target() = name;
+        install_(&refuse);
     }
-    ~RefusedWrites() { posix::setWriteFault(nullptr); }
-    RefusedWrites(const RefusedWrites &) = delete;
-    RefusedWrites &operator=(const RefusedWrites &) = delete;
+    ~RefusedPath() { install_(nullptr); }
+    RefusedPath(const RefusedPath &) = delete;
+    RefusedPath &operator=(const RefusedPath &) = delete;
 
 private:
+    void (*install_)(posix::WriteFault);
     static QString &target()
     {
         static QString name;
@@ -852,7 +854,6 @@ struct HostileOpen {
     const char *name;
     // Makes the record table unopenable; what it returns holds it so until the check.
     std::function<std::unique_ptr<test::PeerProcess>(Catalogue &)> prepare;
-    bool needsNonRoot;
     QStringList texts;
     QString detail; // of the last message, with %1 for the database folder
 };
@@ -864,31 +865,22 @@ TEST(DatabaseHostileOpen, ATableThatIsNotDamagedIsLeftAsItIs)
 {
     const QString question = "Cannot open the file: data.dbf\rRetry?";
     const std::vector<HostileOpen> cases = {
-        {"files the user may not write",
-         [](Catalogue &catalogue) {
-             for (const char *name : {"data.dbf", "data.dbt", "data.mdx"})
-                 QFile::setPermissions(catalogue.file(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-             return std::unique_ptr<test::PeerProcess>();
-         },
-         true, {kLeftAsTheyAre}, "Cannot open %1/data.dbf: Permission denied"},
         {"held by another process",
          [](Catalogue &catalogue) {
              auto peer = std::make_unique<test::PeerProcess>(QStringLiteral(TABLE_PEER), QStringList{"hold-exclusive", catalogue.databaseFolder, "data.dbf"});
              EXPECT_EQ(peer->readLine(), "ready");
              return peer;
          },
-         false, {question, kLeftAsTheyAre}, "The table data.dbf is opened exclusively by another user."},
+         {question, kLeftAsTheyAre}, "The table data.dbf is opened exclusively by another user."},
         {"memo file missing",
          [](Catalogue &catalogue) {
              QFile::remove(catalogue.file("data.dbt"));
              return std::unique_ptr<test::PeerProcess>();
          },
-         false, {question, kLeftAsTheyAre}, "The memo file of data.dbf is missing."},
+         {question, kLeftAsTheyAre}, "The memo file of data.dbf is missing."},
     };
     for (const HostileOpen &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0)
-            continue; // chmod does not stop root; the injected refusal below covers it
         Catalogue catalogue;
         writeCoins(catalogue, {1, 2, 3});
         const auto holder = c.prepare(catalogue);
@@ -914,7 +906,7 @@ TEST(DatabaseHostileOpen, ATableWhoseWritesAreRefusedStillShowsItsRecords)
     writeCoins(catalogue, {1, 2, 3});
     catalogue.prompt.shown.clear();
     const auto before = folderBytes(catalogue.databaseFolder);
-    RefusedWrites refused("data.dbf");
+    RefusedPath refused(posix::setWriteFault, "data.dbf");
     auto manager = catalogue.open();
     EXPECT_TRUE(catalogue.prompt.shown.empty());
     EXPECT_EQ(recordsOf(manager->recordTable()), QStringList({"1 coin 1", "2 coin 2", "3 coin 3"}));
@@ -929,6 +921,50 @@ TEST(DatabaseHostileOpen, ATableWhoseWritesAreRefusedStillShowsItsRecords)
     manager->closeAll();
     EXPECT_EQ(folderBytes(catalogue.databaseFolder).at("data.dbf"), before.at("data.dbf"));
     EXPECT_EQ(QDir(catalogue.databaseFolder).entryList({"bad*"}), QStringList());
+}
+
+// A folder the user may not change, or a record table they may not write, opens for
+// reading without a word: the records show, each change is refused before it begins,
+// and nothing in the folder changes: not even the master row a table without one gets.
+TEST(DatabaseReadOnly, WhatTheUserCannotWriteOpensForReading)
+{
+    for (const QString refusedName : {"DATA", "data.dbf"}) {
+        SCOPED_TRACE(refusedName.toStdString());
+        Catalogue catalogue;
+        writeCoins(catalogue, {1, 2, 3});
+        QFile::remove(catalogue.file("master.dbf"));
+        QFile::remove(catalogue.file("master.mdx"));
+        test::writeFileBytes(catalogue.file("master.dbf"), test::fileBytes(QDir(catalogue.programFolder).filePath("master.dbf")));
+        test::writeFileBytes(catalogue.file("master.mdx"), test::fileBytes(QDir(catalogue.programFolder).filePath("master.mdx")));
+        catalogue.prompt.shown.clear();
+        const auto before = folderBytes(catalogue.databaseFolder);
+        RefusedPath refused(posix::setAccessFault, refusedName);
+        auto manager = catalogue.open();
+        EXPECT_TRUE(manager->readOnly());
+        EXPECT_EQ(catalogue.prompt.texts(), QStringList());
+        EXPECT_EQ(recordsOf(manager->recordTable()), QStringList({"1 coin 1", "2 coin 2", "3 coin 3"}));
+        Table &table = manager->recordTable();
+        table.first();
+        const ChangeResult edited = manager->changes().edit(table, RecordChanges::Retry::Never);
+        EXPECT_EQ(edited.failure(), ChangeFailure::Permission);
+        EXPECT_EQ(edited.reason(), "Cannot edit: data.dbf is open read-only.");
+        EXPECT_EQ(manager->changes().append(table).failure(), ChangeFailure::Permission);
+        EXPECT_EQ(manager->databaseName(), "data.dbf") << "the caption names the table when the master has no row for it";
+        manager->closeAll();
+        EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
+    }
+}
+
+// A first start in a folder the user may not change makes nothing and says why.
+TEST(DatabaseReadOnly, AnEmptyFolderTheUserCannotWriteOpensNothing)
+{
+    Catalogue catalogue;
+    RefusedPath refused(posix::setAccessFault, "DATA");
+    auto manager = catalogue.manager();
+    EXPECT_FALSE(manager->openDatabase());
+    EXPECT_EQ(catalogue.prompt.texts(), QStringList({"Could not Open the Master.dbf file!"}));
+    EXPECT_EQ(catalogue.prompt.shown.back().detail, catalogue.databaseFolder + " cannot be written, so nothing can be made in it.");
+    EXPECT_EQ(QDir(catalogue.databaseFolder).entryList(QDir::Files), QStringList());
 }
 
 // Real damage sets the table aside under a name no file has, in any letter case, so an
@@ -1067,7 +1103,7 @@ TEST(DatabaseNumbering, AMasterRowThatCouldNotBeMadeStopsNumberingUntilItIs)
     catalogue.prompt.shown.clear();
     std::unique_ptr<DatabaseManager> manager;
     {
-        RefusedWrites refused("master.dbf");
+        RefusedPath refused(posix::setWriteFault, "master.dbf");
         manager = catalogue.open();
         ASSERT_EQ(catalogue.prompt.texts(),
                   QStringList({"Could not add this database to the Master.dbf file! New records cannot be numbered until it is added."}));

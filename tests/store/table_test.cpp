@@ -579,6 +579,57 @@ TEST_F(TableTest, HandlesSeeEachOthersChangesAtTheNextMove)
     EXPECT_EQ(reader.text(column::Descr), "Morgan silver dollar");
 }
 
+// A handle opened for reading follows the other users' changes like any other, and
+// refuses each change of its own before it touches a file.
+TEST_F(TableTest, AReadOnlyHandleReadsAndRefusesEveryChange)
+{
+    addTag("BYDESCR", "UPPER(DESCR)");
+    posix::setAccessFault([](const QString &path) { return QFileInfo(path).fileName().startsWith("coins") ? EACCES : 0; });
+    Table refused;
+    try {
+        openTable(refused, folder.path());
+        ADD_FAILURE() << "a table the user may not write opened for writing";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.kind(), DatabaseErrorKind::Permission);
+    }
+    Table reader;
+    reader.open({.folder = folder.path(), .fileName = "coins.dbf", .tagName = "BYDESCR", .readOnly = true});
+    posix::setAccessFault(nullptr);
+    EXPECT_TRUE(reader.readOnly());
+    const auto before = std::pair{fileBytes(folder.file("coins.dbf")), fileBytes(folder.file("coins.mdx"))};
+
+    reader.first();
+    EXPECT_EQ(reader.text(column::Descr), "aureus");
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"edit", [&] { reader.edit(); }},
+        {"append", [&] { reader.append(); }},
+        {"delete", [&] { reader.remove(); }},
+        {"bulk update", [&] { reader.beginBulkUpdate(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        try {
+            change();
+            ADD_FAILURE() << "the change was taken";
+        } catch (const DatabaseError &error) {
+            EXPECT_EQ(error.kind(), DatabaseErrorKind::Permission);
+            EXPECT_TRUE(error.message().endsWith("coins.dbf is open read-only.")) << error.message().toStdString();
+        }
+        EXPECT_EQ(reader.state(), TableState::Browse);
+    }
+    EXPECT_EQ((std::pair{fileBytes(folder.file("coins.dbf")), fileBytes(folder.file("coins.mdx"))}), before);
+
+    Table writer;
+    openTable(writer, folder.path());
+    appendCoin(writer, 6, Coin{"Angel"});
+    reader.first();
+    EXPECT_EQ(reader.text(column::Descr), "Angel") << "the reader follows another user's append";
+    EXPECT_EQ(reader.recordCount(), 6u);
+
+    reader.close();
+    EXPECT_THROW(reader.bind(reader.binding().withExclusive(true)), DatabaseError) << "an exclusive hold needs write access";
+}
+
 TEST_F(TableTest, BulkUpdateWritesEveryRecordAndRespectsOtherEditors)
 {
     addTag("IDXF0", "MARK+UPPER(DESCR)");

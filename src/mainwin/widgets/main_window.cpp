@@ -27,6 +27,7 @@
 #include "core/prompt.h"
 #include "platform/shell.h"
 #include "settings/folders.h"
+#include "settings/login_state.h"
 #include "settings/template_list.h"
 #include "database/database_manager.h"
 
@@ -347,7 +348,8 @@ void TForm1::showRecordState(const RecordDisplay &display)
                     : display.inUse    ? RecordStatus::InUse
                                        : RecordStatus::ReadWrite);
     recordSpeedBar_->setCounters(recordCounters(display.position, display.count, display.newRecord));
-    action(Command::NewRecord)->setEnabled(!display.readOnly);
+    for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
+        action(command)->setEnabled(isAvailable(command) && !display.readOnly);
     recordSpeedBar_->button(RecordButton::Synchronize)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Undo)->setEnabled(!viewOnly);
     recordSpeedBar_->button(RecordButton::Delete)->setEnabled(!viewOnly);
@@ -376,6 +378,8 @@ bool TForm1::start()
         recordFormPages_->applyFieldFonts();
     }
     if (opened) {
+        // The account's rights, or a folder the user cannot change.
+        session_->readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
         if (recordFormPages_) {
             recordFormPages_->attachDatabase();
             recordFormPages_->readPageOrder();
@@ -386,7 +390,7 @@ bool TForm1::start()
         QString name = database_->location.tableFileName;
         if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
             qCInfo(lcDatabase) << "the caption names the record table's file";
-        setDatabaseCaption(name, false);
+        setDatabaseCaption(name, session_->readOnly);
     } else {
         QTimer::singleShot(0, this, &QWidget::close);
     }

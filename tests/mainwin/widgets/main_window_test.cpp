@@ -13,6 +13,8 @@
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
 #include "database/database_manager.h"
+#include "settings/login_state.h"
+#include "store/posix_io.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -401,6 +403,58 @@ TEST_F(MainWindowTest, StatusLineAndCountersFollowTheShownRecord)
     window.action(Command::Next)->trigger();
     EXPECT_EQ(statusText(), "Read/Write Access");
     EXPECT_EQ(window.session().recordNumber(), 2) << "Denarius, the next letter with records";
+}
+
+// The read-only state comes from the account's rights on the public folder, or from a
+// folder the user cannot change; either way the window says so and offers no change.
+TEST(MainWindowReadOnly, CaptionStatusAndCommandsFollowTheReadOnlyState)
+{
+    struct Case {
+        const char *name;
+        settings::AccessLevel access;
+        bool folderUnwritable;
+    };
+    const Case cases[] = {
+        {"a read-only account on the public folder", settings::AccessLevel::ReadOnly, false},
+        {"a folder the user cannot write", settings::AccessLevel::ReadWrite, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CatalogueFolders collection;
+        collection.writeDescriptions({"Aureus", "Denarius"});
+        settings::RunSettings settings;
+        settings.folders = collection.folders();
+        settings.login.accessLevel = c.access;
+        test::ScriptedPrompt prompt;
+        NoProgress progress;
+        {
+            database::DatabaseManager used(prompt, progress); // a used folder has its master and copy buffer
+            used.programFolder = collection.programFolder();
+            used.location.folder = collection.databaseFolder();
+            ASSERT_TRUE(used.openDatabase());
+        }
+        static QString refusedFolder;
+        refusedFolder = c.folderUnwritable ? QFileInfo(collection.databaseFolder()).fileName() : QString();
+        store::posix::setAccessFault([](const QString &path) { return QFileInfo(path).fileName() == refusedFolder ? EACCES : 0; });
+        {
+            TForm3 window(settings, prompt, progress);
+            window.start();
+            QApplication::processEvents();
+            EXPECT_EQ(window.windowTitle(), "Brenlow Numora - Database: data.dbf [Read Only Mode]");
+            EXPECT_EQ(window.recordFormPane()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->text(), "Read Only Access");
+            EXPECT_FALSE(window.action(Command::NewRecord)->isEnabled());
+            RecordSpeedBar *bar = window.recordSpeedBar();
+            EXPECT_FALSE(bar->button(RecordButton::Undo)->isEnabled());
+            EXPECT_FALSE(bar->button(RecordButton::Delete)->isEnabled());
+            EXPECT_TRUE(bar->button(RecordButton::Next)->isEnabled()) << "browsing goes on";
+            for (QLineEdit *field : window.recordFormPane()->findChildren<QLineEdit *>())
+                EXPECT_TRUE(field->isReadOnly() || !field->isEnabled()) << field->objectName().toStdString();
+            window.action(Command::Next)->trigger();
+            EXPECT_EQ(window.session().recordNumber(), 2);
+        }
+        store::posix::setAccessFault(nullptr);
+        EXPECT_EQ(prompt.texts(), QStringList()) << "the state is shown, not announced";
+    }
 }
 
 // F4 opens the record form popup; `whileOpen` sees it as the user does and may pick an
