@@ -13,14 +13,19 @@ namespace numora::help {
 enum Context : int {
     MainWindow = 1, // also "Help Contents"
     QuickViewDamagedMemo = 2,
+    Find = 21,
+    SetFilter = 23,
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
     CorruptMemoField = 62,
+    FieldFilter = 85,
+    FilterTemplates = 100,
     SortBar = 103,
     ListHeader = 104,
     RecordList = 105, // rows, paging, letter tabs and the row popup
     UncleanEnd = 123,
+    Replace = 130,
     PictureField = 132, // picture and bitmap fields of the record form
 };
 
@@ -41,6 +46,11 @@ inline constexpr Topic topics[] = {
     {ListHeader, "list-header.html", "The list header"},
     {RecordList, "record-list.html", "The record list and letter tabs"},
     {UncleanEnd, "unclean-end.html", "After an unclean end"},
+    {Find, "find.html", "Finding text"},
+    {Replace, "replace.html", "Replacing a field in many records"},
+    {SetFilter, "filter.html", "Setting a filter"},
+    {FieldFilter, "field-filter.html", "A field's filter condition"},
+    {FilterTemplates, "filter-templates.html", "Filter templates"},
     {PictureField, "picture-field.html", "Picture fields"},
 };
 
