@@ -36,6 +36,17 @@ bool loadFilterTemplate(FilterTemplateList &templates, const QString &name, Filt
     return false;
 }
 
+std::optional<FilterPassResult> applyQuickFilter(FilterTemplateList &templates, const QString &name,
+                                                SearchState &state, store::Table &table, Progress &progress,
+                                                Prompt &prompt)
+{
+    if (!loadFilterTemplate(templates, name, state.filter, prompt))
+        return std::nullopt;
+    FilterPassResult result = runFilterPass(state, table, progress);
+    reportFilterPass(result, prompt);
+    return result;
+}
+
 bool loadFilterFile(FilterList &filter, const QString &settingsFolder)
 {
     return filter.load(store::resolveInFolder(settingsFolder, QString::fromLatin1(kFilterFile)));

@@ -5,11 +5,15 @@
 // is read and written here too.
 
 #include "search/filter_list.h"
+#include "search/filter_marking.h"
 #include "settings/template_list.h"
 
+#include <optional>
+
 namespace numora {
+class Progress;
 class Prompt;
-}
+} // namespace numora
 
 namespace numora::search {
 
@@ -24,6 +28,15 @@ public:
 // Template.". True when the template was loaded.
 [[nodiscard]] bool loadFilterTemplate(FilterTemplateList &templates, const QString &name, FilterList &filter,
                         Prompt &prompt);
+
+// The quick filter of the sort bar's menu: template `name` becomes the filter and a
+// filter pass marks the records by it (none when it holds no conditions, so the marks
+// of before stay). Nothing when the template could not be loaded; the user was told.
+// `templates` must be the template list of `state.filter`. The caller then shows the
+// "Normal Filter" scope whether or not a pass ran.
+[[nodiscard]] std::optional<FilterPassResult> applyQuickFilter(FilterTemplateList &templates, const QString &name,
+                                                               SearchState &state, store::Table &table,
+                                                               Progress &progress, Prompt &prompt);
 
 // filter.dat in `settingsFolder`: a missing or damaged file leaves the filter empty.
 [[nodiscard]] bool loadFilterFile(FilterList &filter, const QString &settingsFolder);

@@ -1,4 +1,5 @@
 #include "search/filter_marking.h"
+#include "search/filter_templates.h"
 
 #include "core/progress.h"
 #include "store/table.h"
@@ -201,6 +202,43 @@ TEST_F(FilterMarkingTest, AReadOnlyTableFailsThePassAndSaysWhy)
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Error);
     EXPECT_EQ(prompt.shown.front().detail, result.failure.reason());
+}
+
+TEST_F(FilterMarkingTest, AQuickFilterMarksByTheTemplateOnlyWhenItHoldsConditions)
+{
+    addRecords({{"a", "2"}, {"b", "2"}, {"c", "0"}});
+    FilterTemplateList templates(state.filter);
+    templates.setSettingsFolder(folder.path());
+    ASSERT_TRUE(templates.add("nothing"));
+    filterOnDescription("b");
+    ASSERT_TRUE(templates.add("only b"));
+    state.filter.clear();
+    test::ScriptedPrompt prompt;
+
+    struct Case {
+        const char *templateName;
+        bool loads;
+        bool passRan;
+        QStringList marks;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", true, false, {"2", "2", "0"}}, // the marks of before are shown
+        {"only b", true, true, {"0", "2", "0"}},
+        {"unknown", false, false, {"0", "2", "0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.templateName);
+        prompt.shown.clear();
+        const auto result = applyQuickFilter(templates, c.templateName, state, table, progress, prompt);
+        ASSERT_EQ(result.has_value(), c.loads);
+        if (result) {
+            EXPECT_EQ(result->ran, c.passRan);
+            EXPECT_TRUE(prompt.shown.empty());
+        } else {
+            EXPECT_EQ(prompt.texts(), QStringList({"Error Loading Template."}));
+        }
+        EXPECT_EQ(marks(), c.marks);
+    }
 }
 
 TEST_F(FilterMarkingTest, ASavedRecordGetsItsMarkFromTheFilterOnlyAfterAPass)
