@@ -1,5 +1,7 @@
 #include "search/filter_condition.h"
 
+#include "core/log_categories.h"
+#include "store/store_error.h"
 #include "store/table.h"
 
 #include <array>
@@ -48,6 +50,18 @@ bool isNumberKind(quint8 kind)
     return kind == 3 || kind == 6 || kind == 7 || kind == 8;
 }
 
+// A memo value that cannot be read counts as empty: one damaged note must neither stop
+// the filter pass nor refuse the save of the record it belongs to.
+QString fieldText(const store::Table &table, int column)
+{
+    try {
+        return table.text(column);
+    } catch (const store::EngineError &error) {
+        qCWarning(lcRecords).noquote() << "the filter reads a damaged value as empty:" << error.message();
+        return {};
+    }
+}
+
 // Positions of year, month and day among the three parts of a typed date.
 struct DateParts {
     int year, month, day;
@@ -89,7 +103,7 @@ std::optional<store::Decimal> readFilterNumber(const QString &text, const Filter
             return std::nullopt;
         plain.replace(format.decimalSeparator, u'.');
     }
-    if (plain.isEmpty() || plain.size() > 64)
+    if (plain.isEmpty())
         return std::nullopt;
     return store::Decimal::parse(plain.toLatin1());
 }
@@ -206,7 +220,7 @@ bool FilterCondition::holdsFor(const store::Table &table, const FilterTextFormat
         return true;
     const store::RecordBuffer &record = table.currentRecord();
     if (fieldKind_ == field_kind::Text)
-        return holdsForText(upperAscii(table.text(column_)), format);
+        return holdsForText(upperAscii(fieldText(table, column_)), format);
     if (isNumberKind(fieldKind_))
         return holdsForNumber(record.decimal(column_).value_or(store::Decimal()), format);
     if (fieldKind_ == field_kind::Date)

@@ -31,7 +31,8 @@ struct [[nodiscard]] FilterPassResult {
 // range: a handle on a tag is reopened in entry order for the pass and reopened on its
 // tag afterwards, on its first record, without its range (the caller sets the view
 // again). Only a mark that changes is written; the table's before-save hook is detached
-// meanwhile, since the pass sets the mark itself.
+// meanwhile, since the pass sets the mark itself. The table must be in browse state: the
+// caller has stored or cancelled the record it showed.
 FilterPassResult runFilterPass(SearchState &state, store::Table &table, Progress &progress);
 
 // The message for records the pass could not mark, empty when it marked them all.

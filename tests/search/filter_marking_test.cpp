@@ -8,6 +8,9 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace numora::search {
@@ -170,6 +173,22 @@ TEST_F(FilterMarkingTest, ARecordAnotherUserHoldsKeepsItsMarkAndThePassGoesOn)
             table.post();
         }
     }
+}
+
+TEST_F(FilterMarkingTest, ADamagedNoteReadsAsEmptyAndThePassGoesOn)
+{
+    const QString memoPath = folder.file("coins.dbt");
+    const qint64 headerOnly = QFileInfo(memoPath).size();
+    test::appendCoin(table, 1, test::Coin("a", 0, {}, "a note"));
+    test::appendCoin(table, 2, test::Coin("b", 0, {}, ""));
+    table.close();
+    ASSERT_TRUE(QFile::resize(memoPath, headerOnly)); // the note's block is gone
+    test::openTable(table, folder.path());
+    ASSERT_TRUE(state.filter.edit(state.filter.add(column::Notes), field_kind::Text, Op::Equal, "", "", {}));
+
+    const FilterPassResult result = runFilterPass(state, table, progress);
+    EXPECT_TRUE(result.failure.ok()) << result.failure.reason().toStdString();
+    EXPECT_EQ(marks(), QStringList({"2", "2"}));
 }
 
 TEST_F(FilterMarkingTest, RecordsThatCouldNotBeMarkedAreTold)
