@@ -243,7 +243,9 @@ bool FilterCondition::holdsForText(const QString &fieldText, const FilterTextFor
                 return true;
         return false;
     }
-    return holds(op_, compareTexts(fieldText, value1_), compareTexts(fieldText, value2_));
+    const bool between = op_ == FilterOperator::Between;
+    return holds(op_, compareTexts(fieldText, value1_),
+                 between ? compareTexts(fieldText, value2_) : std::strong_ordering::equal);
 }
 
 bool FilterCondition::holdsForNumber(const store::Decimal &value, const FilterTextFormat &format) const
@@ -256,6 +258,8 @@ bool FilterCondition::holdsForNumber(const store::Decimal &value, const FilterTe
         return false;
     }
     const store::Decimal first = number1_ ? *number1_ : read(value1_);
+    if (op_ != FilterOperator::Between)
+        return holds(op_, value <=> first, std::strong_ordering::equal);
     const store::Decimal second = number1_ ? number2_.value_or(store::Decimal()) : read(value2_);
     return holds(op_, value <=> first, value <=> second);
 }
