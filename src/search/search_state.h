@@ -3,9 +3,14 @@
 // main window's session, never to the process: two windows or two tests each have their
 // own.
 
+#include "search/filter_list.h"
+
 namespace numora::search {
 
 struct SearchState {
+    // The current filter: edited by the filter dialogs, loaded from filter.dat when a
+    // database opens.
+    FilterList filter;
     // After a filter pass every stored record gets its mark from the current filter. A
     // non-stop search clears this, so that saving one of its records keeps the mark the
     // search gave it.

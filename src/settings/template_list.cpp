@@ -16,21 +16,26 @@ namespace {
 constexpr int kMaxTemplateNumber = 32000;
 
 // A file name from a list file names a file inside the settings folder and nothing else,
-// since deleting the template deletes that file.
+// since loading the template reads that file and deleting the template deletes it. A
+// drive letter (":") would lead elsewhere on Windows.
 bool isPlainFileName(const QString &fileName)
 {
     return !fileName.isEmpty() && fileName.size() <= kTemplateFileNameMaxLength
-           && !fileName.contains(u'/') && !fileName.contains(u'\\') && fileName != u"."
-           && fileName != u"..";
+           && !fileName.contains(u'/') && !fileName.contains(u'\\') && !fileName.contains(u':')
+           && fileName != u"." && fileName != u".." && !QFileInfo(fileName).isAbsolute();
 }
 
-SettingsTemplate readTemplate(ValueReader &reader)
+// An item naming a file outside the folder is left out, so nothing can read or delete
+// that file through it; the items after it are still good.
+std::optional<SettingsTemplate> readTemplate(ValueReader &reader)
 {
     SettingsTemplate item;
     item.name = reader.readString();
     item.fileName = reader.readString();
-    if (!isPlainFileName(item.fileName))
-        throw StreamError(QStringLiteral("A template names an unusable settings file."));
+    if (!isPlainFileName(item.fileName)) {
+        qCWarning(lcSettings) << "a template names an unusable settings file and is left out:" << item.fileName;
+        return std::nullopt;
+    }
     return item;
 }
 
@@ -63,7 +68,10 @@ SettingsTemplateList::~SettingsTemplateList() = default;
 void SettingsTemplateList::loadList(const QString &path)
 {
     items_.clear();
-    const bool whole = readListFile(path, [this](ValueReader &r) { items_.push_back(readTemplate(r)); });
+    const bool whole = readListFile(path, [this](ValueReader &r) {
+        if (std::optional<SettingsTemplate> item = readTemplate(r))
+            items_.push_back(std::move(*item));
+    });
     if (!whole && QFileInfo::exists(path)) // a missing list is no damage: there are no templates yet
         qCInfo(lcSettings) << "damage ends the templates of" << path << "after" << items_.size();
 }

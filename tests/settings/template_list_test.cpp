@@ -1,8 +1,11 @@
 #include "settings/template_list.h"
 
 #include "core/value_stream.h"
+#include "mainwin/list_header_model.h"
+#include "search/filter_templates.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -255,6 +258,52 @@ TEST_F(TemplateListTest, DamagedListFilesKeepTheItemsBeforeTheDamage)
     useFiles({"tml1.flt"});
     list.loadList(folder.file("missing.tml"));
     EXPECT_EQ(list.count(), 0);
+}
+
+// A list file is data from disk: whatever file names it holds, loading or deleting one of
+// its templates touches nothing outside the settings folder, for every kind of template.
+TEST(TemplateListFileNamesTest, NamesLeadingOutOfTheFolderAreNeverReadNorDeleted)
+{
+    test::TempFolder root;
+    const QString settingsFolder = root.file("settings");
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    const QByteArray victimBytes = "not yours";
+    const QString victim = root.file("victim.flt");
+    ASSERT_TRUE(writeSettingsFile(victim, victimBytes));
+    ASSERT_TRUE(writeSettingsFile(QDir(settingsFolder).filePath("tml1.flt"), QByteArray::fromHex("0100")));
+
+    FieldNameList names;
+    mainwin::ListHeaderModel header({});
+    search::FilterList filter;
+    std::vector<std::unique_ptr<SettingsTemplateList>> lists;
+    lists.push_back(std::make_unique<LabelTemplateList>(names));
+    lists.push_back(std::make_unique<mainwin::HeaderTemplateList>(header));
+    lists.push_back(std::make_unique<search::FilterTemplateList>(filter));
+
+    const QStringList hostile = {"../victim.flt", victim, "..", ".", "..\\vic.flt", "C:victim.flt", "sub/x.flt"};
+    for (auto &list : lists) {
+        list->setSettingsFolder(settingsFolder);
+        ValueWriter writer;
+        writer.beginList();
+        for (const QString &fileName : hostile) {
+            writer.writeString(fileName);
+            writer.writeString(fileName);
+        }
+        writer.writeString("good");
+        writer.writeString("tml1.flt");
+        writer.endList();
+        const QString listPath = QDir(settingsFolder).filePath("list.tml");
+        ASSERT_TRUE(writeSettingsFile(listPath, writer.bytes()));
+
+        list->loadList(listPath);
+        ASSERT_EQ(list->count(), 1) << "only the plain name stays, also after the hostile ones";
+        EXPECT_EQ(list->item(0).name, "good");
+        for (const QString &fileName : hostile) {
+            EXPECT_FALSE(list->load(fileName)) << fileName.toStdString();
+            list->remove(list->find(fileName));
+        }
+        EXPECT_EQ(readSettingsFile(victim), victimBytes);
+    }
 }
 
 TEST(LabelTemplateListTest, SavesAndLoadsTheFieldNames)
