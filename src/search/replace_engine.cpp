@@ -113,9 +113,10 @@ void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState sco
 void ReplaceEngine::walk(store::Table &view, const ReplaceRequest &request, database::FilterState scope)
 {
     store::Table &browse = context_.browse;
+    const store::Bookmark shown = browse.bookmark();
     browse.cancelRange();
     numberWidth_ = int(QString::number(browse.recordCount()).size());
-    const std::vector<store::Bookmark> order = recordsInOrder(request.fromFirstRecord);
+    const std::vector<store::Bookmark> order = recordsInOrder(request.fromFirstRecord ? store::Bookmark{} : shown);
     upperSubstring_ = upperAscii(request.substringOrStart);
     bool isInteger = false;
     nextNumber_ = request.substringOrStart.toLongLong(&isInteger);
@@ -141,13 +142,13 @@ void ReplaceEngine::walk(store::Table &view, const ReplaceRequest &request, data
 
 // The order is taken once, before anything changes: a record whose new value sorts
 // further along is not met again, and each record is changed at most once. "Current
-// Record" is the record the list's handle stands on once the main window has put it on
-// the shown one; when it stands on none (a new record given up), the run starts at the
-// first.
-std::vector<store::Bookmark> ReplaceEngine::recordsInOrder(bool fromFirstRecord)
+// Record" is the record the list's handle stood on once the main window had put it on
+// the shown one, a new record just stored included, wherever it sorts; when it stood on
+// none, or on one deleted since, the run starts at the first.
+std::vector<store::Bookmark> ReplaceEngine::recordsInOrder(const store::Bookmark &start)
 {
     store::Table &browse = context_.browse;
-    if (fromFirstRecord || !browse.gotoBookmark(browse.bookmark()))
+    if (!browse.gotoBookmark(start))
         browse.first();
     std::vector<store::Bookmark> order;
     for (; !browse.eof() && browse.recNo() != 0; browse.next())

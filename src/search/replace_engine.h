@@ -88,7 +88,7 @@ private:
 
     void run(const ReplaceRequest &request, database::FilterState scope);
     void walk(store::Table &view, const ReplaceRequest &request, database::FilterState scope);
-    std::vector<store::Bookmark> recordsInOrder(bool fromFirstRecord);
+    std::vector<store::Bookmark> recordsInOrder(const store::Bookmark &start);
     bool lacksSubstring(const store::Table &view, const ReplaceRequest &request) const;
     Outcome replaceRecord(store::Table &view, const ReplaceRequest &request, database::FilterState scope);
     bool outsideScope(const store::Table &view, database::FilterState scope) const;

@@ -189,4 +189,175 @@ TEST(ReplaceRun, EachModeChangesTheRecordsOfTheScope)
     }
 }
 
+ReplaceRequest wholeField(int fieldEntry, const QString &value)
+{
+    ReplaceRequest request;
+    request.fieldEntry = fieldEntry;
+    request.replaceWith = value;
+    request.fromFirstRecord = true;
+    return request;
+}
+
+TEST(ReplaceRun, ARunThatReplacedLeavesOneLogEntry)
+{
+    ReplaceSession s(numberedRecords(3));
+    s.state.marksFollowFilter = true;
+    s.engine->replace(wholeField(s.entryOf(Country), "Peru"));
+    EXPECT_EQ(s.loggedDescriptions(), QStringList{"Coins: 3 Records Replaced."});
+    EXPECT_FALSE(s.state.marksFollowFilter) << "later saves leave the marks alone";
+    EXPECT_EQ(s.engine->passed(), 3);
+}
+
+// Every record's key moves further along the sort order; none is met twice.
+TEST(ReplaceRun, ChangingTheSortFieldDoesNotBringARecordRoundAgain)
+{
+    ReplaceSession s({{{Descr, "A1"}}, {{Descr, "A2"}}, {{Descr, "A3"}}});
+    ReplaceRequest request = wholeField(s.entryOf(Descr), "AA");
+    request.mode = ReplaceMode::Substring;
+    request.substringOrStart = "a";
+    s.engine->replace(request);
+    EXPECT_EQ(s.values(Descr), QStringList({"AA1", "AA2", "AA3"}));
+    EXPECT_EQ(s.engine->replaced(), 3);
+
+    ReplaceSession numbered({{{Descr, "b"}}, {{Descr, "c"}}, {{Descr, "d"}}});
+    request = wholeField(numbered.entryOf(Descr), {});
+    request.mode = ReplaceMode::AutoIncrement;
+    request.substringOrStart = "7";
+    numbered.engine->replace(request);
+    EXPECT_EQ(numbered.values(Descr), QStringList({"7", "8", "9"}));
+}
+
+// "Current Record" starts where the main window put the list's handle: on the shown
+// record, a new one just stored included; at the first record when the shown one is gone.
+TEST(ReplaceRun, CurrentRecordStartsAtTheShownRecord)
+{
+    const auto showRecord = [](store::Table &list, const QString &description) {
+        for (list.first(); list.text(fieldColumn(Descr)) != description; list.next()) {
+        }
+    };
+    struct Case {
+        const char *what;
+        std::function<void(ReplaceSession &)> show;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"a record", [&](ReplaceSession &s) { showRecord(s.manager.recordTable(), "r02"); }, {"", "x", "x"}},
+        {"a new record just stored",
+         [](ReplaceSession &s) {
+             store::Table &list = s.manager.recordTable();
+             list.append();
+             list.setText(fieldColumn(Descr), "r025");
+             list.post();
+         },
+         {"", "", "x", "x"}},
+        {"a record deleted meanwhile",
+         [&](ReplaceSession &s) {
+             showRecord(s.manager.recordTable(), "r02");
+             store::Table other;
+             s.collection.open(other, "data.dbf");
+             showRecord(other, "r02");
+             other.remove();
+         },
+         {"x", "x"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplaceSession s(numberedRecords(3));
+        s.engine->hooks.beforeReplace = [&](const std::function<void(FilterState)> &) {
+            c.show(s);
+            return true;
+        };
+        ReplaceRequest request = wholeField(s.entryOf(Country), "x");
+        request.fromFirstRecord = false;
+        s.engine->replace(request);
+        EXPECT_EQ(s.values(Country), c.values);
+    }
+}
+
+// A stop says nothing, keeps what was changed, and still leaves its log entry.
+TEST(ReplaceRun, AStoppedRunKeepsItsChangesAndLogsThem)
+{
+    ReplaceSession s(numberedRecords(4));
+    int turns = 0;
+    s.onEvents = [&] {
+        // The first turn takes longer than the pacing interval, so the next record
+        // hands the window system its next turn, in which the user presses Stop.
+        if (++turns == 1)
+            QThread::msleep(40);
+        else
+            s.engine->requestStop();
+    };
+    s.engine->replace(wholeField(s.entryOf(Country), "Peru"));
+    EXPECT_EQ(s.values(Country), QStringList({"Peru", "", "", ""}));
+    EXPECT_EQ(s.prompt.texts(), QStringList{kWarning});
+    EXPECT_EQ(s.loggedDescriptions(), QStringList{"Coins: 1 Records Replaced."});
+    EXPECT_FALSE(s.engine->running());
+}
+
+TEST(ReplaceRun, NothingHappensUnlessTheUserAndTheMainWindowAgree)
+{
+    ReplaceSession refused(numberedRecords(2));
+    refused.prompt.answer(Button::No);
+    refused.engine->replace(wholeField(refused.entryOf(Country), "x"));
+    EXPECT_EQ(refused.afterReplaceCalls, 0);
+    EXPECT_EQ(refused.prompt.shown.at(0).helpContext, 130);
+
+    ReplaceSession held(numberedRecords(2));
+    held.engine->hooks.beforeReplace = [](const std::function<void(FilterState)> &) { return false; };
+    held.engine->replace(wholeField(held.entryOf(Country), "x"));
+    EXPECT_EQ(held.afterReplaceCalls, 1);
+    for (ReplaceSession *s : {&refused, &held}) {
+        EXPECT_EQ(s->values(Country), QStringList({"", ""}));
+        EXPECT_EQ(s->prompt.texts(), QStringList{kWarning});
+    }
+}
+
+TEST(ReplaceRun, ASecondViewThatCannotOpenChangesNothing)
+{
+    ReplaceSession s(numberedRecords(2));
+    ReplaceContext context{s.manager.recordTable(), s.manager.changes(), s.state, s.prompt, s.log, "Coins", {},
+                           [](store::Table &, const store::Table &) {
+                               throw store::DatabaseError("The table data.dbf is in use by another user.",
+                                                          store::DatabaseErrorKind::InUse);
+                           }};
+    ReplaceEngine engine(context, fieldChoices(s.manager.recordTable().fields(), {}, false));
+    int afterCalls = 0;
+    engine.hooks.afterReplace = [&] { ++afterCalls; };
+    engine.replace(wholeField(s.entryOf(Country), "x"));
+    ASSERT_EQ(s.prompt.texts(), QStringList({kWarning, kCouldNotOpenForReplace}));
+    EXPECT_EQ(s.prompt.shown[1].kind, MessageKind::Error);
+    EXPECT_EQ(s.prompt.shown[1].detail, "The table data.dbf is in use by another user.");
+    EXPECT_EQ(afterCalls, 1);
+    EXPECT_EQ(s.values(Country), QStringList({"", ""}));
+    EXPECT_TRUE(s.loggedDescriptions().isEmpty());
+}
+
+// Another user shows a record: it fails, the others change.
+TEST(ReplaceRun, ARecordAnotherUserHoldsFailsAndTheRunGoesOn)
+{
+    ReplaceSession s(numberedRecords(3));
+    test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-record", s.collection.databaseFolder(), "2", "data.dbf"});
+    ASSERT_EQ(peer.readLine(), "ready");
+    s.engine->replace(wholeField(s.entryOf(Country), "Peru"));
+    EXPECT_EQ(s.values(Country), QStringList({"Peru", "", "Peru"}));
+    EXPECT_EQ(s.prompt.texts(), QStringList({kWarning, replacedMessage(2, 1)}));
+}
+
+// Two users replace different fields of the same records at the same time: neither
+// run undoes the other's changes.
+TEST(ReplaceRun, TwoRunsAtOnceKeepBothChanges)
+{
+    constexpr int kRecords = 300;
+    ReplaceSession s(numberedRecords(kRecords));
+    test::PeerProcess peer(QStringLiteral(SEARCH_PEER), {"replace", s.collection.programFolder(),
+                                                         s.collection.databaseFolder(), QString::number(Category), "theirs"});
+    ASSERT_EQ(peer.readLine(), "ready");
+    peer.send("go");
+    s.engine->replace(wholeField(s.entryOf(Country), "ours"));
+    EXPECT_EQ(peer.readLine(30000), QString("replaced %1 failed 0").arg(kRecords));
+    EXPECT_EQ(s.values(Country), QStringList(kRecords, "ours"));
+    EXPECT_EQ(s.values(Category), QStringList(kRecords, "theirs"));
+    EXPECT_EQ(s.values(MarkField), QStringList(kRecords, "0"));
+}
+
 } // namespace
