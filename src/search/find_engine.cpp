@@ -153,34 +153,46 @@ FindEngine::Step FindEngine::step()
         positionOnCounter();
     }
 
-    store::Table &table = context_.browse;
-    EventPacer pacer(context_.processEvents);
     bool hit = false;
-    while (!hit) {
-        pacer.tick();
-        if (stopRequested_)
-            break;
-        if (!atEnd()) {
-            hit = testRecord(table);
-            if (!hit)
-                moveOne();
-            if (hit || !atEnd())
-                continue;
-        }
-        if (ask(hooks.rangeEnd, true, forward_))
-            break;
-        startOfRange();
+    try {
+        hit = walkToHit();
+    } catch (const store::DatabaseError &error) {
+        // The main window was disabled for the step: it must hear the step has ended.
+        context_.prompt.inform(QString::fromLatin1(kSearchFailed), MessageKind::Error, error.message());
     }
-
     if (!hit) {
         notify(hooks.notFound, nonStop_);
         return Step::NoHit;
     }
-    saved_ = table.bookmark();
+    saved_ = context_.browse.bookmark();
     lastHitCounter_ = recordCounter_;
     lastHitColumn_ = fieldPosition_;
     notify(hooks.found, recordCounter_, fieldPosition_);
     return Step::Hit;
+}
+
+// The walk reads the list under one read lock, taken once rather than per record; the
+// main window's hooks run outside it except where a range ends, which only reads.
+bool FindEngine::walkToHit()
+{
+    store::Table &table = context_.browse;
+    const store::ReadPass pass(table);
+    EventPacer pacer(context_.processEvents);
+    for (;;) {
+        pacer.tick();
+        if (stopRequested_)
+            return false;
+        if (!atEnd()) {
+            if (testRecord(table))
+                return true;
+            moveOne();
+            if (!atEnd())
+                continue;
+        }
+        if (ask(hooks.rangeEnd, true, forward_))
+            return false;
+        startOfRange();
+    }
 }
 
 // Find Next and Find Previous go on from the last hit, whichever direction found it and

@@ -24,6 +24,7 @@ namespace numora::search {
 inline constexpr char kEnterText[] = "You have to enter Text!";
 inline constexpr char kTextNotFound[] = "Text Not Found!";
 inline constexpr char kNoRecordsFound[] = "No Records Found!";
+inline constexpr char kSearchFailed[] = "The search stopped: the database could not be read.";
 
 // The main window's side of a search. An unset hook lets the search go on as if the
 // main window had nothing to do (ranges: the search is over at the first end).
@@ -96,6 +97,7 @@ private:
 
     void remember(const QString &text);
     Step step();
+    bool walkToHit();
     void continueStep();
     void resumeAfterLastHit();
     void startOfRange();

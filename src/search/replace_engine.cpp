@@ -7,6 +7,8 @@
 #include "search/search_text.h"
 #include "store/store_error.h"
 
+#include <algorithm>
+
 namespace numora::search {
 
 namespace {
@@ -114,50 +116,68 @@ void ReplaceEngine::walk(store::Table &view, const ReplaceRequest &request, data
 {
     store::Table &browse = context_.browse;
     const store::Bookmark shown = browse.bookmark();
-    browse.cancelRange();
-    numberWidth_ = int(QString::number(browse.recordCount()).size());
-    const std::vector<store::Bookmark> order = recordsInOrder(request.fromFirstRecord ? store::Bookmark{} : shown);
+    if (context_.showWholeScope)
+        context_.showWholeScope();
+    else
+        browse.cancelRange();
+    numberWidth_ = int(QString::number(view.recordCount()).size());
     upperSubstring_ = upperAscii(request.substringOrStart);
-    bool isInteger = false;
-    nextNumber_ = request.substringOrStart.toLongLong(&isInteger);
-    if (!isInteger)
-        nextNumber_ = 0;
+    const std::vector<Visit> visits = visitsInOrder(request, scope, request.fromFirstRecord ? store::Bookmark{} : shown);
 
     store::BulkUpdate bulk(view);
     EventPacer pacer(context_.processEvents);
-    for (const store::Bookmark &record : order) {
+    for (const Visit &visit : visits) {
         pacer.tick();
         if (stopRequested_)
             break;
         ++passed_;
         // A record another user deleted since the order was taken is passed over.
-        if (!view.gotoBookmark(record))
+        if (!view.gotoBookmark(visit.record))
             continue;
-        const Outcome outcome = replaceRecord(view, request, scope);
+        const Outcome outcome = replaceRecord(view, request, scope, visit.number);
         replaced_ += outcome == Outcome::Replaced;
         failed_ += outcome == Outcome::Failed;
     }
     view.flush();
 }
 
-// The order is taken once, before anything changes: a record whose new value sorts
-// further along is not met again, and each record is changed at most once. "Current
-// Record" is the record the list's handle stood on once the main window had put it on
-// the shown one, a new record just stored included, wherever it sorts; when it stood on
-// none, or on one deleted since, the run starts at the first.
-std::vector<store::Bookmark> ReplaceEngine::recordsInOrder(const store::Bookmark &start)
+// The records and their numbers are taken in the list's order once, before anything
+// changes: a record whose new value sorts further along is not met again, and each
+// record is changed at most once. They are then visited in the order they are stored,
+// which reads the data file from front to back however the list is sorted; the numbers
+// still follow the list's order, and a record that fails keeps its number unused.
+//
+// "Current Record" is the record the list's handle stood on once the main window had
+// put it on the shown one, a new record just stored included, wherever it sorts; when it
+// stood on none, or on one deleted since, the run starts at the first.
+std::vector<ReplaceEngine::Visit> ReplaceEngine::visitsInOrder(const ReplaceRequest &request,
+                                                               database::FilterState scope,
+                                                               const store::Bookmark &start)
 {
+    bool isInteger = false;
+    qint64 number = request.substringOrStart.toLongLong(&isInteger);
+    if (!isInteger)
+        number = 0;
+    const int step = request.mode == ReplaceMode::AutoDecrement ? -1 : 1;
+
     store::Table &browse = context_.browse;
+    const store::ReadPass pass(browse);
     if (!browse.gotoBookmark(start))
         browse.first();
-    std::vector<store::Bookmark> order;
-    for (; !browse.eof() && browse.recNo() != 0; browse.next())
-        order.push_back(browse.bookmark());
-    return order;
+    std::vector<Visit> visits;
+    for (; !browse.eof() && browse.recNo() != 0; browse.next()) {
+        if (outsideScope(browse, scope))
+            continue;
+        visits.push_back({browse.bookmark(), number});
+        number += step;
+    }
+    std::sort(visits.begin(), visits.end(),
+              [](const Visit &a, const Visit &b) { return a.record.recno < b.record.recno; });
+    return visits;
 }
 
 ReplaceEngine::Outcome ReplaceEngine::replaceRecord(store::Table &view, const ReplaceRequest &request,
-                                                    database::FilterState scope)
+                                                    database::FilterState scope, qint64 number)
 {
     const quint32 recno = view.recNo();
     if (outsideScope(view, scope) || lacksSubstring(view, request))
@@ -167,7 +187,7 @@ ReplaceEngine::Outcome ReplaceEngine::replaceRecord(store::Table &view, const Re
         qCInfo(lcRecords).noquote() << "replace left record" << recno << "unchanged:" << result.reason();
         return Outcome::Failed;
     }
-    const Change change = applyChange(view, request);
+    const Change change = applyChange(view, request, number);
     if (change != Change::Applied) {
         view.cancel();
         return change == Change::Skip ? Outcome::Skipped : Outcome::Failed;
@@ -179,10 +199,6 @@ ReplaceEngine::Outcome ReplaceEngine::replaceRecord(store::Table &view, const Re
             view.cancel();
         return Outcome::Failed;
     }
-    if (request.mode == ReplaceMode::AutoIncrement)
-        ++nextNumber_;
-    else if (request.mode == ReplaceMode::AutoDecrement)
-        --nextNumber_;
     return Outcome::Replaced;
 }
 
@@ -208,7 +224,7 @@ bool ReplaceEngine::lacksSubstring(const store::Table &view, const ReplaceReques
            && !upperAscii(view.text(column_)).contains(upperSubstring_);
 }
 
-ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const ReplaceRequest &request)
+ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const ReplaceRequest &request, qint64 number)
 {
     switch (modeForField(type_, request.mode)) {
     case ReplaceMode::EntireField:
@@ -228,7 +244,7 @@ ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const Repla
     }
     case ReplaceMode::AutoIncrement:
     case ReplaceMode::AutoDecrement:
-        return setNumbered(view);
+        return setNumbered(view, number);
     }
     return Change::Skip;
 }
@@ -250,14 +266,14 @@ ReplaceEngine::Change ReplaceEngine::setValue(store::Table &view, const QString 
     return Change::Applied;
 }
 
-ReplaceEngine::Change ReplaceEngine::setNumbered(store::Table &view)
+ReplaceEngine::Change ReplaceEngine::setNumbered(store::Table &view, qint64 number)
 {
     if (type_ != store::FieldType::Numeric)
-        return setValue(view, numberedText(nextNumber_, numberWidth_));
+        return setValue(view, numberedText(number, numberWidth_));
     try {
-        view.setInteger(column_, nextNumber_);
+        view.setInteger(column_, number);
     } catch (const store::DatabaseError &error) {
-        qCInfo(lcRecords).noquote() << "replace refused" << nextNumber_ << ":" << error.message();
+        qCInfo(lcRecords).noquote() << "replace refused" << number << ":" << error.message();
         return Change::Refused;
     }
     return Change::Applied;

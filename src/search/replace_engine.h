@@ -59,6 +59,9 @@ struct ReplaceContext {
     database::ActivityLog &log;
     QString databaseName;
     std::function<void()> processEvents;
+    // Lifts the letter range and leaves the list's handle on every record of the filter
+    // scope. Unset: the range is cancelled and the scope is kept by the record marks alone.
+    std::function<void()> showWholeScope;
     // Opens the run's second view on `browse`'s table; throws DatabaseError when it
     // cannot. Unset: the same files in entry order.
     std::function<void(store::Table &view, const store::Table &browse)> openSecondView;
@@ -85,16 +88,22 @@ public:
 private:
     enum class Outcome { Skipped, Replaced, Failed };
     enum class Change { Applied, Skip, Refused };
+    struct Visit {
+        store::Bookmark record;
+        qint64 number; // for the numbering modes
+    };
 
     void run(const ReplaceRequest &request, database::FilterState scope);
     void walk(store::Table &view, const ReplaceRequest &request, database::FilterState scope);
-    std::vector<store::Bookmark> recordsInOrder(const store::Bookmark &start);
+    std::vector<Visit> visitsInOrder(const ReplaceRequest &request, database::FilterState scope,
+                                     const store::Bookmark &start);
     bool lacksSubstring(const store::Table &view, const ReplaceRequest &request) const;
-    Outcome replaceRecord(store::Table &view, const ReplaceRequest &request, database::FilterState scope);
+    Outcome replaceRecord(store::Table &view, const ReplaceRequest &request, database::FilterState scope,
+                          qint64 number);
     bool outsideScope(const store::Table &view, database::FilterState scope) const;
-    Change applyChange(store::Table &view, const ReplaceRequest &request);
+    Change applyChange(store::Table &view, const ReplaceRequest &request, qint64 number);
     Change setValue(store::Table &view, const QString &value);
-    Change setNumbered(store::Table &view);
+    Change setNumbered(store::Table &view, qint64 number);
     void tellOutcome(bool stopped);
 
     ReplaceContext context_;
@@ -102,7 +111,6 @@ private:
 
     int column_ = -1;
     store::FieldType type_ = store::FieldType::Character;
-    qint64 nextNumber_ = 0;
     int numberWidth_ = 1;
     QString upperSubstring_;
     bool running_ = false;

@@ -1,5 +1,7 @@
 #include "search/search_text.h"
 
+#include "core/log_categories.h"
+#include "store/store_error.h"
 #include "store/table.h"
 
 #include <QRegularExpression>
@@ -123,7 +125,14 @@ bool SearchText::matches(const store::Table &table, int column, bool withMemos, 
     case store::FieldType::Memo: {
         if (!withMemos)
             return false;
-        const QByteArray memo = table.bytes(column);
+        QByteArray memo;
+        try {
+            memo = table.bytes(column);
+        } catch (const store::EngineError &error) {
+            // One damaged memo must not end a search over thousands of records.
+            qCWarning(lcRecords).noquote() << "search passed over a damaged memo:" << error.message();
+            return false;
+        }
         if (memo.isEmpty() || !containsUpper(table, column, memo))
             return false;
         if (memoHit)

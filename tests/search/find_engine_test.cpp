@@ -10,6 +10,9 @@
 #include "support/peer_process.h"
 #include "support/scripted_prompt.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,6 +319,27 @@ TEST(FindNonStop, PassesOverARecordAnotherUserHolds)
         EXPECT_EQ(s.marks(), c.marks);
         EXPECT_EQ(s.prompt.texts(), c.messages);
     }
+}
+
+// A memo whose blocks were cut off is passed over; the search goes on to the end.
+TEST(FindNonStop, ADamagedMemoIsPassedOver)
+{
+    test::CatalogueFolders prepared;
+    prepared.writeRecords({{{1, "Eagle"}, {25, "an eagle"}}, {{1, "Lion"}, {25, QString(3000, 'x')}}, {{1, "Owl"}}});
+    const QString memoFile = prepared.databaseFile("data.dbt");
+    ASSERT_TRUE(QFile::resize(memoFile, QFileInfo(memoFile).size() - 2000));
+
+    FindSession s({});
+    s.manager.closeAll();
+    for (const QString file : {"data.dbf", "data.dbt"}) {
+        QFile::remove(s.collection.databaseFile(file));
+        ASSERT_TRUE(QFile::copy(prepared.databaseFile(file), s.collection.databaseFile(file)));
+    }
+    ASSERT_TRUE(s.manager.openDatabase());
+    s.prompt.shown.clear();
+    s.engine->setNonStop(true);
+    s.engine->find("eagle");
+    EXPECT_EQ(s.marks(), QStringList({"2", "0", "0"}));
 }
 
 // The field list may name two fields alike; the entry chosen, not the first of that

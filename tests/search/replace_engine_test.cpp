@@ -70,7 +70,7 @@ struct ReplaceSession {
                                if (onEvents)
                                    onEvents();
                            },
-                           {}},
+                           {}, {}},
             fieldChoices(manager.recordTable().fields(), {}, false));
         engine->hooks.beforeReplace = [this](const std::function<void(FilterState)> &tell) {
             tell(this->scope);
@@ -274,6 +274,26 @@ TEST(ReplaceRun, CurrentRecordStartsAtTheShownRecord)
     }
 }
 
+// Under a filter with letter tabs, the main window lifts the letter range and keeps the
+// filter's: every marked record changes, whatever its letter.
+TEST(ReplaceRun, UnderAFilterEveryRecordOfTheScopeChangesWhateverItsLetter)
+{
+    ReplaceSession s({{{Descr, "Apple"}, {MarkField, "2"}},
+                      {{Descr, "Berry"}, {MarkField, "0"}},
+                      {{Descr, "Cherry"}, {MarkField, "2"}}},
+                     FilterState::Normal);
+    s.manager.hooks.letterTabsOn = [] { return true; };
+    ASSERT_TRUE(s.manager.setFilterState(FilterState::Normal));
+    ASSERT_TRUE(s.manager.viewRange(QChar('C')));
+    ReplaceContext context{s.manager.recordTable(), s.manager.changes(), s.state, s.prompt, s.log, "Coins", {},
+                           [&] { s.manager.viewRange(std::nullopt); }, {}};
+    ReplaceEngine engine(context, fieldChoices(s.manager.recordTable().fields(), {}, false));
+    engine.hooks.beforeReplace = s.engine->hooks.beforeReplace;
+    engine.replace(wholeField(s.entryOf(Country), "x"));
+    EXPECT_EQ(s.values(Country), QStringList({"x", "", "x"}));
+    EXPECT_EQ(s.values(MarkField), QStringList({"2", "0", "2"}));
+}
+
 // A stop says nothing, keeps what was changed, and still leaves its log entry.
 TEST(ReplaceRun, AStoppedRunKeepsItsChangesAndLogsThem)
 {
@@ -315,7 +335,7 @@ TEST(ReplaceRun, NothingHappensUnlessTheUserAndTheMainWindowAgree)
 TEST(ReplaceRun, ASecondViewThatCannotOpenChangesNothing)
 {
     ReplaceSession s(numberedRecords(2));
-    ReplaceContext context{s.manager.recordTable(), s.manager.changes(), s.state, s.prompt, s.log, "Coins", {},
+    ReplaceContext context{s.manager.recordTable(), s.manager.changes(), s.state, s.prompt, s.log, "Coins", {}, {},
                            [](store::Table &, const store::Table &) {
                                throw store::DatabaseError("The table data.dbf is in use by another user.",
                                                           store::DatabaseErrorKind::InUse);

@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     }
     database::ActivityLog log(args[3], prompt);
     search::SearchState state;
-    search::ReplaceEngine engine({manager.recordTable(), manager.changes(), state, prompt, log, "peer", {}, {}},
+    search::ReplaceEngine engine({manager.recordTable(), manager.changes(), state, prompt, log, "peer", {}, {}, {}},
                                  search::fieldChoices(manager.recordTable().fields(), {}, false));
     const int column = database::record_column::fieldColumn(args[4].toInt());
     const auto &choices = engine.choices();
