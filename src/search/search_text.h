@@ -29,7 +29,8 @@ QString upperAscii(QString text);
 std::optional<store::Decimal> readSearchNumber(const QString &text);
 
 // Reads a typed date the way the date fields of the form do under the system's short
-// date format; a null date for text that is no date.
+// date format (the Find window passes editors::readTypedDate); a null date for text
+// that is no date.
 using DateReader = std::function<QDate(const QString &)>;
 
 // Where the text stands in a memo, for selecting it when the hit is shown.
