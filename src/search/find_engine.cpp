@@ -101,8 +101,7 @@ void FindEngine::find(const QString &text)
     if (!ask(hooks.beforeFind, true, forward_))
         return;
     lastHitCounter_ = -1;
-    startOfRange();
-    stepFinished(step());
+    stepFinished(step(true));
 }
 
 void FindEngine::findNext()
@@ -120,14 +119,15 @@ void FindEngine::findPrevious()
 // Once a hit is found going on from another, the way back is open too.
 void FindEngine::continueStep()
 {
-    const Step outcome = step();
+    const Step outcome = step(false);
     stepFinished(outcome);
     if (outcome == Step::Hit)
         nextEnabled_ = previousEnabled_ = true;
 }
 
 // A hit enables the button of its direction; a miss disables it, clears the counter and
-// says so. A step the main window refused changes nothing.
+// says so (a failure has said why already). A step the main window refused changes
+// nothing.
 void FindEngine::stepFinished(Step outcome)
 {
     if (outcome == Step::Cancelled)
@@ -138,27 +138,30 @@ void FindEngine::stepFinished(Step outcome)
         return;
     recordCounter_ = -1;
     currentLetter_ = QChar();
-    context_.prompt.inform(QString::fromLatin1(kTextNotFound), MessageKind::Information);
+    if (outcome == Step::NoHit)
+        context_.prompt.inform(QString::fromLatin1(kTextNotFound), MessageKind::Information);
 }
 
-FindEngine::Step FindEngine::step()
+FindEngine::Step FindEngine::step(bool fromStart)
 {
     RunningScope running(*this);
     memoHit_ = {};
-    if (lastHitCounter_ >= 0) {
-        if (!ask(hooks.beforeContinue, true, nonStop_))
-            return Step::Cancelled;
-        resumeAfterLastHit();
-    } else if (!context_.browse.gotoBookmark(saved_)) {
-        positionOnCounter();
-    }
-
+    if (lastHitCounter_ >= 0 && !ask(hooks.beforeContinue, true, nonStop_))
+        return Step::Cancelled;
     bool hit = false;
     try {
+        if (fromStart)
+            startOfRange();
+        else if (lastHitCounter_ >= 0)
+            resumeAfterLastHit();
+        else if (!context_.browse.gotoBookmark(saved_))
+            positionOnCounter();
         hit = walkToHit();
     } catch (const store::DatabaseError &error) {
         // The main window was disabled for the step: it must hear the step has ended.
         context_.prompt.inform(QString::fromLatin1(kSearchFailed), MessageKind::Error, error.message());
+        notify(hooks.notFound, nonStop_);
+        return Step::Failed;
     }
     if (!hit) {
         notify(hooks.notFound, nonStop_);
@@ -321,7 +324,6 @@ void FindEngine::runNonStop()
     context_.state.marksFollowFilter = false;
     DetachedMarkHook detached(context_.changes);
 
-    bool stopped = false;
     try {
         store::Table pass;
         pass.open(context_.browse.binding().withTag({}));
@@ -339,15 +341,15 @@ void FindEngine::runNonStop()
                     break;
                 ++recordCounter_;
             }
-            stopped = stopRequested_;
         }
         pass.flush();
     } catch (const store::DatabaseError &error) {
+        // A pass that could not finish ends as a stopped one: the list stays unfiltered.
         context_.changes.report(database::ChangeResult::from(error), QStringLiteral("Could not Update the record!"),
                                 MessageKind::Error);
         stopRequested_ = true;
     }
-    tellNonStopOutcome(stopped || stopRequested_);
+    tellNonStopOutcome(stopRequested_);
 }
 
 // A record another user holds keeps its mark and the pass goes on; any other failure

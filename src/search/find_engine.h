@@ -92,11 +92,12 @@ public:
     int unmarkedCount() const { return unmarkedCount_; }
 
 private:
-    enum class Step { Hit, NoHit, Cancelled };
+    enum class Step { Hit, NoHit, Failed, Cancelled };
     class RunningScope;
 
     void remember(const QString &text);
-    Step step();
+    // From the start of the range (Find), or on from the last hit or the saved position.
+    Step step(bool fromStart);
     bool walkToHit();
     void continueStep();
     void resumeAfterLastHit();

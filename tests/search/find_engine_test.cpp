@@ -6,6 +6,7 @@
 #include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "search/find_engine.h"
+#include "store/store_error.h"
 #include "support/catalogue_folders.h"
 #include "support/peer_process.h"
 #include "support/scripted_prompt.h"
@@ -228,6 +229,21 @@ TEST(FindStep, AStoppedStepEndsWithoutAHit)
     s.engine->find("nowhere");
     EXPECT_EQ(s.misses, 1);
     EXPECT_EQ(s.prompt.texts(), QStringList{kTextNotFound});
+    EXPECT_FALSE(s.engine->running());
+}
+
+// The table fails to give the next range: the user learns why, and the main window, off
+// for the step, hears that the step has ended.
+TEST(FindStep, AStoreErrorEndsTheStepAndSaysWhy)
+{
+    FindSession s(kBirds);
+    s.engine->hooks.rangeEnd = [](bool) -> bool {
+        throw store::DatabaseError("The index of data.dbf is out of date.", store::DatabaseErrorKind::Index);
+    };
+    s.engine->find("nowhere");
+    ASSERT_EQ(s.prompt.texts(), QStringList{kSearchFailed});
+    EXPECT_EQ(s.prompt.shown[0].detail, "The index of data.dbf is out of date.");
+    EXPECT_EQ(s.misses, 1);
     EXPECT_FALSE(s.engine->running());
 }
 
