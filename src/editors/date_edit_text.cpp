@@ -327,6 +327,26 @@ std::optional<QDate> DateEditText::read(const QString &text) const
     return date;
 }
 
+QDate readTypedDate(const QString &text, const QString &systemFormat)
+{
+    DateEditText field(patternFromSystemFormat(systemFormat), separatorFromSystemFormat(systemFormat));
+    const QStringList widths = field.emptyText().split(field.separator());
+    QStringList groups = text.trimmed().split(field.separator());
+    if (groups.size() != widths.size())
+        return {};
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QString &group = groups[g];
+        const qsizetype width = widths[g].size();
+        const bool digitsOnly = std::all_of(group.begin(), group.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (group.isEmpty() || group.size() > width || !digitsOnly)
+            return {};
+        group = group.rightJustified(width, u'0');
+    }
+    if (!field.setText(groups.join(field.separator())))
+        return {};
+    return field.date();
+}
+
 bool acceptOnLeave(const DateEditText &text, Prompt &prompt)
 {
     if (text.reading() != DateEditText::Reading::Invalid)

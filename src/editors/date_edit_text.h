@@ -103,6 +103,12 @@ private:
     int caret_ = 0;
 };
 
+// A date typed as free text where no date field guides the typing (the Find window's
+// search text), read as a date field of the system's short date format reads it: each
+// group between the format's separators may leave out its leading zeros, so "4/3/2020"
+// reads as "04/03/2020" does. A null date for anything else.
+QDate readTypedDate(const QString &text, const QString &systemFormat);
+
 // What leaving a date field does: a text that cannot be read as a date is reported
 // ("Invalid Date!", error) and the field keeps the focus. Returns whether the field
 // may be left.

@@ -137,6 +137,9 @@ class Table::RegionGuard {
 public:
     RegionGuard(const Table &table, LockKind kind) : fd_(table.needsLocking() ? table.files_->fd() : -1)
     {
+        // A read pass holds the lock shared: a change now would run beside other readers.
+        if (kind == LockKind::Exclusive && table.readPass_)
+            throw DatabaseError(QStringLiteral("The table %1 cannot change while it is being read through.").arg(table.fileName_));
         if (fd_ >= 0)
             FileLock::lock(fd_, lock_region::Write, 1, kind);
     }
@@ -204,7 +207,7 @@ QString Table::dataFilePath() const { return resolveInFolder(folder_, fileName_)
 
 bool Table::isOpen() const { return files_ != nullptr; }
 
-bool Table::needsLocking() const { return !exclusive_ && !bulk_; }
+bool Table::needsLocking() const { return !exclusive_ && !bulk_ && !readPass_; }
 
 void Table::open()
 {
@@ -282,6 +285,7 @@ void Table::close()
     if (state_ == TableState::Edit || state_ == TableState::Insert)
         cancel();
     files_.reset(); // closing the descriptor releases every lock it holds
+    readPass_ = false;
     damage_.clear();
     state_ = TableState::Inactive;
     current_.reset();
@@ -370,8 +374,8 @@ void Table::requireIndexUsable() const
 // changes made by other handles since this one last looked.
 void Table::synchronise()
 {
-    if (bulk_ && synchronised_)
-        return; // we hold the write lock: only our own changes happen, and we track them
+    if ((bulk_ || readPass_) && synchronised_)
+        return; // we hold the lock: only our own changes happen, and we track them
     const quint32 count = countUsableRecords();
     bool changed = !synchronised_ || count != recordCountSeen_;
     if (files_->index && files_->index->refresh())
@@ -1392,6 +1396,27 @@ void Table::releaseRecordSpanKeeping(quint32 editedRecno)
     if (end > kept + 1)
         FileLock::unlock(files_->fd(), kept + 1, end - kept - 1);
     lockedRecno_ = editedRecno;
+}
+
+void Table::beginReadPass()
+{
+    requireOpen();
+    if (bulk_ || readPass_)
+        throw DatabaseError(QStringLiteral("A pass over %1 is already running.").arg(fileName_));
+    if (!exclusive_)
+        FileLock::lock(files_->fd(), lock_region::Write, 1, LockKind::Shared);
+    readPass_ = true;
+    synchronised_ = false; // look for other users' changes once, now that they wait
+}
+
+void Table::endReadPass()
+{
+    if (!readPass_)
+        return;
+    readPass_ = false;
+    if (!exclusive_)
+        FileLock::unlock(files_->fd(), lock_region::Write, 1);
+    synchronised_ = false;
 }
 
 BulkUpdate::~BulkUpdate()

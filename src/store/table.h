@@ -165,6 +165,14 @@ public:
     void endBulkUpdate(); // also on every exit path: see BulkUpdate
     bool inBulkUpdate() const { return bulk_ != nullptr; }
 
+    // A long walk that only reads (a search, the order a replace visits) holds the
+    // table's read lock for its whole length instead of taking it, and looking for other
+    // users' changes, at every record. Other users' changes wait until it ends; this
+    // handle cannot change records meanwhile.
+    void beginReadPass();
+    void endReadPass(); // also on every exit path: see ReadPass
+    bool inReadPass() const { return readPass_; }
+
     // Maintenance, with exclusive use.
     void pack(bool regenerate);
     void emptyTable(); // also on a closed handle, which it opens exclusively for the purpose
@@ -280,6 +288,19 @@ private:
     bool synchronised_ = false;
     QDate lastUpdateSeen_;
     std::unique_ptr<Bulk> bulk_;
+    bool readPass_ = false;
+};
+
+// Keeps a table in a read pass for a scope.
+class ReadPass {
+public:
+    explicit ReadPass(Table &table) : table_(table) { table_.beginReadPass(); }
+    ~ReadPass() { table_.endReadPass(); }
+    ReadPass(const ReadPass &) = delete;
+    ReadPass &operator=(const ReadPass &) = delete;
+
+private:
+    Table &table_;
 };
 
 // Keeps a table in bulk update for a scope.

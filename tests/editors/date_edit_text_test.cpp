@@ -211,6 +211,32 @@ TEST(DateEditTextTest, ATwoDigitYearPatternBelongsToItsFourDigitFormat)
         EXPECT_EQ(formatOf(patternOf(format)), format);
 }
 
+// A search text is read as a date the way the system's date fields read it.
+TEST(DateEditTextTest, ATypedDateReadsUnderTheSystemFormat)
+{
+    struct Case {
+        const char *text;
+        const char *systemFormat;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"4/3/2020", "M/d/yyyy", {2020, 4, 3}},
+        {"04/03/2020", "MM/dd/yyyy", {2020, 4, 3}},
+        {" 4.3.2020 ", "dd.MM.yyyy", {2020, 3, 4}},
+        {"2020-3-4", "yyyy-MM-dd", {2020, 3, 4}},
+        {"4/3/99", "M/d/yy", {1999, 4, 3}},
+        {"4/3/2020", "dd.MM.yyyy", {}},
+        {"31/2/2020", "d/M/yyyy", {}},
+        {"4/3", "M/d/yyyy", {}},
+        {"4/3/20201", "M/d/yyyy", {}},
+        {"a/3/2020", "M/d/yyyy", {}},
+        {"12.5", "M/d/yyyy", {}},
+        {"", "M/d/yyyy", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readTypedDate(c.text, c.systemFormat), c.date) << c.text << " under " << c.systemFormat;
+}
+
 TEST(DateEditTextTest, LeavingAnUnreadableTextIsReported)
 {
     for (auto [keys, accepted] : {std::pair{"1", false}, {"", true}, {"12251999", true}}) {

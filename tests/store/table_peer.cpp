@@ -1,6 +1,8 @@
 // A second process for the multi-process table tests. It opens the coin table the
 // tests create and does one thing, reporting on stdout, until its stdin closes:
-//   hold-record DIR RECNO   edit record RECNO (entry order) and keep it locked
+//   hold-record DIR RECNO [FILE]
+//                           edit record RECNO (entry order) of coins.dbf (or FILE) and
+//                           keep it locked
 //   hold-exclusive DIR [FILE]
 //                           keep the table (or any table of the folder) open exclusively
 //   hold-open DIR FILE      keep any table of the folder open (shared)
@@ -61,10 +63,10 @@ void waitForStdinToClose()
     }
 }
 
-int holdRecord(const QString &dir, int recno)
+int holdRecord(const QString &dir, int recno, const QString &file)
 {
     Table table;
-    openTable(table, dir);
+    openTable(table, dir, {}, false, file);
     table.moveBy(recno - 1);
     table.edit();
     std::cout << "ready" << std::endl;
@@ -180,8 +182,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
-        if (args.size() == 4 && args[1] == "hold-record")
-            return holdRecord(args[2], args[3].toInt());
+        if ((args.size() == 4 || args.size() == 5) && args[1] == "hold-record")
+            return holdRecord(args[2], args[3].toInt(), args.value(4, QStringLiteral("coins.dbf")));
         if ((args.size() == 3 || args.size() == 4) && args[1] == "hold-exclusive")
             return holdExclusive(args[2], args.value(3, QStringLiteral("coins.dbf")));
         if (args.size() == 4 && args[1] == "hold-open")
@@ -198,7 +200,7 @@ int main(int argc, char *argv[])
         std::cout << "refused " << error.what() << std::endl;
         return 2;
     }
-    std::cerr << "usage: table_peer hold-record DIR RECNO | hold-exclusive DIR [FILE] | hold-open DIR FILE | append DIR COUNT [TAG]\n"
+    std::cerr << "usage: table_peer hold-record DIR RECNO [FILE] | hold-exclusive DIR [FILE] | hold-open DIR FILE | append DIR COUNT [TAG]\n"
                  "                | maintain DIR pack|empty STEP | database PROGRAM DATA repair|restore|backup STEP\n"
                  "                | number PROGRAM DATA COUNT\n";
     return 64;

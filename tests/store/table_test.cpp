@@ -667,6 +667,33 @@ TEST_F(TableTest, BulkUpdateWritesEveryRecordAndRespectsOtherEditors)
     EXPECT_EQ(marked.recordCount(), 4u);
 }
 
+// A read pass walks what an ordinary walk does under one lock, refuses this handle's own
+// changes while it runs, and afterwards the handle follows other users' changes again.
+TEST_F(TableTest, AReadPassReadsUnderOneLockAndRefusesItsOwnChanges)
+{
+    addTag("BYDESCR", "UPPER(DESCR)");
+    Table reader;
+    Table writer;
+    openTable(reader, folder.path(), "BYDESCR");
+    openTable(writer, folder.path());
+    reader.first();
+    appendCoin(writer, 6, Coin{"Angel"});
+    {
+        ReadPass pass(reader);
+        EXPECT_EQ(descriptions(reader),
+                  QStringList({"Angel", "aureus", "buffalo nickel", "Mercury dime", "Morgan dollar", "Zloty"}));
+        reader.first();
+        reader.edit();
+        reader.setText(column::Descr, "changed");
+        EXPECT_THROW(reader.post(), DatabaseError);
+        reader.cancel();
+        EXPECT_THROW(reader.beginReadPass(), DatabaseError) << "one pass at a time";
+    }
+    EXPECT_FALSE(reader.inReadPass());
+    appendCoin(writer, 7, Coin{"Boar"});
+    EXPECT_EQ(reader.recordCount(), 7u);
+}
+
 TEST_F(TableTest, WholeTableOperationsActOnAllThreeFiles)
 {
     addTag("BYDESCR", "UPPER(DESCR)");
