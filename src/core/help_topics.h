@@ -13,6 +13,7 @@ namespace numora::help {
 enum Context : int {
     MainWindow = 1, // also "Help Contents"
     QuickViewDamagedMemo = 2,
+    SortDialog = 22,
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
@@ -33,6 +34,7 @@ struct Topic {
 inline constexpr Topic topics[] = {
     {MainWindow, "main-window.html", "The main window"},
     {QuickViewDamagedMemo, "damaged-memo.html", "A damaged memo field"},
+    {SortDialog, "sort-dialog.html", "The Sort Options dialog"},
     {DisplayOptions, "display-options.html", "Display options"},
     {RecordFormMenu, "record-form-menu.html", "The record form menu"},
     {FieldEditing, "field-editing.html", "Editing the record's fields"},

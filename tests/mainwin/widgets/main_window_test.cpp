@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
         bool enabled;
     };
     const Case cases[] = {{Command::Find, false},  {Command::Print, false},
-                          {Command::Sort, false},  {Command::Maintenance, false},
+                          {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}};
     for (const Case &c : cases)
@@ -207,7 +207,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
     for (const auto &page : window.speedBar()->buttons()) {
         for (QToolButton *button : page) {
             const bool available = button->text() == QStringLiteral("Exit")
-                                   || button->text() == QStringLiteral("New");
+                                   || button->text() == QStringLiteral("New")
+                                   || button->text() == QStringLiteral("Sort");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
