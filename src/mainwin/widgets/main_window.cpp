@@ -603,7 +603,7 @@ void TForm1::openSortDialog()
 {
     if (!session_->commit())
         return;
-    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const QPointer<QWidget> focused = focusWidget();
     const std::optional<database::SortDescriptor> chosen =
         TSortDlg::ask(this, recordList_->headerModel().fields(), database_->index().descriptor);
     if (chosen)
