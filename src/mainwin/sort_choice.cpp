@@ -1,14 +1,16 @@
 #include "mainwin/sort_choice.h"
 
+#include "database/record_schema.h"
+
 namespace numora::mainwin {
 
 namespace {
 
-constexpr int kFirstFieldColumn = 2; // record table column of field 1
+using database::record_column::FirstField;
 
 const ListField *fieldOf(int column, const QList<ListField> &fields)
 {
-    const int field = column - kFirstFieldColumn;
+    const int field = column - FirstField;
     return field >= 0 && field < fields.size() ? &fields[field] : nullptr;
 }
 
@@ -35,9 +37,9 @@ bool canBeSortField(store::FieldType type)
 
 SortChoice coupleSortChoice(database::SortDescriptor sort, const QList<ListField> &fields)
 {
-    if (sort.primary < kFirstFieldColumn || sort.secondary == sort.primary)
+    if (sort.primary < FirstField || sort.secondary == sort.primary)
         sort.secondary = 0;
-    if (sort.secondary < kFirstFieldColumn) {
+    if (sort.secondary < FirstField) {
         sort.secondary = 0;
         sort.secondaryDescending = false;
         return {sort, false};

@@ -621,13 +621,11 @@ void TForm1::changeSortOrder(const database::SortDescriptor &descriptor)
         recordList_->setLetter(u'A');
         return;
     }
-    {
-        platform::BusyCursor busy;
-        session_->closeFormTable();
-        if (database_->changeSort(descriptor))
-            emit sortOrderChanged();
-        recordList_->recountLetters();
-    }
+    platform::BusyCursor busy;
+    session_->closeFormTable();
+    if (database_->changeSort(descriptor))
+        emit sortOrderChanged();
+    recordList_->recountLetters();
     session_->reload();
 }
 

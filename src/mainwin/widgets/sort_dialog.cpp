@@ -1,6 +1,7 @@
 #include "mainwin/widgets/sort_dialog.h"
 
 #include "core/help_topics.h"
+#include "database/record_schema.h"
 #include "platform/help_window.h"
 
 #include <QComboBox>
@@ -13,11 +14,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace numora::mainwin {
 
 namespace {
 
-constexpr int kFirstFieldColumn = 2; // record table column of field 1
 constexpr int kVisibleRows = 12;
 
 } // namespace
@@ -79,7 +81,7 @@ QComboBox *TSortDlg::makeFieldList(const QString &none, const QString &objectNam
     list->addItem(none, 0);
     for (int field = 0; field < fields_.size(); ++field)
         if (canBeSortField(fields_[field].type))
-            list->addItem(fields_[field].label, field + kFirstFieldColumn);
+            list->addItem(fields_[field].label, database::record_column::fieldColumn(field + 1));
     return list;
 }
 
