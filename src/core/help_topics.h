@@ -14,6 +14,7 @@ enum Context : int {
     MainWindow = 1, // also "Help Contents"
     QuickViewDamagedMemo = 2,
     Find = 21,
+    SortDialog = 22,
     SetFilter = 23,
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
@@ -38,6 +39,7 @@ struct Topic {
 inline constexpr Topic topics[] = {
     {MainWindow, "main-window.html", "The main window"},
     {QuickViewDamagedMemo, "damaged-memo.html", "A damaged memo field"},
+    {SortDialog, "sort-dialog.html", "The Sort Options dialog"},
     {DisplayOptions, "display-options.html", "Display options"},
     {RecordFormMenu, "record-form-menu.html", "The record form menu"},
     {FieldEditing, "field-editing.html", "Editing the record's fields"},

@@ -277,6 +277,9 @@ bool DatabaseManager::openDatabase()
     if (!openOrCreateRecordTable())
         return false;
     recordDecimals();
+    // From here on a sort that fails is reported, read-only or not: a read-only folder
+    // refuses every new tag, and the user must hear why the order did not change.
+    indexErrorSilence_ = false;
     if (readOnly_)
         return true;
     try {
@@ -288,7 +291,6 @@ bool DatabaseManager::openDatabase()
         prompt_.inform(QStringLiteral("Could not add this database to the Master.dbf file! New records cannot be numbered until it is added."),
                        MessageKind::Warning, error.message());
     }
-    indexErrorSilence_ = false;
     return true;
 }
 
@@ -549,6 +551,9 @@ bool DatabaseManager::applySort()
             }
         }
         if (tagName.isEmpty()) {
+            // Said before the exclusive open, which a read-only folder refuses in terms
+            // of locks that would not tell the user why.
+            requireWritableFolder();
             tagName = index_.tagPrefix() + QString::number(tags.size());
             if (const OpenResult exclusive = openNamed(record_, inDatabaseFolder(location.tableFileName, {}, true)); !exclusive)
                 throw store::DatabaseError(exclusive.reason(), exclusive.kind());
@@ -597,11 +602,23 @@ void DatabaseManager::applySortOrEntryOrder()
         qCInfo(lcDatabase) << "the sort could not be applied; the table keeps its former order";
 }
 
+// A new order starts from all records. When it cannot be had, applySort() reopens the
+// former tag, which is a marked one while a filter state is on; the state goes back
+// with it, so the list shows the records it showed before in the order it had, and
+// never a marked tag's records unrestricted.
 bool DatabaseManager::changeSort(const SortDescriptor &descriptor)
 {
+    const bool wasMarked = index_.marked;
+    const FilterState wasState = filterState_;
     index_.keepForUndo();
     index_.descriptor = descriptor;
-    return applySort();
+    index_.marked = false;
+    filterState_ = FilterState::AllRecords;
+    if (applySort())
+        return true;
+    index_.marked = wasMarked;
+    filterState_ = wasState;
+    return false;
 }
 
 bool DatabaseManager::setFilterState(FilterState state)

@@ -108,6 +108,8 @@ public:
     // After opening or a maintenance pass: a sort that cannot be applied has told the
     // user and leaves the order as it was.
     void applySortOrEntryOrder();
+    // A new order shows all records: the filter state goes off. False, with the order
+    // and the filter state as they were, when the table cannot take the new order.
     [[nodiscard]] bool changeSort(const SortDescriptor &descriptor);
     // False, with the former state kept, when the table cannot take the new one.
     [[nodiscard]] bool setFilterState(FilterState state);

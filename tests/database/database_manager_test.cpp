@@ -366,6 +366,39 @@ TEST_F(DatabaseManagerTest, SortFailsWhileAnotherProcessHasTheTableOpen)
     peer.waitForFinished(5000);
 }
 
+// A new order shows all records. One the table cannot take (another process has it
+// open, so no tag can be made) keeps the filter state with the marked tag it reopens:
+// the list shows the filtered records in their former order, not every record.
+TEST_F(DatabaseManagerTest, ANewOrderShowsAllRecordsARefusedOneKeepsOrderAndFilterState)
+{
+    createRecords({"b", "a", "c", "d"}, {"2", "0", "2", "0"});
+    ASSERT_TRUE(manager.openDatabase());
+    const SortDescriptor byDescending{Descr, true, 0, false};
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.setFilterState(FilterState::Normal));
+    ASSERT_TRUE(manager.changeSort(byDescending));
+    EXPECT_EQ(manager.filterState(), FilterState::AllRecords);
+    EXPECT_FALSE(manager.index().marked);
+    manager.viewRange(std::nullopt);
+    EXPECT_EQ(listed(), QStringList({"d", "c", "b", "a"}));
+
+    ASSERT_TRUE(manager.setFilterState(FilterState::Normal));
+    manager.viewRange(std::nullopt);
+    ASSERT_EQ(listed(), QStringList({"c", "b"}));
+    const QString tagBefore = manager.recordTable().tagName();
+    test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", databaseFolder, "data.dbf"});
+    ASSERT_EQ(peer.readLine(), "ready");
+
+    EXPECT_FALSE(manager.changeSort(SortDescriptor{Cost, false, 0, false}));
+    EXPECT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
+    EXPECT_EQ(manager.index().descriptor, byDescending);
+    EXPECT_EQ(manager.filterState(), FilterState::Normal);
+    EXPECT_TRUE(manager.index().marked);
+    EXPECT_EQ(manager.recordTable().tagName(), tagBefore);
+    manager.viewRange(std::nullopt);
+    EXPECT_EQ(listed(), QStringList({"c", "b"}));
+}
+
 TEST_F(DatabaseManagerTest, SortDescriptorRoundTripsThroughTheIdxFile)
 {
     createRecords({"a"});
@@ -953,6 +986,43 @@ TEST(DatabaseReadOnly, WhatTheUserCannotWriteOpensForReading)
         manager->closeAll();
         EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
     }
+}
+
+// Sorting only reads while the order's tag exists; a new tag cannot be made in a folder
+// the user may not change: that is said once, with the reason, and the order, the
+// descriptor and the folder stay as they were.
+TEST(DatabaseReadOnly, ASortNeedingANewTagIsRefusedWithTheReasonAndChangesNothing)
+{
+    Catalogue catalogue;
+    writeCoins(catalogue, {1, 2, 3});
+    const SortDescriptor byDescending{Descr, true, 0, false};
+    {
+        auto writable = catalogue.open();
+        ASSERT_TRUE(writable->changeSort(byDescending));
+        ASSERT_TRUE(writable->changeSort(SortDescriptor{}));
+    }
+    catalogue.prompt.shown.clear();
+    const auto before = folderBytes(catalogue.databaseFolder);
+    RefusedPath refused(posix::setAccessFault, "DATA");
+    auto manager = catalogue.open();
+    ASSERT_TRUE(manager->readOnly());
+    const auto listed = [&manager] {
+        QStringList order;
+        Table &table = manager->recordTable();
+        for (table.first(); !table.eof(); table.next())
+            order << table.text(Descr);
+        return order;
+    };
+    ASSERT_TRUE(manager->changeSort(byDescending)) << "the tag is there to be read";
+    EXPECT_EQ(listed(), QStringList({"coin 3", "coin 2", "coin 1"}));
+
+    EXPECT_FALSE(manager->changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_EQ(catalogue.prompt.texts(), QStringList({kUnableToCreateIndex}));
+    EXPECT_EQ(catalogue.prompt.shown[0].detail, catalogue.databaseFolder + " cannot be written, so nothing can be made in it.");
+    EXPECT_EQ(manager->index().descriptor, byDescending);
+    EXPECT_EQ(listed(), QStringList({"coin 3", "coin 2", "coin 1"}));
+    manager->closeAll();
+    EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
 }
 
 // A first start in a folder the user may not change makes nothing and says why.

@@ -16,6 +16,7 @@
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
+#include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/splitter.h"
 #include "mainwin/store_reads.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QIcon>
@@ -205,6 +207,7 @@ void TForm1::wireRecordList()
                                 recordList_->pageDownButton(), recordList_->lastButton()})
         makeHotButton(button, HotButtonKind::PagingButton);
     connect(recordList_, &RecordListPane::sortRequested, this, &TForm1::applySort);
+    connect(recordList_, &RecordListPane::sortDialogRequested, this, &TForm1::openSortDialog);
     connect(recordList_, &RecordListPane::sponsorClicked, action(Command::HomePage),
             &QAction::trigger);
     connect(recordList_, &RecordListPane::helpRequested, this, &TForm1::showHelp);
@@ -493,6 +496,7 @@ void TForm1::runCommand(Command command)
         break;
     }
     case Command::NewRecord: session_->newRecord(); break;
+    case Command::Sort: openSortDialog(); break;
     case Command::Previous: session_->previous(); break;
     case Command::Next: session_->next(); break;
     case Command::First: recordList_->firstPage(); break;
@@ -590,11 +594,37 @@ void TForm1::applySort(const database::SortDescriptor &descriptor)
 {
     if (!session_->commit())
         return;
+    changeSortOrder(descriptor);
+}
+
+// The Sort command and a click on the sort bar's fields. The focus goes back to the
+// field the user was typing in, which the list's refresh would otherwise have taken.
+void TForm1::openSortDialog()
+{
+    if (!session_->commit())
+        return;
+    const QPointer<QWidget> focused = focusWidget();
+    const std::optional<database::SortDescriptor> chosen =
+        TSortDlg::ask(this, recordList_->headerModel().fields(), database_->index().descriptor);
+    if (chosen)
+        changeSortOrder(*chosen);
+    if (focused && recordFormPane_->isAncestorOf(focused))
+        focused->setFocus();
+}
+
+// The one way a new order reaches the list, from the sort bar's menus and the sort
+// dialog alike. The same order rebuilds nothing and keeps the filter state; a new one
+// shows all records, or, when the table cannot take it, what the list showed before.
+void TForm1::changeSortOrder(const database::SortDescriptor &descriptor)
+{
+    if (descriptor == database_->index().descriptor) {
+        recordList_->setLetter(u'A');
+        return;
+    }
     platform::BusyCursor busy;
     session_->closeFormTable();
-    const database::SortDescriptor before = database_->index().descriptor;
-    if (!database_->changeSort(descriptor))
-        database_->index().descriptor = before;
+    if (database_->changeSort(descriptor))
+        emit sortOrderChanged();
     recordList_->recountLetters();
     session_->reload();
 }

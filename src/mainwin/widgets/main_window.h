@@ -130,6 +130,11 @@ public:
     // Set while the window is torn down: resizes no longer lay the panes out.
     void suppressLayout() { layoutSuppressed_ = true; }
 
+signals:
+    // The list is in a new order: a place found in the old one means nothing any more,
+    // so the Find window disables "Find &Next" and "Find &Previous" on this.
+    void sortOrderChanged();
+
 protected:
     // With the web features off the record form pane may be narrower.
     void switchWebFeaturesOff();
@@ -161,6 +166,8 @@ private:
     void runRecordButton(RecordButton button);
     bool handleRecordKey(int key);
     void applySort(const database::SortDescriptor &descriptor);
+    void openSortDialog();
+    void changeSortOrder(const database::SortDescriptor &descriptor);
     void setLetterTabsMode(settings::LetterTabs mode);
     bool handleKey(const QWidget &receiver, const QKeyEvent &event);
     void showCommandKeysInMenus();

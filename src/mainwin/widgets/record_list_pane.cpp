@@ -9,6 +9,7 @@
 #include "mainwin/widgets/list_header.h"
 #include "mainwin/list_paging.h"
 #include "mainwin/record_list_geometry.h"
+#include "mainwin/sort_choice.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "core/help_topics.h"
 #include "settings/colour_scheme.h"
@@ -200,8 +201,7 @@ bool RecordListPane::canBeSortColumn(int column) const
     const int field = column - kFirstFieldColumn;
     if (field < 0 || field >= headerModel_.fields().size())
         return false;
-    const FieldType type = headerModel_.fields()[field].type;
-    return type != FieldType::Memo && type != FieldType::Binary;
+    return canBeSortField(headerModel_.fields()[field].type);
 }
 
 // ---------------------------------------------------------------------------

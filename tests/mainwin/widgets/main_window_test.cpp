@@ -8,6 +8,7 @@
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_speed_bar.h"
+#include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
@@ -27,6 +28,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QSet>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -199,7 +204,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
         bool enabled;
     };
     const Case cases[] = {{Command::Find, false},  {Command::Print, false},
-                          {Command::Sort, false},  {Command::Maintenance, false},
+                          {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}};
     for (const Case &c : cases)
@@ -207,7 +212,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
     for (const auto &page : window.speedBar()->buttons()) {
         for (QToolButton *button : page) {
             const bool available = button->text() == QStringLiteral("Exit")
-                                   || button->text() == QStringLiteral("New");
+                                   || button->text() == QStringLiteral("New")
+                                   || button->text() == QStringLiteral("Sort");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
@@ -654,6 +660,100 @@ TEST_F(MainWindowTest, ManualOpensItsFirstPageInTheBrowserOrSaysItIsMissing)
     window.action(Command::Manual)->trigger();
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
+// closes with OK or Cancel. Saving the record before the dialog may run the event loop,
+// so the dialog is waited for.
+void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+{
+    auto *waiting = new QTimer;
+    waiting->setInterval(10);
+    QObject::connect(waiting, &QTimer::timeout, [waiting, whileOpen, ok] {
+        auto *dialog = qobject_cast<TSortDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        waiting->deleteLater();
+        EXPECT_EQ(dialog->windowTitle(), "Sort Options");
+        whileOpen(*dialog);
+        ok ? dialog->accept() : dialog->reject();
+    });
+    waiting->start();
+}
+
+QRadioButton *orderChoice(QGroupBox *order, const QString &caption)
+{
+    for (QRadioButton *choice : order->findChildren<QRadioButton *>())
+        if (choice->text() == caption)
+            return choice;
+    return nullptr;
+}
+
+// Every way to the dialog ends on the sort bar's path: a new order shows all records,
+// the same order or Cancel leaves a filtered list as it is.
+TEST_F(MainWindowTest, TheSortDialogsChoiceSwitchesAFilterOffOnlyForANewOrder)
+{
+    const std::function<void()> opens[] = {
+        [this] { window.action(Command::Sort)->trigger(); },
+        [this] { window.recordList()->sortButton(0)->click(); },
+        [this] { window.recordList()->sortButton(1)->click(); },
+    };
+    const auto unchanged = [](TSortDlg &) {};
+    const auto descending = [](TSortDlg &dialog) {
+        orderChoice(dialog.primaryOrder(), "Descending")->click();
+    };
+    const auto entryOrder = [](TSortDlg &dialog) { dialog.primaryField()->setCurrentIndex(0); };
+    struct Case {
+        const char *name;
+        std::function<void(TSortDlg &)> change;
+        bool ok;
+        database::SortDescriptor sort;
+        database::FilterState filter;
+    };
+    const database::SortDescriptor byDescription{2, false, 0, false};
+    const Case cases[] = {
+        {"OK on the same order", unchanged, true, byDescription, database::FilterState::Normal},
+        {"Cancel on a new order", entryOrder, false, byDescription, database::FilterState::Normal},
+        {"OK on a new order", descending, true, {2, true, 0, false}, database::FilterState::AllRecords},
+    };
+    for (const std::function<void()> &open : opens) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            emit window.recordList()->sortRequested(byDescription);
+            emit window.recordList()->filterStateRequested(database::FilterState::Normal);
+            settle();
+            ASSERT_EQ(window.database().filterState(), database::FilterState::Normal);
+            QSignalSpy newOrders(&window, &TForm1::sortOrderChanged);
+            withSortDialog(c.change, c.ok);
+            open();
+            settle();
+            EXPECT_EQ(window.database().index().descriptor, c.sort);
+            EXPECT_EQ(window.database().filterState(), c.filter);
+            EXPECT_EQ(window.recordList()->sortCaption(2),
+                      c.filter == database::FilterState::Normal ? "Normal Filter" : "All Records");
+            EXPECT_EQ(newOrders.count(), c.sort == byDescription ? 0 : 1);
+            EXPECT_TRUE(prompt.shown.empty()) << prompt.texts().join('\n').toStdString();
+        }
+    }
+}
+
+// The dialog goes as it came: the field the user was typing in has the focus again.
+TEST_F(MainWindowTest, TheFocusReturnsToTheFormFieldAfterTheSortDialog)
+{
+    auto *form = qobject_cast<RecordFormPages *>(window.formPages());
+    QWidget *field = form->fieldControl(3);
+    ASSERT_NE(field, nullptr);
+    window.show();
+    window.activateWindow();
+    form->showField(3);
+    field->setFocus();
+    settle();
+    ASSERT_EQ(window.focusWidget(), field);
+    withSortDialog([](TSortDlg &dialog) { orderChoice(dialog.primaryOrder(), "Descending")->click(); }, true);
+    window.action(Command::Sort)->trigger();
+    settle();
+    EXPECT_EQ(window.database().index().descriptor, (database::SortDescriptor{2, true, 0, false}));
+    EXPECT_EQ(window.focusWidget(), field);
 }
 
 } // namespace
