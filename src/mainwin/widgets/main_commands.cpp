@@ -146,6 +146,7 @@ bool isAvailable(Command command)
     case Command::OnlineFaq:
     case Command::EmailSupport:
     case Command::About:
+    case Command::Filter:
         return true;
     default:
         return false;

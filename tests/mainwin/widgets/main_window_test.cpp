@@ -201,13 +201,14 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
     const Case cases[] = {{Command::Find, false},  {Command::Print, false},
                           {Command::Sort, false},  {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
-                          {Command::HelpContents, true}};
+                          {Command::HelpContents, true}, {Command::Filter, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
         for (QToolButton *button : page) {
             const bool available = button->text() == QStringLiteral("Exit")
-                                   || button->text() == QStringLiteral("New");
+                                   || button->text() == QStringLiteral("New")
+                                   || button->text() == QStringLiteral("Filter");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
