@@ -7,6 +7,7 @@
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/filter_edit.h"
 #include "platform/help_window.h"
+#include "platform/screen_centre.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -114,17 +115,23 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
         fill_->setText(QStringLiteral("&Add"));
         fill_->setToolTip(QStringLiteral("Add Dates From Calendar"));
     }
+    // One panel: hidden, it takes no room, and the editors stay level with the
+    // operators between the stretches.
+    listPanel_ = new QWidget(this);
     auto *listButtons = new QVBoxLayout;
     listButtons->addWidget(removeLine_);
     listButtons->addWidget(fill_);
     listButtons->addStretch();
-    auto *listRow = new QHBoxLayout;
+    auto *listRow = new QHBoxLayout(listPanel_);
+    listRow->setContentsMargins(0, 0, 0, 0);
     listRow->addWidget(list_, 1);
     listRow->addLayout(listButtons);
 
     auto *right = new QVBoxLayout;
+    right->addStretch();
     right->addLayout(values);
-    right->addLayout(listRow, 1);
+    right->addStretch();
+    right->addWidget(listPanel_, 1);
     auto *middle = new QHBoxLayout;
     middle->addWidget(is);
     middle->addLayout(right, 1);
@@ -158,6 +165,7 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
         if (auto *date = qobject_cast<editors::TDateEdit *>(editor))
             connect(date, &editors::TDateEdit::OnSetFormat, this, &TFieldFilterDlg::changeDateOrder);
     resize(minimumSizeHint().expandedTo(QSize(520, 300)));
+    platform::centreOnScreen(*this);
 }
 
 FilterOperator TFieldFilterDlg::chosenOperator() const
@@ -178,9 +186,8 @@ void TFieldFilterDlg::showOperator(FilterOperator op)
     editors_[0]->setVisible(!oneOf);
     and_->setVisible(between);
     editors_[1]->setVisible(between);
-    list_->setVisible(oneOf);
-    removeLine_->setVisible(oneOf);
-    fill_->setVisible(oneOf && !fill_->text().isEmpty());
+    listPanel_->setVisible(oneOf);
+    fill_->setVisible(!fill_->text().isEmpty());
 }
 
 QString TFieldFilterDlg::editorText(int editor) const

@@ -80,6 +80,7 @@ private:
     QLabel *word_;
     QLabel *and_;
     QPlainTextEdit *list_;
+    QWidget *listPanel_ = nullptr; // the list and its buttons, shown for "One Of"
     QPushButton *removeLine_;
     QPushButton *fill_;
 };

@@ -7,6 +7,7 @@
 #include "mainwin/template_saving.h"
 #include "mainwin/widgets/load_filters_dialog.h"
 #include "platform/help_window.h"
+#include "platform/screen_centre.h"
 #include "search/filter_templates.h"
 
 #include <QDir>
@@ -150,6 +151,7 @@ TFilterDlg::TFilterDlg(const FilterDialogContext &context, database::FilterState
     listAllFields();
     listConditions(0);
     resize(minimumSizeHint().expandedTo(QSize(620, 360)));
+    platform::centreOnScreen(*this);
 }
 
 database::FilterState TFilterDlg::scope() const
