@@ -387,8 +387,6 @@ void TForm1::openFilterDialog()
         });
     else if (dialog.scope() != database_->filterState())
         showFilterScope(dialog.scope());
-    if (recordForm_)
-        recordForm_->focusFirstField();
 }
 
 // The quick filter of the sort bar: the template becomes the filter and marks the records.
