@@ -212,6 +212,37 @@ TEST_F(FilterWindowsTest, TheSentenceFollowsTheOperator)
     EXPECT_EQ(dialog.valueList()->toPlainText(), QStringLiteral("Gaul\nRome"));
 }
 
+TEST_F(FilterWindowsTest, DatesAreWrittenInTheFilterOrderAndAnotherOrderChangesBothEditorsAndTheFilter)
+{
+    search::FilterTextFormat format = filter.format();
+    format.dateOrder = settings::DateFormat::DayMonthYear;
+    filter.setFormat(format);
+    filter.add(kCustom2);
+    std::optional<settings::DateFormat> told;
+    FieldFilterSetup setup;
+    setup.dateOrderChanged = [&](settings::DateFormat order) { told = order; };
+    TFieldFilterDlg dialog(filter, 0, setup, prompt);
+    auto *first = static_cast<editors::TDateEdit *>(dialog.firstEditor());
+    auto *second = static_cast<editors::TDateEdit *>(dialog.secondEditor());
+    EXPECT_EQ(first->dateFormat(), settings::DateFormat::DayMonthYear);
+    dialog.operatorButton(FilterOperator::Between)->click();
+    first->setDate(QDate(1999, 7, 5));
+    second->setDate(QDate(2001, 1, 31));
+    dialog.accept();
+    EXPECT_EQ(filter.at(0)->value1(), QStringLiteral("05/07/1999"));
+    EXPECT_EQ(filter.at(0)->value2(), QStringLiteral("31/01/2001"));
+
+    TFieldFilterDlg again(filter, 0, setup, prompt);
+    auto *againFirst = static_cast<editors::TDateEdit *>(again.firstEditor());
+    EXPECT_EQ(againFirst->date(), QDate(1999, 7, 5)) << "the condition's dates come back as the same days";
+    emit againFirst->OnSetFormat(settings::DateFormat::MonthDayYear);
+    EXPECT_EQ(static_cast<editors::TDateEdit *>(again.secondEditor())->dateFormat(), settings::DateFormat::MonthDayYear);
+    EXPECT_EQ(filter.format().dateOrder, settings::DateFormat::MonthDayYear);
+    EXPECT_EQ(told, settings::DateFormat::MonthDayYear) << "the option is kept with the database's options";
+    EXPECT_EQ(filter.at(0)->value1(), QStringLiteral("07/05/1999")) << "the condition keeps meaning the same day";
+    EXPECT_EQ(againFirst->date(), QDate(1999, 7, 5));
+}
+
 TEST_F(FilterWindowsTest, OkRefusesAnEmptyExpressionAndKeepsTheConditionForAnEmptyValue)
 {
     struct Case {
