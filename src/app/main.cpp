@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -102,6 +103,12 @@ void constructMainWindow(Run &run)
     database::ensureTableTemplates(run.settings.folders.programFolder);
     run.mainWindow = std::make_unique<mainwin::TForm3>(run.settings, run.prompt, run.progress);
     mainwin::TForm3 &window = *run.mainWindow;
+    // Typed filter numbers read with the desktop's separators, as the user writes them.
+    const QLocale system = QLocale::system();
+    const auto first = [](const QString &separator, QChar fallback) {
+        return separator.isEmpty() ? fallback : separator.front();
+    };
+    window.setFilterNumberSeparators(first(system.decimalPoint(), u'.'), first(system.groupSeparator(), u','));
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };
@@ -135,7 +142,9 @@ int runMessageLoop(Run &run)
             QDir(folder).filePath(settings::kHeaderTemplatesFile));
         const bool labels =
             window.labelTemplates().saveList(QDir(folder).filePath(settings::kLabelTemplatesFile));
-        return headers && labels;
+        const bool filters =
+            window.filterTemplates().saveList(QDir(folder).filePath(settings::kFilterTemplatesFile));
+        return headers && labels && filters;
     };
     const QStringList unsaved = lifecycle::runEndSequence(run.settings, run.runningMarker,
                                                           window.teardown(), ownerTeardown);

@@ -1,6 +1,7 @@
 #include "platform/progress_window.h"
 
 #include "platform/percentage_bar.h"
+#include "platform/screen_centre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -61,21 +62,13 @@ void ProgressWindow::begin(const QString &caption)
     setCaption(caption);
     setTotal(0);
     show();
-    centreOnScreen();
+    centreOnScreen(*this); // after showing, when the window system has told the size of the frame
     raise();
     sinceCatchUp_.invalidate(); // paint at once: no event loop runs during the pass
     letWindowSystemCatchUp();
 }
 
 void ProgressWindow::end() { hide(); }
-
-// After showing, when the window system has told the size of the frame.
-void ProgressWindow::centreOnScreen()
-{
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
-}
 
 void ProgressWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
 

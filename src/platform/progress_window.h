@@ -38,7 +38,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void centreOnScreen();
     void showProgress();
     void letWindowSystemCatchUp();
 

@@ -143,7 +143,12 @@ QString writeFilterDate(QDate date, const FilterTextFormat &format)
 
 quint8 fieldKindForColumn(const store::Table &table, int column)
 {
-    switch (table.fields().at(size_t(column)).type) {
+    return fieldKindForColumn(table.fields(), column);
+}
+
+quint8 fieldKindForColumn(const store::FieldList &fields, int column)
+{
+    switch (fields.at(size_t(column)).type) {
     case store::FieldType::Character:
         return field_kind::Text;
     case store::FieldType::Numeric:

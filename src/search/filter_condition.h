@@ -7,6 +7,7 @@
 // date order travel in FilterTextFormat, which the filter list owns.
 
 #include "settings/date_formats.h"
+#include "store/field.h"
 #include "store/decimal.h"
 
 #include <QChar>
@@ -61,6 +62,7 @@ enum class FilterOperator : quint8 { Less = 0, LessOrEqual = 1, Equal = 2, Great
 constexpr quint8 kLastFilterOperator = quint8(FilterOperator::OneOf);
 
 // The kind the field condition dialog gives a column of this type.
+quint8 fieldKindForColumn(const store::FieldList &fields, int column);
 quint8 fieldKindForColumn(const store::Table &table, int column);
 
 class FilterCondition { // TFilter

@@ -147,6 +147,7 @@ bool isAvailable(Command command)
     case Command::EmailSupport:
     case Command::About:
     case Command::Sort:
+    case Command::Filter:
         return true;
     default:
         return false;

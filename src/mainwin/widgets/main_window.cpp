@@ -5,6 +5,7 @@
 #include "mainwin/widgets/about_window.h"
 #include "mainwin/coin_layout.h"
 #include "mainwin/widgets/delete_dialog.h"
+#include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
@@ -30,7 +31,10 @@
 #include "settings/folders.h"
 #include "settings/login_state.h"
 #include "settings/template_list.h"
+#include "store/folder_lookup.h"
 #include "database/database_manager.h"
+#include "database/lookup_list.h"
+#include "search/filter_marking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,7 +133,7 @@ QString databaseCaption(const QString &databaseName, bool readOnly)
 
 TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progress,
                QWidget *parent)
-    : QMainWindow(parent), settings_(settings), prompt_(prompt),
+    : QMainWindow(parent), settings_(settings), prompt_(prompt), progress_(progress),
       database_(std::make_unique<database::DatabaseManager>(prompt, progress)),
       client_(new QWidget(this)), recordFormWidth_(kInitialRecordFormWidth),
       minimumRecordFormWidth_(kInitialRecordFormWidth)
@@ -250,6 +254,11 @@ void TForm1::wireRecordEditing()
         applyFilterState(state);
         session_->reload();
     });
+    connect(recordList_, &RecordListPane::filterDialogRequested, this, &TForm1::openFilterDialog);
+    connect(recordList_, &RecordListPane::quickFilterRequested, this, &TForm1::runQuickFilter);
+    // Every save through the database layer, the list's and the form's alike, marks the
+    // record by the filter once a pass has run.
+    search::followFilterOnSave(database_->changes(), searchState_);
 }
 
 void TForm1::installRecordForm(RecordFormPages *pages)
@@ -325,6 +334,104 @@ void TForm1::applyFilterState(database::FilterState state)
     recordList_->recountLetters();
 }
 
+void TForm1::setFilterNumberSeparators(QChar decimal, QChar thousands)
+{
+    filterSeparators_.decimalSeparator = decimal;
+    filterSeparators_.thousandsSeparator = thousands;
+}
+
+search::FilterTextFormat TForm1::filterTextFormat() const
+{
+    search::FilterTextFormat format = filterSeparators_;
+    format.dateOrder = settings_.databaseOptions.filterDateFormat;
+    return format;
+}
+
+// The filter of the last run, for the columns of the table just opened; its templates
+// live beside it.
+void TForm1::loadFilter()
+{
+    const QString settingsFolder = settings_.folders.settingsFolder;
+    search::FilterList &filter = searchState_.filter;
+    filter.setRecordFields(database_->recordTable().fields());
+    filter.setFormat(filterTextFormat());
+    if (!search::loadFilterFile(filter, settingsFolder))
+        qCInfo(lcSettings) << "no usable filter.dat: the filter starts empty";
+    filterLoaded_ = true;
+    filterTemplates_.setSettingsFolder(settingsFolder);
+    filterTemplates_.loadList(QDir(settingsFolder).filePath(settings::kFilterTemplatesFile));
+    recordList_->setFilterTemplates(&filterTemplates_);
+}
+
+void TForm1::openFilterDialog()
+{
+    if (!session_->commit())
+        return;
+    FilterDialogContext context{searchState_.filter, filterTemplates_, prompt_, settings_.fieldNames.names(), {}, {}};
+    context.lookupValues = [this](int column) -> std::optional<QStringList> {
+        if (!recordFormPages_)
+            return std::nullopt;
+        for (int position = 0; position < recordFormPages_->fieldCount(); ++position)
+            if (recordFormPages_->field(position).column() == column) {
+                const database::LookupList *list = recordFormPages_->lookupData(position);
+                return list ? std::optional<QStringList>(list->items()) : std::nullopt;
+            }
+        return std::nullopt;
+    };
+    context.dateOrderChanged = [this](settings::DateFormat order) {
+        settings_.databaseOptions.filterDateFormat = order;
+    };
+    TFilterDlg dialog(context, database_->filterState(), this);
+    const int result = dialog.exec();
+    if (result == TFilterDlg::Applied)
+        markAndShowFilter([this] {
+            search::reportFilterPass(search::runFilterPass(searchState_, database_->recordTable(), progress_), prompt_);
+            return true;
+        });
+    else if (dialog.scope() != database_->filterState())
+        showFilterScope(dialog.scope());
+}
+
+// The quick filter of the sort bar: the template becomes the filter and marks the records.
+void TForm1::runQuickFilter(const QString &templateName)
+{
+    if (!session_->commit())
+        return;
+    markAndShowFilter([this, &templateName] {
+        // A template that cannot be read leaves the scope as it was; the user was told.
+        return search::applyQuickFilter(filterTemplates_, templateName, searchState_, database_->recordTable(),
+                                        progress_, prompt_)
+            .has_value();
+    });
+}
+
+// A pass that stops at a store error leaves the marks it wrote; the list then shows them.
+void TForm1::markAndShowFilter(const std::function<bool()> &pass)
+{
+    bool marked = false;
+    {
+        platform::BusyCursor busy;
+        // The Progress window shows only when the run's progress is one; tests pass none.
+        std::optional<platform::ProgressPass> shown;
+        if (auto *window = dynamic_cast<platform::ProgressWindow *>(&progress_))
+            shown.emplace(*window, search::kApplyingFilterCaption);
+        session_->closeFormTable();
+        if (!readStore(prompt_, [&] { marked = pass(); }))
+            marked = true;
+    }
+    if (marked)
+        showFilterScope(database::FilterState::Normal);
+    else
+        session_->reload();
+}
+
+void TForm1::showFilterScope(database::FilterState state)
+{
+    session_->closeFormTable();
+    applyFilterState(state);
+    session_->reload();
+}
+
 void TForm1::runRecordButton(RecordButton button)
 {
     const StoreReadAction action;
@@ -388,6 +495,7 @@ bool TForm1::start()
             recordFormPages_->readPageOrder();
         }
         recordList_->setDatabase(database_.get(), &colours_);
+        loadFilter();
         recordList_->headerModel().loadHeaderFile(QDir(settingsFolder).filePath(kHeaderFile));
         recordList_->header()->showSections();
         QString name = database_->location.tableFileName;
@@ -415,6 +523,12 @@ lifecycle::MainWindowTeardown TForm1::teardown()
     steps.saveListHeader = [this] {
         const QString path = QDir(settings_.folders.settingsFolder).filePath(kHeaderFile);
         return recordList_->headerModel().saveHeaderFile(path);
+    };
+    steps.saveFilter = [this] {
+        if (!filterLoaded_)
+            return true; // no database was open: the filter.dat of before stays
+        return searchState_.filter.save(
+            store::resolveInFolder(settings_.folders.settingsFolder, QString::fromLatin1(search::kFilterFile)));
     };
     steps.savePageOrder = [this] { return !recordFormPages_ || recordFormPages_->writePageOrder(); };
     steps.closeTables = [this] {
@@ -497,6 +611,7 @@ void TForm1::runCommand(Command command)
     }
     case Command::NewRecord: session_->newRecord(); break;
     case Command::Sort: openSortDialog(); break;
+    case Command::Filter: openFilterDialog(); break;
     case Command::Previous: session_->previous(); break;
     case Command::Next: session_->next(); break;
     case Command::First: recordList_->firstPage(); break;

@@ -19,6 +19,8 @@
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
 #include "database/sort_keys.h"
+#include "search/filter_templates.h"
+#include "search/search_state.h"
 
 #include "platform/busy_cursor.h"
 
@@ -101,6 +103,12 @@ public:
     RecordSession &session() { return *session_; }
     // What the find, replace and report windows call around their work.
     SearchHooks &searchHooks() { return *searchHooks_; }
+    // The filter of the open database and its templates (filters.tml, read by start()).
+    search::SearchState &searchState() { return searchState_; }
+    search::FilterTemplateList &filterTemplates() { return filterTemplates_; }
+    // How typed filter numbers read; set before start(). The program passes the
+    // system's separators, tests keep the fixed default.
+    void setFilterNumberSeparators(QChar decimal, QChar thousands);
     // The next show only clears the tag instead of showing the first record again.
     void setHideTag() { hideTag_ = true; }
     const settings::ColourScheme &colours() const { return colours_; }
@@ -161,6 +169,14 @@ private:
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
+    void openFilterDialog();
+    void runQuickFilter(const QString &templateName);
+    // Runs `pass`, which marks the records by the filter and tells the user what went
+    // wrong, then shows "Normal Filter" unless it returns false.
+    void markAndShowFilter(const std::function<bool()> &pass);
+    void showFilterScope(database::FilterState state);
+    search::FilterTextFormat filterTextFormat() const;
+    void loadFilter();
     void openAddress(const QString &address);
     void showRecordState(const RecordDisplay &display);
     void runRecordButton(RecordButton button);
@@ -179,6 +195,11 @@ private:
 
     settings::RunSettings &settings_;
     Prompt &prompt_;
+    Progress &progress_;
+    search::SearchState searchState_;
+    search::FilterTemplateList filterTemplates_{searchState_.filter};
+    search::FilterTextFormat filterSeparators_; // its separators; the rest comes from the options
+    bool filterLoaded_ = false; // filter.dat is written back only after it was read
     std::unique_ptr<database::DatabaseManager> database_;
     settings::ColourScheme colours_;
     QWidget *client_;

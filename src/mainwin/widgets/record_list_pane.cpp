@@ -2,6 +2,8 @@
 
 #include "mainwin/record_summary.h"
 #include "mainwin/store_reads.h"
+#include "mainwin/template_saving.h"
+#include "search/filter_templates.h"
 #include "core/log_categories.h"
 
 #include "mainwin/widgets/letter_tab_bar.h"
@@ -18,7 +20,9 @@
 #include <QApplication>
 #include <array>
 #include <functional>
+#include <QDir>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QIcon>
 #include <QLocale>
 #include <QMenu>
@@ -644,12 +648,43 @@ std::unique_ptr<QMenu> RecordListPane::createFilterMenu()
         item->setEnabled(state != current);
     }
     menu->addSeparator();
-    // Filter templates arrive with the filters; until then there are none to offer.
-    menu->addMenu(QStringLiteral("&Load From Template"))->setEnabled(false);
-    menu->addAction(QStringLiteral("&Save As Template"))->setEnabled(false);
-    menu->addMenu(QStringLiteral("&Delete Template"))->setEnabled(false);
+    addFilterTemplateItems(*menu);
     addHelpItem(*menu, help::SortBar);
     return menu;
+}
+
+void RecordListPane::addFilterTemplateItems(QMenu &menu)
+{
+    QMenu *load = menu.addMenu(QStringLiteral("&Load From Template"));
+    QAction *save = menu.addAction(QStringLiteral("&Save As Template"), this, &RecordListPane::saveFilterAsTemplate);
+    QMenu *remove = menu.addMenu(QStringLiteral("&Delete Template"));
+    const int count = filterTemplates_ ? filterTemplates_->count() : 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = filterTemplates_->item(i).name;
+        load->addAction(name, this, [this, name] { emit quickFilterRequested(name); });
+        remove->addAction(name, this, [this, name] { deleteFilterTemplate(name); });
+    }
+    load->setEnabled(count > 0);
+    remove->setEnabled(count > 0);
+    save->setEnabled(filterTemplates_ != nullptr);
+}
+
+void RecordListPane::saveFilterAsTemplate()
+{
+    const QString name = QInputDialog::getText(this, QStringLiteral("Save Filter As Template"),
+                                               QStringLiteral("Template Name:"));
+    if (name.isEmpty())
+        return;
+    const QString listPath = QDir(filterTemplates_->settingsFolder()).filePath(settings::kFilterTemplatesFile);
+    (void)saveAsTemplate(*filterTemplates_, name, listPath, prompt_); // the user was told
+}
+
+// Deleted at once, and the list written with it, so it never names a file that is gone.
+void RecordListPane::deleteFilterTemplate(const QString &name)
+{
+    filterTemplates_->remove(filterTemplates_->find(name));
+    filterTemplates_->saveList(QDir(filterTemplates_->settingsFolder()).filePath(settings::kFilterTemplatesFile),
+                               prompt_);
 }
 
 // ---------------------------------------------------------------------------

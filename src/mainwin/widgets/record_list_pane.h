@@ -28,6 +28,9 @@ class ColourScheme;
 namespace numora::database {
 class DatabaseManager;
 }
+namespace numora::search {
+class FilterTemplateList;
+}
 namespace numora::store {
 class Table;
 } // namespace numora::store
@@ -55,6 +58,8 @@ public:
     void setFieldLabels(const QStringList &labels);
     // The record shown in the record form; its row is drawn selected.
     void setShownRecord(quint32 recordNumber);
+    // The filter menu's templates; the list must outlive the pane or be replaced first.
+    void setFilterTemplates(search::FilterTemplateList *templates) { filterTemplates_ = templates; }
     // In the read-only state the row popup offers no deleting.
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void setRowFont(const QFont &font);
@@ -113,6 +118,8 @@ signals:
     void sortDialogRequested();
     void filterStateRequested(database::FilterState state);
     void filterDialogRequested();
+    // The filter menu's "&Load From Template": the quick filter of that template.
+    void quickFilterRequested(const QString &templateName);
     void sponsorClicked();
     void rowFontChanged(QFont font);
     void helpRequested(int context);
@@ -138,6 +145,9 @@ private:
     void choosePrimary(int column);
     void chooseSecondary(int column);
     void addHelpItem(QMenu &menu, int context);
+    void addFilterTemplateItems(QMenu &menu);
+    void saveFilterAsTemplate();
+    void deleteFilterTemplate(const QString &name);
     void enterLetter(QChar letter);
     void showRowMenu(int row, QPoint globalPos);
     void chooseRowFont();
@@ -148,6 +158,7 @@ private:
 
     database::DatabaseManager *database_ = nullptr;
     const settings::ColourScheme *scheme_ = nullptr;
+    search::FilterTemplateList *filterTemplates_ = nullptr;
     QStringList labels_;
     Prompt &prompt_;
     ListHeaderModel headerModel_;

@@ -3,7 +3,9 @@
 
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
+#include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/main_window.h"
+#include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_list_pane.h"
@@ -14,6 +16,7 @@
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
 #include "database/database_manager.h"
+#include "database/record_schema.h"
 #include "settings/login_state.h"
 #include "store/posix_io.h"
 
@@ -25,6 +28,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -206,14 +213,15 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
     const Case cases[] = {{Command::Find, false},  {Command::Print, false},
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
-                          {Command::HelpContents, true}};
+                          {Command::HelpContents, true}, {Command::Filter, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
         for (QToolButton *button : page) {
             const bool available = button->text() == QStringLiteral("Exit")
                                    || button->text() == QStringLiteral("New")
-                                   || button->text() == QStringLiteral("Sort");
+                                   || button->text() == QStringLiteral("Sort")
+                                   || button->text() == QStringLiteral("Filter");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
@@ -760,3 +768,173 @@ TEST_F(MainWindowTest, TheFocusReturnsToTheFormFieldAfterTheSortDialog)
 } // namespace numora::mainwin
 
 #include "main_window_test.moc"
+
+namespace numora::mainwin {
+namespace {
+
+// Runs `work` on the modal window of type T as soon as it is open: the command that
+// opens it may let the event loop run before the window shows.
+template <typename T>
+void whenOpen(const std::function<void(T &)> &work)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, work] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        work(*window);
+    });
+    poll->start(5);
+}
+
+// A collection of coins from two countries, listed by description without letter tabs,
+// so the list shows every record the filter scope lets through.
+class FilterCommandTest : public testing::Test {
+protected:
+    FilterCommandTest()
+    {
+        collection.writeRecords({{{1, "Aureus"}, {2, "Rome"}},
+                                 {{1, "Denarius"}, {2, "Rome"}},
+                                 {{1, "Drachm"}, {2, "Greece"}},
+                                 {{1, "Sestertius"}, {2, "Rome"}},
+                                 {{1, "Stater"}, {2, "Greece"}}});
+        settings.folders = collection.folders();
+        settings.databaseOptions.letterTabs = settings::LetterTabs::DontUse;
+        startWindow();
+    }
+
+    void startWindow()
+    {
+        window = std::make_unique<TForm3>(settings, prompt, progress);
+        window->start();
+        emit window->recordList()->sortRequested(database::SortDescriptor{2, false, 0, false});
+        QApplication::processEvents();
+    }
+
+    // What the end of a run does with the window: its settings saved, its tables closed.
+    void endWindow()
+    {
+        const lifecycle::MainWindowTeardown teardown = window->teardown();
+        EXPECT_TRUE(teardown.saveFilter());
+        teardown.closeTables();
+        window.reset();
+    }
+
+    QStringList shownDescriptions() const
+    {
+        QStringList descriptions;
+        for (TFormatedButton *row : window->recordList()->rows())
+            if (!row->texts().isEmpty())
+                descriptions << row->columnTexts().value(0);
+        return descriptions;
+    }
+
+    QString scopeCaption() const { return window->recordList()->sortCaption(2); }
+
+    // Runs the Filter command; `work` does what the user does in "Set Filter".
+    void runFilterCommand(const std::function<void(TFilterDlg &)> &work)
+    {
+        bool ran = false;
+        whenOpen<TFilterDlg>([&](TFilterDlg &dialog) {
+            ran = true;
+            work(dialog);
+        });
+        window->action(Command::Filter)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
+
+    // In "Set Filter": the condition Country = `country`, through the field's window.
+    static void setCountryCondition(TFilterDlg &dialog, const QString &country)
+    {
+        QListWidget *all = dialog.allFields();
+        for (int row = 0; row < all->count(); ++row)
+            if (all->item(row)->data(Qt::UserRole).toInt() == database::record_column::fieldColumn(2))
+                all->setCurrentRow(row);
+        dialog.addSelectedField();
+        whenOpen<TFieldFilterDlg>([country](TFieldFilterDlg &field) {
+            field.operatorButton(search::FilterOperator::Equal)->click();
+            static_cast<QLineEdit *>(field.firstEditor())->setText(country);
+            field.accept();
+        });
+        dialog.editSelectedCondition();
+    }
+
+    test::CatalogueFolders collection;
+    settings::RunSettings settings;
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    std::unique_ptr<TForm3> window;
+};
+
+const QStringList kRoman = {"Aureus", "Denarius", "Sestertius"};
+const QStringList kGreek = {"Drachm", "Stater"};
+
+TEST_F(FilterCommandTest, ApplyShowsTheMatchesAndReversedTheOthersAlsoAfterARestart)
+{
+    ASSERT_EQ(shownDescriptions().size(), 5);
+    runFilterCommand([](TFilterDlg &dialog) {
+        setCountryCondition(dialog, QStringLiteral("Rome"));
+        EXPECT_TRUE(dialog.applyButton()->isEnabled());
+        dialog.done(TFilterDlg::Applied);
+    });
+    EXPECT_EQ(scopeCaption(), QStringLiteral("Normal Filter"));
+    EXPECT_EQ(shownDescriptions(), kRoman);
+
+    runFilterCommand([](TFilterDlg &dialog) {
+        dialog.scopeButton(database::FilterState::Reversed)->setChecked(true);
+        dialog.okButton()->click();
+    });
+    EXPECT_EQ(scopeCaption(), QStringLiteral("Reversed Filter"));
+    EXPECT_EQ(shownDescriptions(), kGreek);
+
+    // A new run starts on all records, as the product always has; the marks and the
+    // filter are still there.
+    endWindow();
+    startWindow();
+    EXPECT_EQ(scopeCaption(), QStringLiteral("All Records"));
+    ASSERT_EQ(window->searchState().filter.count(), 1);
+    EXPECT_FALSE(window->searchState().filter.at(0)->isUnset());
+    emit window->recordList()->filterStateRequested(database::FilterState::Reversed);
+    QApplication::processEvents();
+    EXPECT_EQ(shownDescriptions(), kGreek);
+    emit window->recordList()->filterStateRequested(database::FilterState::Normal);
+    QApplication::processEvents();
+    EXPECT_EQ(shownDescriptions(), kRoman);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
+}
+
+TEST_F(FilterCommandTest, ASaveAfterThePassMarksTheRecordByTheFilter)
+{
+    runFilterCommand([](TFilterDlg &dialog) {
+        setCountryCondition(dialog, QStringLiteral("Rome"));
+        dialog.applyButton()->click();
+    });
+    ASSERT_EQ(shownDescriptions(), kRoman);
+    // The form shows the first record; the user moves it to Greece and leaves it.
+    auto *pages = qobject_cast<RecordFormPages *>(window->formPages());
+    ASSERT_NE(pages, nullptr);
+    auto *country = qobject_cast<QComboBox *>(pages->fieldControl(1));
+    ASSERT_NE(country, nullptr);
+    country->setEditText(QStringLiteral("Greece"));
+    ASSERT_TRUE(window->session().commit());
+    emit window->recordList()->filterStateRequested(database::FilterState::Reversed);
+    QApplication::processEvents();
+    EXPECT_EQ(shownDescriptions(), (QStringList{"Aureus", "Drachm", "Stater"}));
+}
+
+TEST_F(FilterCommandTest, OkWithTheSameScopeLeavesTheListAlone)
+{
+    runFilterCommand([](TFilterDlg &dialog) {
+        setCountryCondition(dialog, QStringLiteral("Rome"));
+        dialog.okButton()->click(); // no pass: every mark is still as the table came
+    });
+    EXPECT_EQ(scopeCaption(), QStringLiteral("All Records"));
+    EXPECT_EQ(shownDescriptions().size(), 5);
+    EXPECT_EQ(window->searchState().filter.count(), 1) << "the condition stays in the filter";
+}
+
+} // namespace
+} // namespace numora::mainwin
