@@ -102,7 +102,7 @@ int run(quint32 records, const QString &root)
     search::SearchState state;
     search::FindSettings findSettings;
     const auto findChoices = search::fieldChoices(manager.recordTable().fields(), {}, true);
-    search::FindEngine find({manager.recordTable(), manager.changes(), state, prompt, {}, [] {}}, findChoices,
+    search::FindEngine find({manager.recordTable(), manager.changes(), state, prompt, {}, [] {}, {}}, findChoices,
                             findSettings);
 
     const double bare = bareMarkPass(databaseFolder, 0);

@@ -80,6 +80,9 @@ void createOwnerWindow(Run &run)
 {
     run.owner = std::make_unique<app::TTrayForm>(run.settings.databaseOptions);
     run.owner->closeMainWindow = [&run] {
+        // A long pass still uses the main window: it stops, and the close comes after it.
+        if (run.mainWindow && run.mainWindow->deferCloseDuringPass([&run] { run.owner->close(); }))
+            return false;
         const auto cause = run.ending ? lifecycle::CloseCause::ProgramEnd : lifecycle::CloseCause::User;
         return !run.mainWindow
                || run.mainWindow->requestClose(cause) != lifecycle::MainWindowCloseResult::Cancelled;

@@ -71,12 +71,12 @@ bool SearchHooks::rangeEnd(bool forward, const TellLetter &tellLetter)
     return over;
 }
 
-void SearchHooks::found(int index, int fieldPosition)
+void SearchHooks::found(int index, int fieldPosition, const QString &searchText)
 {
     call(window_.enableInput, true);
     session_.showFromStart(index);
     if (window_.highlightFoundField)
-        window_.highlightFoundField(fieldPosition);
+        window_.highlightFoundField(fieldPosition, searchText);
     searchLetter_ = browser_.currentLetter();
 }
 

@@ -6,6 +6,7 @@
 #include "database/sort_state.h"
 
 #include <QChar>
+#include <QString>
 
 #include <functional>
 
@@ -20,7 +21,8 @@ struct SearchWindowSide {
     // Sets the sort bar's filter state and applies it.
     std::function<void(database::FilterState)> applyFilterState;
     std::function<database::FilterState()> filterState;
-    std::function<void(int fieldPosition)> highlightFoundField;
+    // The column of the hit and the text searched for, which a memo control selects.
+    std::function<void(int column, const QString &searchText)> highlightFoundField;
     // Letter tabs off while a report prints the whole database, and on again afterwards.
     std::function<void(bool)> setLetterTabsEnabled;
 };
@@ -37,7 +39,7 @@ public:
     bool beforeFind(bool forward, const TellLetter &tellLetter);
     // True when the search is over: no letter with records is left in that direction.
     bool rangeEnd(bool forward, const TellLetter &tellLetter);
-    void found(int index, int fieldPosition);
+    void found(int index, int fieldPosition, const QString &searchText = {});
     void notFound(bool nonStopSelected);
     bool beforeContinue(bool nonStopSelected);
     bool beforeReplace(const std::function<void(database::FilterState)> &tellFilterState);

@@ -83,14 +83,6 @@ DateParts partsOf(settings::DateFormat order)
 
 } // namespace
 
-QString upperAscii(QString text)
-{
-    for (QChar &c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return text;
-}
-
 std::optional<store::Decimal> readFilterNumber(const QString &text, const FilterTextFormat &format)
 {
     QString plain = text;

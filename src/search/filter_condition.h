@@ -6,6 +6,7 @@
 // Number and date reading never consult a process-wide format: the separators and the
 // date order travel in FilterTextFormat, which the filter list owns.
 
+#include "search/search_text.h"
 #include "settings/date_formats.h"
 #include "store/field.h"
 #include "store/decimal.h"
@@ -36,10 +37,6 @@ struct FilterTextFormat {
 
     bool operator==(const FilterTextFormat &) const = default;
 };
-
-// Upper case for filter values: a to z only, so every other character, and the length of
-// the text, stays as typed.
-QString upperAscii(QString text);
 
 // Every thousands separator removed, then the decimal separator read as the point. Text
 // that does not read gives nothing (and counts as 0 where a number is needed).

@@ -39,8 +39,13 @@ public:
     {
         engine_.running_ = true;
         engine_.stopRequested_ = false;
+        notify(engine_.context_.runningChanged, true);
     }
-    ~RunningScope() { engine_.running_ = false; }
+    ~RunningScope()
+    {
+        engine_.running_ = false;
+        notify(engine_.context_.runningChanged, false);
+    }
     RunningScope(const RunningScope &) = delete;
     RunningScope &operator=(const RunningScope &) = delete;
 
@@ -315,6 +320,12 @@ int FindEngine::lastColumn() const { return int(context_.browse.fields().size())
 // forced once at the end instead of once per record.
 void FindEngine::runNonStop()
 {
+    markAllRecords();
+    tellNonStopOutcome(stopRequested_);
+}
+
+void FindEngine::markAllRecords()
+{
     RunningScope running(*this);
     forward_ = true;
     currentLetter_ = QChar();
@@ -349,7 +360,6 @@ void FindEngine::runNonStop()
                                 MessageKind::Error);
         stopRequested_ = true;
     }
-    tellNonStopOutcome(stopRequested_);
 }
 
 // A record another user holds keeps its mark and the pass goes on; any other failure

@@ -55,6 +55,10 @@ struct FindContext {
     Prompt &prompt;
     DateReader readDate;
     std::function<void()> processEvents; // the window system's turn during a long walk
+    // True when a walk or pass begins, false when it has ended, on every path: the window
+    // holds its controls and the hourglass for that long, and no longer, so the messages
+    // that follow a walk meet a window that answers again.
+    std::function<void(bool running)> runningChanged;
 };
 
 class FindEngine {
@@ -113,6 +117,7 @@ private:
     void stepFinished(Step outcome);
 
     void runNonStop();
+    void markAllRecords();
     [[nodiscard]] bool markRecord(store::Table &table, bool match);
     void tellNonStopOutcome(bool stopped);
 

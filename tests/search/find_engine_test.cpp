@@ -58,7 +58,8 @@ struct FindSession {
                                 ++eventTurns;
                                 if (stopOnEvents)
                                     engine->requestStop();
-                            }};
+                            },
+                            {}};
         engine = std::make_unique<FindEngine>(
             context, fieldChoices(manager.recordTable().fields(), fieldNames, true), settings);
         engine->hooks.found = [this](int counter, int column) {

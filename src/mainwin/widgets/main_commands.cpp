@@ -148,6 +148,7 @@ bool isAvailable(Command command)
     case Command::About:
     case Command::Sort:
     case Command::Filter:
+    case Command::Find:
         return true;
     default:
         return false;

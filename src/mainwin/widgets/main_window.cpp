@@ -17,6 +17,7 @@
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
+#include "mainwin/widgets/search_windows.h"
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/splitter.h"
@@ -34,6 +35,7 @@
 #include "store/folder_lookup.h"
 #include "database/database_manager.h"
 #include "database/lookup_list.h"
+#include "database/record_schema.h"
 #include "search/filter_marking.h"
 
 #include <QApplication>
@@ -148,6 +150,10 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
     buildCommands();
     wireRecordList();
     wireRecordEditing();
+    searchWindows_ = std::make_unique<SearchWindows>(SearchEnvironment{
+        *this, *database_, searchState_, prompt_, passGuard_, [this]() -> SearchHooks & { return *searchHooks_; },
+        [this] { return settings_.fieldNames.names(); }});
+    connect(this, &TForm1::sortOrderChanged, this, [this] { searchWindows_->sortOrderChanged(); });
     client_->installEventFilter(this);
     grip_->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -305,9 +311,10 @@ void TForm1::makeSession()
     };
     side.applyFilterState = [this](database::FilterState state) { applyFilterState(state); };
     side.filterState = [this] { return database_->filterState(); };
-    side.highlightFoundField = [this](int position) {
+    // Column n + 1 holds field n, whose control is the form's position n - 1.
+    side.highlightFoundField = [this](int column, const QString &searchText) {
         if (recordFormPages_)
-            recordFormPages_->highlightFoundField(position);
+            recordFormPages_->highlightFoundField(column - database::record_column::FirstField, searchText);
     };
     side.setLetterTabsEnabled = [this](bool enabled) {
         settings_.databaseOptions.letterTabs =
@@ -416,6 +423,7 @@ void TForm1::markAndShowFilter(const std::function<bool()> &pass)
         if (auto *window = dynamic_cast<platform::ProgressWindow *>(&progress_))
             shown.emplace(*window, search::kApplyingFilterCaption);
         session_->closeFormTable();
+        const PassGuard::Pass running(passGuard_, {}); // the filter pass cannot stop: a close waits
         if (!readStore(prompt_, [&] { marked = pass(); }))
             marked = true;
     }
@@ -612,6 +620,7 @@ void TForm1::runCommand(Command command)
     case Command::NewRecord: session_->newRecord(); break;
     case Command::Sort: openSortDialog(); break;
     case Command::Filter: openFilterDialog(); break;
+    case Command::Find: searchWindows_->openFind(); break;
     case Command::Previous: session_->previous(); break;
     case Command::Next: session_->next(); break;
     case Command::First: recordList_->firstPage(); break;
@@ -889,7 +898,11 @@ void TForm1::closeEvent(QCloseEvent *event)
     // The window never closes by itself: the request either hides it or closes the owner
     // window, whose end destroys this one.
     event->ignore();
-    requestClose();
+    if (!deferCloseDuringPass([window = QPointer<TForm1>(this)] {
+            if (window)
+                window->close();
+        }))
+        requestClose();
 }
 
 lifecycle::MainWindowCloseResult TForm1::requestClose(lifecycle::CloseCause cause)

@@ -15,6 +15,7 @@
 #include "lifecycle/window_placement.h"
 #include "mainwin/widgets/main_commands.h"
 #include "mainwin/record_session.h"
+#include "mainwin/pass_guard.h"
 #include "mainwin/search_hooks.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
@@ -54,6 +55,7 @@ class ListRecordBrowser;
 class RecordFormPages;
 class RecordListPane;
 class RecordSpeedBar;
+class SearchWindows;
 enum class RecordButton;
 class SpeedBar;
 
@@ -92,6 +94,14 @@ public:
     // has the owner window closed. A request with CloseCause::ProgramEnd always closes it.
     lifecycle::MainWindowCloseResult requestClose(
         lifecycle::CloseCause cause = lifecycle::CloseCause::User);
+    // A close request while a long pass runs (a search, Replace, the filter pass) stops the
+    // pass where it can stop and runs `close` after it; true then, and the caller does not
+    // close now.
+    [[nodiscard]] bool deferCloseDuringPass(std::function<void()> close)
+    {
+        return passGuard_.deferClose(std::move(close));
+    }
+    SearchWindows &searchWindows() { return *searchWindows_; }
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -213,6 +223,8 @@ private:
     std::unique_ptr<ListRecordBrowser> browser_;
     std::unique_ptr<RecordSession> session_;
     std::unique_ptr<SearchHooks> searchHooks_;
+    PassGuard passGuard_;
+    std::unique_ptr<SearchWindows> searchWindows_;
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;
     QLabel *recordStatusLine_ = nullptr;

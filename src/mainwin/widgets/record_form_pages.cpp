@@ -8,6 +8,7 @@
 #include "editors/widgets/multi_img_control.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/field_label_rules.h"
+#include "search/search_text.h"
 #include "mainwin/widgets/field_menus.h"
 #include "mainwin/form_stretch.h"
 #include "mainwin/page_order.h"
@@ -410,16 +411,25 @@ void RecordFormPages::highlightFoundField(int position, const QString &foundText
     const FormField &found = field(position);
     showField(position);
     found.control->setFocus(Qt::OtherFocusReason);
-    if (auto *currency = qobject_cast<editors::TCurrencyEdit *>(found.control)) {
-        currency->setPlusColour(Qt::yellow);
-        currency->setNegColour(Qt::yellow);
-    }
+    // A currency edit draws its text in its own colours for positive and negative values,
+    // which stay: only its background turns red.
     paintControl(found, Qt::yellow, Qt::red);
     highlighted_ = found.control;
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(found.control); memo && !foundText.isEmpty()) {
-        memo->moveCursor(QTextCursor::Start);
-        memo->find(foundText);
-    }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(found.control); memo && !foundText.isEmpty())
+        selectFoundText(*memo, foundText);
+}
+
+// The search compares a to z without case and every other letter as it is; the selection
+// follows the same rule, so it marks the occurrence the search found.
+void RecordFormPages::selectFoundText(QPlainTextEdit &memo, const QString &foundText)
+{
+    const qsizetype at = search::upperAscii(memo.toPlainText()).indexOf(search::upperAscii(foundText));
+    if (at < 0)
+        return;
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at + foundText.size()), QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 
 namespace numora {
 class Prompt;
@@ -164,6 +165,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void selectFoundText(QPlainTextEdit &memo, const QString &foundText);
     struct Page;
 
     void buildPages(const FormLayout &layout);

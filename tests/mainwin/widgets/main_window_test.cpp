@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
         Command command;
         bool enabled;
     };
-    const Case cases[] = {{Command::Find, false},  {Command::Print, false},
+    const Case cases[] = {{Command::Find, true},   {Command::Print, false},
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true}};
@@ -221,7 +221,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
             const bool available = button->text() == QStringLiteral("Exit")
                                    || button->text() == QStringLiteral("New")
                                    || button->text() == QStringLiteral("Sort")
-                                   || button->text() == QStringLiteral("Filter");
+                                   || button->text() == QStringLiteral("Filter")
+                                   || button->text() == QStringLiteral("Find");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

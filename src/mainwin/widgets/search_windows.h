@@ -1,0 +1,66 @@
+#pragma once
+// The main window's Find and Replace windows: at most one of each, opened beside the main
+// window with the main window's side of their work (SearchHooks) installed. Starting a
+// search frees the Replace window and starting a replace frees the Find window, so the
+// two never work at once. What the Find window remembers between its openings lives here
+// for the rest of the run.
+
+#include "search/find_engine.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace numora {
+class Prompt;
+}
+namespace numora::database {
+class ActivityLog;
+class DatabaseManager;
+} // namespace numora::database
+
+namespace numora::mainwin {
+
+class PassGuard;
+class SearchHooks;
+class TFindDlg;
+
+// What the windows work on; all of it outlives them.
+struct SearchEnvironment {
+    QWidget &mainWindow;
+    database::DatabaseManager &database;
+    search::SearchState &state;
+    Prompt &prompt;
+    PassGuard &guard;
+    // The session's hooks, made anew with each session.
+    std::function<SearchHooks &()> hooks;
+    // The field-name list, field 1 first.
+    std::function<QStringList()> fieldNames;
+};
+
+class SearchWindows {
+public:
+    explicit SearchWindows(SearchEnvironment environment);
+    ~SearchWindows();
+    SearchWindows(const SearchWindows &) = delete;
+    SearchWindows &operator=(const SearchWindows &) = delete;
+
+    // The Find command: opens the window, or brings the open one to the front.
+    void openFind();
+    void sortOrderChanged();
+
+    TFindDlg *findWindow() const;
+
+private:
+    void installFindHooks(search::FindEngine &engine);
+    void freeReplaceWindow();
+    void placeBesideMainWindow(QWidget &window) const;
+
+    SearchEnvironment environment_;
+    search::FindSettings findSettings_;
+    QPointer<TFindDlg> find_;
+};
+
+} // namespace numora::mainwin
