@@ -38,7 +38,6 @@ public:
     explicit RunningScope(FindEngine &engine) : engine_(engine)
     {
         engine_.running_ = true;
-        engine_.stopRequested_ = false;
         notify(engine_.context_.runningChanged, true);
     }
     ~RunningScope()
@@ -86,6 +85,7 @@ void FindEngine::remember(const QString &text)
 
 void FindEngine::find(const QString &text)
 {
+    stopRequested_ = false;
     if (text.isEmpty()) {
         context_.prompt.inform(QString::fromLatin1(kEnterText), MessageKind::Information);
         return;
@@ -111,12 +111,14 @@ void FindEngine::find(const QString &text)
 
 void FindEngine::findNext()
 {
+    stopRequested_ = false;
     forward_ = true;
     continueStep();
 }
 
 void FindEngine::findPrevious()
 {
+    stopRequested_ = false;
     forward_ = false;
     continueStep();
 }

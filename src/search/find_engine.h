@@ -71,7 +71,9 @@ public:
     void find(const QString &text);
     void findNext();
     void findPrevious();
-    // Stop, and a close request while a walk runs: the walk ends at its next record.
+    // Stop, and a close request while a walk runs: the walk ends at its next record. A stop
+    // asked for while the main window prepares the walk (its hooks may let the window
+    // system run) holds for that walk; the next button press starts afresh.
     void requestStop() { stopRequested_ = true; }
 
     // What returns the window to idle: an edit of the search text, a new sort order and
