@@ -1,12 +1,17 @@
-// What the hostile-start test needs done the program's own way:
+// What the real-program tests need done the program's own way:
 //   tray-option FOLDER           write the database options of FOLDER with the tray
 //                                option on
 //   data-root PROGRAM FOLDER     write the program-wide options naming FOLDER as the
 //                                data root
+//   add-note FOLDER N TEXT       add a line TEXT to the notes of the N-th record (from 1,
+//                                in entry order) of FOLDER's data.dbf
 
 #include "core/value_stream.h"
+#include "database/record_schema.h"
 #include "settings/database_options.h"
 #include "settings/program_options.h"
+#include "store/store_error.h"
+#include "store/table.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +39,29 @@ int writeDataRoot(const QString &programFolder, const QString &dataRoot)
     return writeSettingsFile(QDir(programFolder).filePath(settings::kOptionsFile), bytes) ? 0 : 1;
 }
 
+constexpr int kNotesField = 25;
+
+int addNote(const QString &folder, int entry, const QString &text)
+{
+    try {
+        store::Table table;
+        table.open({.folder = folder, .fileName = QStringLiteral("data.dbf")});
+        table.first();
+        table.moveBy(entry - 1);
+        if (table.eof())
+            return 1;
+        const int notes = database::record_column::fieldColumn(kNotesField);
+        table.edit();
+        const QString old = table.text(notes);
+        table.setText(notes, old.isEmpty() ? text : old + u'\n' + text);
+        table.post();
+        return 0;
+    } catch (const store::DatabaseError &error) {
+        std::cerr << qPrintable(error.message()) << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,6 +72,8 @@ int main(int argc, char *argv[])
         return writeTrayOption(args[2]);
     if (args.size() == 4 && args[1] == "data-root")
         return writeDataRoot(args[2], args[3]);
-    std::cerr << "usage: hostile_start_helper tray-option FOLDER | data-root PROGRAM FOLDER\n";
+    if (args.size() == 5 && args[1] == "add-note")
+        return addNote(args[2], args[3].toInt(), args[4]);
+    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT\n";
     return 2;
 }
