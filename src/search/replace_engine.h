@@ -72,6 +72,9 @@ public:
     ReplaceEngine(ReplaceContext context, std::vector<FieldChoice> choices);
 
     ReplaceHooks hooks;
+    // Told when a run begins (the user and the main window agreed and the second view is
+    // open) and when it ends, on every path: the window holds its controls meanwhile.
+    std::function<void(bool running)> runningChanged;
 
     // Asks whether the user really means it, then runs between the two hooks.
     void replace(const ReplaceRequest &request);
