@@ -81,13 +81,14 @@ void ReplaceEngine::replace(const ReplaceRequest &request)
 {
     if (request.fieldEntry < 0 || request.fieldEntry >= int(choices_.size()))
         return;
+    stopRequested_ = false;
     if (context_.prompt.ask(kWarning, MessageKind::Warning, Button::Yes | Button::No | Button::Help, kReplaceHelp)
         != Button::Yes)
         return;
     database::FilterState scope = database::FilterState::AllRecords;
     const bool go = !hooks.beforeReplace
                     || hooks.beforeReplace([&scope](database::FilterState state) { scope = state; });
-    if (go)
+    if (go && !stopRequested_)
         run(request, scope);
     if (hooks.afterReplace)
         hooks.afterReplace();
@@ -104,7 +105,6 @@ void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState sco
         return;
     }
     const RunningFlag running(running_, runningChanged);
-    stopRequested_ = false;
     column_ = choices_[size_t(request.fieldEntry)].column;
     type_ = view.fields()[size_t(column_)].type;
     DetachedMarkHook detached(context_.changes);

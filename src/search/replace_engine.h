@@ -78,7 +78,8 @@ public:
 
     // Asks whether the user really means it, then runs between the two hooks.
     void replace(const ReplaceRequest &request);
-    // The run ends at its next record; what was changed stays changed.
+    // The run ends at its next record; what was changed stays changed. A stop asked for
+    // while the user or the main window is still being asked cancels the run.
     void requestStop() { stopRequested_ = true; }
 
     const std::vector<FieldChoice> &choices() const { return choices_; }

@@ -326,7 +326,16 @@ TEST(ReplaceRun, NothingHappensUnlessTheUserAndTheMainWindowAgree)
     held.engine->hooks.beforeReplace = [](const std::function<void(FilterState)> &) { return false; };
     held.engine->replace(wholeField(held.entryOf(Country), "x"));
     EXPECT_EQ(held.afterReplaceCalls, 1);
-    for (ReplaceSession *s : {&refused, &held}) {
+
+    // A close of the program arrives while the main window asks to leave the record.
+    ReplaceSession stopped(numberedRecords(2));
+    stopped.engine->hooks.beforeReplace = [&stopped](const std::function<void(FilterState)> &) {
+        stopped.engine->requestStop();
+        return true;
+    };
+    stopped.engine->replace(wholeField(stopped.entryOf(Country), "x"));
+    EXPECT_EQ(stopped.afterReplaceCalls, 1);
+    for (ReplaceSession *s : {&refused, &held, &stopped}) {
         EXPECT_EQ(s->values(Country), QStringList({"", ""}));
         EXPECT_EQ(s->prompt.texts(), QStringList{kWarning});
     }
