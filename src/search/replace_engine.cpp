@@ -35,16 +35,29 @@ QString withoutTrailingBlanks(QString text)
     return text;
 }
 
-// Marks a run as running for as long as it lives, on every exit path.
+// Marks a run as running for as long as it lives, on every exit path, and tells
+// whoever listens both times.
 class RunningFlag {
 public:
-    explicit RunningFlag(bool &flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
+    RunningFlag(bool &flag, const std::function<void(bool)> &changed)
+        : flag_(flag), changed_(changed)
+    {
+        set(true);
+    }
+    ~RunningFlag() { set(false); }
     RunningFlag(const RunningFlag &) = delete;
     RunningFlag &operator=(const RunningFlag &) = delete;
 
 private:
+    void set(bool running)
+    {
+        flag_ = running;
+        if (changed_)
+            changed_(running);
+    }
+
     bool &flag_;
+    const std::function<void(bool)> &changed_;
 };
 
 } // namespace
@@ -68,13 +81,14 @@ void ReplaceEngine::replace(const ReplaceRequest &request)
 {
     if (request.fieldEntry < 0 || request.fieldEntry >= int(choices_.size()))
         return;
+    stopRequested_ = false;
     if (context_.prompt.ask(kWarning, MessageKind::Warning, Button::Yes | Button::No | Button::Help, kReplaceHelp)
         != Button::Yes)
         return;
     database::FilterState scope = database::FilterState::AllRecords;
     const bool go = !hooks.beforeReplace
                     || hooks.beforeReplace([&scope](database::FilterState state) { scope = state; });
-    if (go)
+    if (go && !stopRequested_)
         run(request, scope);
     if (hooks.afterReplace)
         hooks.afterReplace();
@@ -90,8 +104,7 @@ void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState sco
         context_.prompt.inform(QString::fromLatin1(kCouldNotOpenForReplace), MessageKind::Error, error.message());
         return;
     }
-    RunningFlag running(running_);
-    stopRequested_ = false;
+    const RunningFlag running(running_, runningChanged);
     column_ = choices_[size_t(request.fieldEntry)].column;
     type_ = view.fields()[size_t(column_)].type;
     DetachedMarkHook detached(context_.changes);

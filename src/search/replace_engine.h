@@ -72,10 +72,14 @@ public:
     ReplaceEngine(ReplaceContext context, std::vector<FieldChoice> choices);
 
     ReplaceHooks hooks;
+    // Told when a run begins (the user and the main window agreed and the second view is
+    // open) and when it ends, on every path: the window holds its controls meanwhile.
+    std::function<void(bool running)> runningChanged;
 
     // Asks whether the user really means it, then runs between the two hooks.
     void replace(const ReplaceRequest &request);
-    // The run ends at its next record; what was changed stays changed.
+    // The run ends at its next record; what was changed stays changed. A stop asked for
+    // while the user or the main window is still being asked cancels the run.
     void requestStop() { stopRequested_ = true; }
 
     const std::vector<FieldChoice> &choices() const { return choices_; }

@@ -2,15 +2,11 @@
 // hold, a stop half-way, a record another user holds and another user's run at the same
 // time; the activity log read back from log.dat.
 
-#include "core/progress.h"
-#include "database/activity_log.h"
-#include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "search/replace_engine.h"
 #include "store/store_error.h"
-#include "support/catalogue_folders.h"
+#include "support/open_catalogue.h"
 #include "support/peer_process.h"
-#include "support/scripted_prompt.h"
 
 #include <QThread>
 
@@ -56,13 +52,11 @@ QStringList valuesAt(int count, const std::map<int, QString> &given)
 }
 
 // One open database sorted by description with a Replace engine on its record list.
-struct ReplaceSession {
-    explicit ReplaceSession(const Records &records, FilterState filterScope = FilterState::AllRecords) : scope(filterScope)
+struct ReplaceSession : test::OpenCatalogue {
+    explicit ReplaceSession(const Records &records,
+                            FilterState filterScope = FilterState::AllRecords)
+        : OpenCatalogue(records), scope(filterScope)
     {
-        collection.writeRecords(records);
-        manager.programFolder = collection.programFolder();
-        manager.location.folder = collection.databaseFolder();
-        EXPECT_TRUE(manager.openDatabase());
         EXPECT_TRUE(manager.changeSort(database::SortDescriptor{fieldColumn(Descr), false, 0, false}));
         engine = std::make_unique<ReplaceEngine>(
             ReplaceContext{manager.recordTable(), manager.changes(), state, prompt, log, "Coins",
@@ -88,15 +82,7 @@ struct ReplaceSession {
     }
 
     // A field's texts in entry order.
-    QStringList values(int field) const
-    {
-        store::Table table;
-        collection.open(table, "data.dbf");
-        QStringList result;
-        for (table.first(); !table.eof(); table.next())
-            result << table.text(fieldColumn(field));
-        return result;
-    }
+    QStringList values(int field) const { return storedTexts(fieldColumn(field)); }
 
     // What log.dat holds, read back as the log window reads it.
     QStringList loggedDescriptions()
@@ -109,12 +95,6 @@ struct ReplaceSession {
         return result;
     }
 
-    test::CatalogueFolders collection;
-    test::ScriptedPrompt prompt;
-    NoProgress progress;
-    database::DatabaseManager manager{prompt, progress};
-    database::ActivityLog log{collection.databaseFolder(), prompt};
-    SearchState state;
     FilterState scope;
     std::function<void()> onEvents;
     std::unique_ptr<ReplaceEngine> engine;
@@ -326,7 +306,16 @@ TEST(ReplaceRun, NothingHappensUnlessTheUserAndTheMainWindowAgree)
     held.engine->hooks.beforeReplace = [](const std::function<void(FilterState)> &) { return false; };
     held.engine->replace(wholeField(held.entryOf(Country), "x"));
     EXPECT_EQ(held.afterReplaceCalls, 1);
-    for (ReplaceSession *s : {&refused, &held}) {
+
+    // A close of the program arrives while the main window asks to leave the record.
+    ReplaceSession stopped(numberedRecords(2));
+    stopped.engine->hooks.beforeReplace = [&stopped](const std::function<void(FilterState)> &) {
+        stopped.engine->requestStop();
+        return true;
+    };
+    stopped.engine->replace(wholeField(stopped.entryOf(Country), "x"));
+    EXPECT_EQ(stopped.afterReplaceCalls, 1);
+    for (ReplaceSession *s : {&refused, &held, &stopped}) {
         EXPECT_EQ(s->values(Country), QStringList({"", ""}));
         EXPECT_EQ(s->prompt.texts(), QStringList{kWarning});
     }
