@@ -149,6 +149,7 @@ bool isAvailable(Command command)
     case Command::Sort:
     case Command::Filter:
     case Command::Find:
+    case Command::Replace:
         return true;
     default:
         return false;

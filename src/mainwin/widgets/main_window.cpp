@@ -33,6 +33,7 @@
 #include "settings/login_state.h"
 #include "settings/template_list.h"
 #include "store/folder_lookup.h"
+#include "database/activity_log.h"
 #include "database/database_manager.h"
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
@@ -152,7 +153,7 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
     wireRecordEditing();
     searchWindows_ = std::make_unique<SearchWindows>(SearchEnvironment{
         *this, *database_, searchState_, prompt_, passGuard_, [this]() -> SearchHooks & { return *searchHooks_; },
-        [this] { return settings_.fieldNames.names(); }});
+        [this] { return settings_.fieldNames.names(); }, [this]() -> database::ActivityLog & { return activityLog(); }});
     connect(this, &TForm1::sortOrderChanged, this, [this] { searchWindows_->sortOrderChanged(); });
     client_->installEventFilter(this);
     grip_->installEventFilter(this);
@@ -321,6 +322,15 @@ void TForm1::makeSession()
             enabled ? settings::LetterTabs::Use : settings::LetterTabs::DontUse;
     };
     searchHooks_ = std::make_unique<SearchHooks>(*session_, *browser_, side);
+}
+
+database::ActivityLog &TForm1::activityLog()
+{
+    if (!activityLog_) {
+        activityLog_ = std::make_unique<database::ActivityLog>(settings_.folders.settingsFolder, prompt_);
+        activityLog_->read();
+    }
+    return *activityLog_;
 }
 
 // Hands a web address to the desktop's browser; a desktop with none is told so.
@@ -621,6 +631,7 @@ void TForm1::runCommand(Command command)
     case Command::Sort: openSortDialog(); break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Find: searchWindows_->openFind(); break;
+    case Command::Replace: searchWindows_->openReplace(); break;
     case Command::Previous: session_->previous(); break;
     case Command::Next: session_->next(); break;
     case Command::First: recordList_->firstPage(); break;

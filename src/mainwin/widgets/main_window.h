@@ -46,8 +46,9 @@ namespace numora::settings {
 class LabelTemplateList;
 }
 namespace numora::database {
+class ActivityLog;
 class DatabaseManager;
-}
+} // namespace numora::database
 
 namespace numora::mainwin {
 
@@ -102,6 +103,8 @@ public:
         return passGuard_.deferClose(std::move(close));
     }
     SearchWindows &searchWindows() { return *searchWindows_; }
+    // log.dat of the settings folder, read when first needed and kept for the run.
+    database::ActivityLog &activityLog();
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -224,6 +227,7 @@ private:
     std::unique_ptr<RecordSession> session_;
     std::unique_ptr<SearchHooks> searchHooks_;
     PassGuard passGuard_;
+    std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<SearchWindows> searchWindows_;
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;

@@ -1,9 +1,12 @@
 #include "mainwin/widgets/search_windows.h"
 
+#include "core/log_categories.h"
 #include "database/database_manager.h"
 #include "editors/date_edit_text.h"
 #include "mainwin/search_hooks.h"
+#include "mainwin/store_reads.h"
 #include "mainwin/widgets/find_dialog.h"
+#include "mainwin/widgets/replace_dialog.h"
 #include "search/find_window_placement.h"
 
 #include <QLocale>
@@ -25,9 +28,15 @@ QDate readSystemDate(const QString &text)
 SearchWindows::SearchWindows(SearchEnvironment environment) : environment_(std::move(environment)) {}
 
 // The windows hold this object's settings and the main window's tables: they go first.
-SearchWindows::~SearchWindows() { delete find_; }
+SearchWindows::~SearchWindows()
+{
+    delete find_;
+    delete replace_;
+}
 
 TFindDlg *SearchWindows::findWindow() const { return find_; }
+
+TReplaceDlg *SearchWindows::replaceWindow() const { return replace_; }
 
 void SearchWindows::openFind()
 {
@@ -74,7 +83,51 @@ void SearchWindows::installFindHooks(search::FindEngine &engine)
     hooks.afterNonStop = [this](bool foundRecords) { environment_.hooks().afterNonStop(foundRecords); };
 }
 
-void SearchWindows::freeReplaceWindow() {}
+void SearchWindows::openReplace()
+{
+    if (!replace_)
+        makeReplaceWindow();
+    placeBesideMainWindow(*replace_);
+    replace_->show();
+    replace_->raise();
+    replace_->activateWindow();
+}
+
+void SearchWindows::makeReplaceWindow()
+{
+    database::DatabaseManager &database = environment_.database;
+    QString databaseName = database.location.tableFileName;
+    if (!readStore(environment_.prompt, [&] { databaseName = database.databaseName(); }))
+        qCInfo(lcDatabase) << "the Replace log names the record table's file";
+    search::ReplaceContext context{database.recordTable(),
+                                   database.changes(),
+                                   environment_.state,
+                                   environment_.prompt,
+                                   environment_.log(),
+                                   databaseName,
+                                   {},
+                                   // The run walks the whole filter scope, not one letter's page.
+                                   [&database] { database.viewRange(std::nullopt); },
+                                   {}};
+    replace_ = new TReplaceDlg(context, search::fieldChoices(database.recordTable().fields(), environment_.fieldNames(), false),
+                               environment_.guard, &environment_.mainWindow);
+    search::ReplaceHooks &hooks = replace_->engine().hooks;
+    hooks.beforeReplace = [this](const std::function<void(database::FilterState)> &tellFilterState) {
+        freeFindWindow();
+        return environment_.hooks().beforeReplace(tellFilterState);
+    };
+    hooks.afterReplace = [this] { environment_.hooks().afterReplace(); };
+}
+
+// The Find window remembers its choices as it closes.
+void SearchWindows::freeFindWindow()
+{
+    if (find_)
+        find_->close();
+}
+
+// Called from the Find window's walk, never from the Replace window's own run.
+void SearchWindows::freeReplaceWindow() { delete replace_; }
 
 void SearchWindows::placeBesideMainWindow(QWidget &window) const
 {

@@ -26,6 +26,7 @@ namespace numora::mainwin {
 class PassGuard;
 class SearchHooks;
 class TFindDlg;
+class TReplaceDlg;
 
 // What the windows work on; all of it outlives them.
 struct SearchEnvironment {
@@ -38,6 +39,8 @@ struct SearchEnvironment {
     std::function<SearchHooks &()> hooks;
     // The field-name list, field 1 first.
     std::function<QStringList()> fieldNames;
+    // The activity log, which Replace writes to; it lives for the run.
+    std::function<database::ActivityLog &()> log;
 };
 
 class SearchWindows {
@@ -49,18 +52,24 @@ public:
 
     // The Find command: opens the window, or brings the open one to the front.
     void openFind();
+    // The Replace command: shows the window beside the main window, made on first use.
+    void openReplace();
     void sortOrderChanged();
 
     TFindDlg *findWindow() const;
+    TReplaceDlg *replaceWindow() const;
 
 private:
     void installFindHooks(search::FindEngine &engine);
+    void makeReplaceWindow();
+    void freeFindWindow();
     void freeReplaceWindow();
     void placeBesideMainWindow(QWidget &window) const;
 
     SearchEnvironment environment_;
     search::FindSettings findSettings_;
     QPointer<TFindDlg> find_;
+    QPointer<TReplaceDlg> replace_;
 };
 
 } // namespace numora::mainwin

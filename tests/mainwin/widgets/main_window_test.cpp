@@ -222,7 +222,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("New")
                                    || button->text() == QStringLiteral("Sort")
                                    || button->text() == QStringLiteral("Filter")
-                                   || button->text() == QStringLiteral("Find");
+                                   || button->text() == QStringLiteral("Find")
+                                   || button->text() == QStringLiteral("Replace");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

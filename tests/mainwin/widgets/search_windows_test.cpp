@@ -1,15 +1,19 @@
-// The Find window through the real main window, offscreen: the Find command opens one
-// window beside the main window, its controls follow the field and the mode, a step
-// search shows and marks its hits in the form, a non-stop search leaves the list under
-// "Normal Filter", and a close during a walk stops the walk before anything is destroyed.
+// The Find and Replace windows through the real main window, offscreen: the Find command
+// opens one window, its controls follow the field and the mode, a step search shows and
+// marks its hits in the form, a non-stop search leaves the list under "Normal Filter", a
+// close during a walk stops the walk before anything is destroyed; the Replace command's
+// run changes the list and leaves its entry in log.dat, and the two windows never work at
+// once.
 
 #include "core/progress.h"
+#include "database/activity_log.h"
 #include "database/record_schema.h"
 #include "mainwin/widgets/find_dialog.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
+#include "mainwin/widgets/replace_dialog.h"
 #include "mainwin/widgets/search_windows.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
@@ -34,9 +38,9 @@ namespace {
 constexpr int Description = 1, Country = 2, Notes = 25;
 const QString kOneFound = "1 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records.";
 
-class FindWindowTest : public testing::Test {
+class SearchWindowsTest : public testing::Test {
 protected:
-    FindWindowTest()
+    SearchWindowsTest()
     {
         collection.writeRecords({{{Description, "Aureus"}, {Country, "Rome"}},
                                  {{Description, "Denarius"}, {Country, "Rome"}, {Notes, "Bought at the Quetzal sale."}},
@@ -48,6 +52,34 @@ protected:
         window->start();
         emit window->recordList()->sortRequested(database::SortDescriptor{2, false, 0, false});
         QApplication::processEvents();
+    }
+
+    TReplaceDlg &openReplace()
+    {
+        window->action(Command::Replace)->trigger();
+        QApplication::processEvents();
+        TReplaceDlg *replace = window->searchWindows().replaceWindow();
+        EXPECT_NE(replace, nullptr);
+        return *replace;
+    }
+
+    // Every record's country replaced by `country`, from the first record on.
+    static void replaceCountries(TReplaceDlg &replace, const QString &country)
+    {
+        replace.findChild<QComboBox *>("ComboBox1")->setCurrentIndex(Country - 1);
+        replace.findChild<QLineEdit *>("Edit2")->setText(country);
+        replace.findChild<QGroupBox *>("RadioGroup2")->findChildren<QRadioButton *>().at(1)->setChecked(true);
+        replace.findChild<QPushButton *>("BitBtn1")->click();
+        QApplication::processEvents();
+    }
+
+    QStringList listedCountries() const
+    {
+        QStringList countries;
+        for (TFormatedButton *row : window->recordList()->rows())
+            if (!row->texts().isEmpty())
+                countries << row->columnTexts().value(1).trimmed();
+        return countries;
     }
 
     TFindDlg &openFind()
@@ -86,7 +118,7 @@ protected:
     std::unique_ptr<TForm3> window;
 };
 
-TEST_F(FindWindowTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
+TEST_F(SearchWindowsTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
 {
     TFindDlg &find = openFind();
     EXPECT_EQ(find.windowTitle(), "Search");
@@ -118,7 +150,7 @@ TEST_F(FindWindowTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
 
 // One chosen field is searched whatever its kind; "ALL FIELDS" brings the memo switch
 // back as the user left it. Non-stop walks from the beginning only.
-TEST_F(FindWindowTest, TheControlsFollowTheFieldAndTheMode)
+TEST_F(SearchWindowsTest, TheControlsFollowTheFieldAndTheMode)
 {
     TFindDlg &find = openFind();
     find.skipMemos()->click();
@@ -137,7 +169,7 @@ TEST_F(FindWindowTest, TheControlsFollowTheFieldAndTheMode)
     EXPECT_TRUE(find.startFrom()->isEnabled());
 }
 
-TEST_F(FindWindowTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWalk)
+TEST_F(SearchWindowsTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWalk)
 {
     TFindDlg &find = openFind();
     search(find, "rome");
@@ -167,7 +199,7 @@ TEST_F(FindWindowTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWalk)
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
-TEST_F(FindWindowTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
+TEST_F(SearchWindowsTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
 {
     TFindDlg &find = openFind();
     find.nonStop()->setChecked(true);
@@ -180,7 +212,7 @@ TEST_F(FindWindowTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
 
 // The walk lets the window system run; a close that arrives then must wait for the walk,
 // which it stops, whichever window the user closed.
-TEST_F(FindWindowTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
+TEST_F(SearchWindowsTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
 {
     struct Case {
         const char *closed;
@@ -221,6 +253,40 @@ TEST_F(FindWindowTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
         }
         EXPECT_TRUE(window->clientArea()->isEnabled());
     }
+}
+
+TEST_F(SearchWindowsTest, AReplaceRunChangesTheListedRecordsAndIsLogged)
+{
+    TReplaceDlg &replace = openReplace();
+    EXPECT_EQ(replace.windowTitle(), "Replace");
+    replaceCountries(replace, "Roma");
+    EXPECT_EQ(listedCountries(), QStringList({"Roma", "Roma", "Roma", "Roma"}));
+    ASSERT_GE(prompt.texts().size(), 2);
+    EXPECT_EQ(prompt.texts().last(), "4 records were Replaced.\r0 records failed the Replace.");
+    EXPECT_TRUE(window->clientArea()->isEnabled());
+
+    database::ActivityLog log(settings.folders.settingsFolder, prompt);
+    log.read();
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries().front().description, "4 Records Replaced.");
+
+    replace.close();
+    EXPECT_EQ(window->searchWindows().replaceWindow(), &replace) << "closing only hides it";
+    EXPECT_FALSE(replace.isVisible());
+}
+
+TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
+{
+    openFind();
+    TReplaceDlg &replace = openReplace();
+    replaceCountries(replace, "Roma");
+    QApplication::processEvents();
+    EXPECT_EQ(window->searchWindows().findWindow(), nullptr) << "a replace run frees the Find window";
+
+    TFindDlg &find = openFind();
+    search(find, "roma");
+    EXPECT_EQ(window->searchWindows().replaceWindow(), nullptr) << "a search frees the Replace window";
+    EXPECT_EQ(shownDescription(), "Aureus");
 }
 
 } // namespace
