@@ -97,12 +97,21 @@ void ReplaceEngine::replace(const ReplaceRequest &request)
 void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState scope)
 {
     replaced_ = failed_ = passed_ = 0;
+    if (const std::optional<bool> stopped = runOnSecondView(request, scope))
+        tellOutcome(*stopped);
+}
+
+// Whether the run was stopped, or nothing when the second view could not be opened. The
+// view, the detached hook and the running state end with it, so the window answers
+// again before the outcome is told.
+std::optional<bool> ReplaceEngine::runOnSecondView(const ReplaceRequest &request, database::FilterState scope)
+{
     store::Table view;
     try {
         context_.openSecondView(view, context_.browse);
     } catch (const store::DatabaseError &error) {
         context_.prompt.inform(QString::fromLatin1(kCouldNotOpenForReplace), MessageKind::Error, error.message());
-        return;
+        return std::nullopt;
     }
     const RunningFlag running(running_, runningChanged);
     column_ = choices_[size_t(request.fieldEntry)].column;
@@ -113,16 +122,14 @@ void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState sco
     // until the next filter pass.
     context_.state.marksFollowFilter = false;
 
-    bool stopped = false;
     try {
         walk(view, request, scope);
-        stopped = stopRequested_;
+        return stopRequested_;
     } catch (const store::DatabaseError &error) {
         context_.changes.report(database::ChangeResult::from(error), QStringLiteral("Could not Update the record!"),
                                 MessageKind::Error);
-        stopped = true;
+        return true;
     }
-    tellOutcome(stopped);
 }
 
 void ReplaceEngine::walk(store::Table &view, const ReplaceRequest &request, database::FilterState scope)

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace numora::search {
@@ -98,6 +99,7 @@ private:
     };
 
     void run(const ReplaceRequest &request, database::FilterState scope);
+    std::optional<bool> runOnSecondView(const ReplaceRequest &request, database::FilterState scope);
     void walk(store::Table &view, const ReplaceRequest &request, database::FilterState scope);
     std::vector<Visit> visitsInOrder(const ReplaceRequest &request, database::FilterState scope,
                                      const store::Bookmark &start);

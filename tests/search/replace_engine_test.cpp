@@ -178,11 +178,19 @@ ReplaceRequest wholeField(int fieldEntry, const QString &value)
     return request;
 }
 
+// The outcome is told once the run has ended, so the window answers again when it shows.
 TEST(ReplaceRun, ARunThatReplacedLeavesOneLogEntry)
 {
     ReplaceSession s(numberedRecords(3));
     s.state.marksFollowFilter = true;
+    qsizetype messagesWhenTheRunEnded = -1;
+    s.engine->runningChanged = [&](bool running) {
+        if (!running)
+            messagesWhenTheRunEnded = qsizetype(s.prompt.shown.size());
+    };
     s.engine->replace(wholeField(s.entryOf(Country), "Peru"));
+    EXPECT_EQ(messagesWhenTheRunEnded, 1) << "only the warning came before the end";
+    EXPECT_EQ(s.prompt.shown.size(), 2u);
     EXPECT_EQ(s.loggedDescriptions(), QStringList{"Coins: 3 Records Replaced."});
     EXPECT_FALSE(s.state.marksFollowFilter) << "later saves leave the marks alone";
     EXPECT_EQ(s.engine->passed(), 3);

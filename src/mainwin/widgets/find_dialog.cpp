@@ -2,7 +2,7 @@
 
 #include "core/help_topics.h"
 #include "mainwin/pass_guard.h"
-#include "platform/busy_cursor.h"
+#include "mainwin/widgets/pass_hold.h"
 #include "platform/help_window.h"
 
 #include <QCheckBox>
@@ -67,7 +67,8 @@ TFindDlg::TFindDlg(search::FindContext context, std::vector<search::FieldChoice>
     searchText_->setToolTip(QStringLiteral("Enter Text You Want To Search For"));
     searchText_->setMinimumContentsLength(24);
 
-    auto *place = new QFrame(this);
+    place_ = new QFrame(this);
+    QFrame *place = place_;
     place->setFrameShape(QFrame::StyledPanel);
     place->setFrameShadow(QFrame::Sunken);
     letter_ = new QLabel(place);
@@ -178,27 +179,13 @@ void TFindDlg::eventTurn()
     QCoreApplication::processEvents();
 }
 
-// Only Stop answers while a walk runs; afterwards exactly the controls that were
-// enabled before are enabled again.
+// Only Stop and the place the walk has reached answer while a walk runs.
 void TFindDlg::runningChanged(bool running)
 {
-    if (running) {
-        heldControls_.clear();
-        for (QWidget *control : std::initializer_list<QWidget *>{fieldList_, skipMemos_, nonStop_, startFrom_,
-                                                                 searchText_, find_, next_, previous_, help_, close_})
-            if (control->isEnabled()) {
-                heldControls_.push_back(control);
-                control->setEnabled(false);
-            }
-        stop_->setEnabled(true);
-        busy_ = std::make_unique<platform::BusyCursor>();
-        return;
-    }
-    for (QWidget *control : heldControls_)
-        control->setEnabled(true);
-    heldControls_.clear();
-    stop_->setEnabled(false);
-    busy_.reset();
+    if (running)
+        hold_ = std::make_unique<PassHold>(*this, QList<QWidget *>{stop_, place_});
+    else
+        hold_.reset();
     showCounters();
 }
 

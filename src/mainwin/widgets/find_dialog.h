@@ -16,18 +16,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace numora::platform {
-class BusyCursor;
-}
-
 namespace numora::mainwin {
 
 class PassGuard;
+class PassHold;
 
 class TFindDlg : public QDialog {
     Q_OBJECT
@@ -93,9 +91,8 @@ private:
     QPushButton *close_;
     QLabel *letter_;
     QLabel *counter_;
-    // While a walk runs: the controls that were enabled before it, and the hourglass.
-    std::vector<QWidget *> heldControls_;
-    std::unique_ptr<platform::BusyCursor> busy_;
+    QFrame *place_;
+    std::unique_ptr<PassHold> hold_; // while a walk runs
 };
 
 } // namespace numora::mainwin

@@ -1,8 +1,9 @@
 #include "mainwin/widgets/replace_dialog.h"
 
+#include "mainwin/widgets/pass_hold.h"
+
 #include "core/help_topics.h"
 #include "editors/widgets/date_edit.h"
-#include "platform/busy_cursor.h"
 #include "platform/help_window.h"
 
 #include <QButtonGroup>
@@ -60,32 +61,6 @@ QPushButton *button(const QString &caption, const QString &hint, QWidget *window
 // While a run runs, every control of the window but the kept ones is disabled and the
 // hourglass shows; when the run ends each control gets back the state it had, which the
 // window's rules (an empty editor, Stop) had given it.
-class TReplaceDlg::RunHold {
-public:
-    RunHold(QWidget &window, const QList<QWidget *> &keptEnabled)
-    {
-        for (QWidget *control : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (control->isWindow()) // the help window is no control of this one
-                continue;
-            held_.append({control, !control->testAttribute(Qt::WA_Disabled)});
-            control->setEnabled(false);
-        }
-        for (QWidget *control : keptEnabled)
-            control->setEnabled(true);
-    }
-    ~RunHold()
-    {
-        for (const auto &[control, enabled] : held_)
-            control->setEnabled(enabled);
-    }
-    RunHold(const RunHold &) = delete;
-    RunHold &operator=(const RunHold &) = delete;
-
-private:
-    platform::BusyCursor cursor_;
-    QList<std::pair<QWidget *, bool>> held_; // children of the window, which outlives the hold
-};
-
 TReplaceDlg::TReplaceDlg(search::ReplaceContext context, std::vector<search::FieldChoice> choices,
                          PassGuard &guard, QWidget *parent)
     : QDialog(parent), engine_(withCounterTurn(context), std::move(choices)), guard_(guard)
@@ -298,7 +273,7 @@ void TReplaceDlg::stop()
 void TReplaceDlg::runningChanged(bool running)
 {
     if (running) {
-        hold_ = std::make_unique<RunHold>(*this, QList<QWidget *>{stop_, counterLabel_, counter_});
+        hold_ = std::make_unique<PassHold>(*this, QList<QWidget *>{stop_, counterLabel_, counter_});
         return;
     }
     hold_.reset();

@@ -28,6 +28,8 @@ class TDateEdit;
 
 namespace numora::mainwin {
 
+class PassHold;
+
 class TReplaceDlg : public QDialog {
     Q_OBJECT
 public:
@@ -48,8 +50,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class RunHold;
-
     search::ReplaceContext withCounterTurn(search::ReplaceContext context);
     void buildControls();
     void adapt();
@@ -65,7 +65,7 @@ private:
     search::ReplaceEngine engine_;
     PassGuard &guard_;
     search::ReplaceControls shown_;
-    std::unique_ptr<RunHold> hold_;
+    std::unique_ptr<PassHold> hold_;
     bool stopAsked_ = false;
 
     QComboBox *field_;
