@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +82,13 @@ inline settings::RunSettings generatedCollection(const QString &root, quint32 re
     std::printf("generating %u records...\n", records);
     tools::CollectionGenerator(7).write(settings.folders.databaseFolder, records);
     return settings;
+}
+
+// The middle value; the upper one of the two in the middle for an even count.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 inline double millisecondsOf(const std::function<void()> &work)

@@ -2,7 +2,8 @@
 // of the same run, which writes every record's mark and evaluates nothing. The filter
 // has three conditions (text =, number Between, date >=) and every record's mark is set
 // beforehand to the opposite of the filter's verdict, so the pass writes every record:
-// its worst case. Prints one figure a line with its target.
+// its worst case. Each figure is the median of five rounds. Prints one figure a line with
+// its target.
 //
 // Usage: filter_bench [--records N] [--dir D]
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace numora;
 using bench::millisecondsOf;
@@ -72,17 +74,26 @@ int run(quint32 records, const QString &root)
     };
     writeEveryMark(table, opposite);
 
-    NoProgress progress;
-    search::FilterPassResult result;
-    const double pass = millisecondsOf([&] { result = runFilterPass(state, table, progress); });
-    require(result.failure.ok() && result.changed == int(records), "filter pass flipping every mark");
-
-    const double bare = millisecondsOf([&] {
-        writeEveryMark(table, [](const store::Table &row) {
-            return QString::fromLatin1(row.text(Mark) == QLatin1StringView(search::kMarkPasses) ? search::kMarkFails
-                                                                                                : search::kMarkPasses);
-        });
-    });
+    // The machine's disk and cache make single runs of either pass vary by half; the
+    // median of a few rounds, each pass right after the other, compares like with like.
+    constexpr int kRounds = 5;
+    std::vector<double> passes, bares;
+    for (int round = 0; round < kRounds; ++round) {
+        writeEveryMark(table, opposite);
+        NoProgress progress;
+        search::FilterPassResult result;
+        passes.push_back(millisecondsOf([&] { result = runFilterPass(state, table, progress); }));
+        require(result.failure.ok() && result.changed == int(records), "filter pass flipping every mark");
+        bares.push_back(millisecondsOf([&] {
+            writeEveryMark(table, [](const store::Table &row) {
+                return QString::fromLatin1(row.text(Mark) == QLatin1StringView(search::kMarkPasses)
+                                               ? search::kMarkFails
+                                               : search::kMarkPasses);
+            });
+        }));
+    }
+    const double pass = bench::median(passes);
+    const double bare = bench::median(bares);
 
     printFigure("store bare mark pass (every mark)", bare, "reference");
     printFigure("filter pass, 3 conditions (every mark)", pass, "< 500 ms, < 1.5x the bare pass");
