@@ -25,9 +25,12 @@ enum Context : int {
     SortBar = 103,
     ListHeader = 104,
     RecordList = 105, // rows, paging, letter tabs and the row popup
+    BrowserNotFound = 113, // how the desktop picks the web browser
     UncleanEnd = 123,
     Replace = 130,
     PictureField = 132, // picture and bitmap fields of the record form
+    AddressFields = 133, // phone, e-mail and web address fields
+    AttachmentField = 134, // attachment fields and the Attachment window
 };
 
 struct Topic {
@@ -54,6 +57,9 @@ inline constexpr Topic topics[] = {
     {FieldFilter, "field-filter.html", "A field's filter condition"},
     {FilterTemplates, "filter-templates.html", "Filter templates"},
     {PictureField, "picture-field.html", "Picture fields"},
+    {BrowserNotFound, "web-browser.html", "Your web browser"},
+    {AddressFields, "address-fields.html", "Phone, e-mail and web address fields"},
+    {AttachmentField, "attachment-field.html", "Attachment fields"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -6,19 +6,9 @@
 
 namespace numora::platform {
 
-bool openInBrowser(const QString &address)
-{
-    return QDesktopServices::openUrl(QUrl::fromUserInput(address));
-}
-
 bool openWithShell(const QString &path)
 {
     return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool openMailTo(const QString &address)
-{
-    return QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
 }
 
 } // namespace numora::platform

@@ -1,13 +1,12 @@
 #pragma once
-// Hand-offs to the desktop: the default web browser, the shell's open action for a file
-// and the mail program. Each returns whether the desktop took the request.
+// The shell's open action for a file: the desktop opens it in the program it associates
+// with the file's kind. Returns whether the desktop took the request. Web and mail
+// addresses go through web::BrowserHandOff and web::mailAddress instead.
 
 #include <QString>
 
 namespace numora::platform {
 
-[[nodiscard]] bool openInBrowser(const QString &address);
 [[nodiscard]] bool openWithShell(const QString &path);
-[[nodiscard]] bool openMailTo(const QString &address);
 
 } // namespace numora::platform

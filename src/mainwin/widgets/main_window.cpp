@@ -38,6 +38,7 @@
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
 #include "search/filter_marking.h"
+#include "web/address_rules.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +54,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -333,11 +335,13 @@ database::ActivityLog &TForm1::activityLog()
     return *activityLog_;
 }
 
-// Hands a web address to the desktop's browser; a desktop with none is told so.
+// The program's own addresses. A failure needs nothing more here: the hand-off has
+// told the user.
 void TForm1::openAddress(const QString &address)
 {
-    if (!platform::openInBrowser(address))
-        prompt_.inform(QStringLiteral("Could not open the web browser!\r") + address, MessageKind::Error);
+    web::BrowserHandOff handOff(prompt_, urlOpener);
+    handOff.setAddress(address);
+    static_cast<void>(handOff.open());
 }
 
 // The sort bar's filter state, applied to the browse table; the previous state stays
@@ -647,7 +651,7 @@ void TForm1::runCommand(Command command)
                            MessageKind::Error);
         break;
     case Command::EmailSupport:
-        if (!platform::openMailTo(supportMailAddress()))
+        if (!urlOpener(QUrl(web::mailAddress(supportMailAddress()))))
             prompt_.inform(QStringLiteral("Could not locate your email client software!\rMake sure you have selected Email software in Internet Properties (Programs page)."),
                            MessageKind::Error);
         break;

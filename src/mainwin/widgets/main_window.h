@@ -22,6 +22,7 @@
 #include "database/sort_keys.h"
 #include "search/filter_templates.h"
 #include "search/search_state.h"
+#include "web/browser_hand_off.h"
 
 #include "platform/busy_cursor.h"
 
@@ -90,6 +91,9 @@ public:
     // Whether a tray icon can bring the window back; without one a close never hides the
     // window to the tray, where nothing could restore it.
     std::function<bool()> trayIconShown;
+    // Where Home Page, Online FAQ, the sponsor button and Email Support hand their
+    // addresses; tests record them instead.
+    web::UrlOpener urlOpener = web::desktopUrlOpener();
 
     // Every close request runs this: the window hides, then either stays in the tray or
     // has the owner window closed. A request with CloseCause::ProgramEnd always closes it.

@@ -12,6 +12,8 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
+#include "core/help_topics.h"
+#include "core/product_constants.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
@@ -670,6 +672,30 @@ TEST_F(MainWindowTest, ManualOpensItsFirstPageInTheBrowserOrSaysItIsMissing)
     window.action(Command::Manual)->trigger();
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// Home Page, Online FAQ and the sponsor button take the maker's addresses to the
+// browser; a desktop without one gets the hand-off's message, once per click.
+TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
+{
+    QList<QUrl> opened;
+    bool browserTakes = true;
+    window.urlOpener = [&](const QUrl &url) {
+        opened << url;
+        return browserTakes;
+    };
+    window.action(Command::HomePage)->trigger();
+    window.action(Command::OnlineFaq)->trigger();
+    window.recordList()->sponsorButton()->click();
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(homePageAddress()), QUrl(faqAddress()),
+                                   QUrl(homePageAddress())}));
+    EXPECT_TRUE(prompt.shown.empty());
+
+    browserTakes = false;
+    window.action(Command::HomePage)->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith("Browser Not Found!\r"));
+    EXPECT_EQ(prompt.shown[0].helpContext, help::BrowserNotFound);
 }
 
 // The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
