@@ -1,6 +1,6 @@
 #pragma once
 // A button edit whose button runs whatever its owner connects to BtnClick, with a hint
-// of the owner's choosing (the phone, e-mail and web edits build on it).
+// of the owner's choosing.
 
 #include "editors/widgets/my_btn_edit.h"
 
