@@ -17,7 +17,8 @@
 
 namespace numora::mainwin {
 
-enum class ControlKind { Text, Lookup, Currency, Date, Attachment, Memo, Picture };
+// Phone, EMail and Web are the engine's address fields; the coin layout places none.
+enum class ControlKind { Text, Lookup, Currency, Date, Attachment, Memo, Picture, Phone, EMail, Web };
 
 struct FieldLayout {
     int number = 0; // field number, 1-based: also the tag of its label and control

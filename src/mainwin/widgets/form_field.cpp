@@ -1,10 +1,13 @@
 #include "mainwin/widgets/form_field.h"
 
-#include "editors/widgets/click_edit.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
+#include "editors/widgets/email_edit.h"
 #include "editors/widgets/lookup.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/multi_media_edit.h"
+#include "editors/widgets/phone_edit.h"
+#include "editors/widgets/web_edit.h"
 #include "editors/utf8_width_validator.h"
 #include "mainwin/number_text.h"
 #include "database/record_schema.h"
@@ -61,7 +64,16 @@ QWidget *FormField::createControl(const FieldLayout &layout, QWidget *panel)
         break;
     }
     case ControlKind::Attachment:
-        control = new editors::TClickEdit(panel);
+        control = new editors::TMultiMediaEdit(panel);
+        break;
+    case ControlKind::Phone:
+        control = new editors::TPhoneEdit(panel);
+        break;
+    case ControlKind::EMail:
+        control = new editors::TEMailEdit(panel);
+        break;
+    case ControlKind::Web:
+        control = new editors::TWebEdit(panel);
         break;
     case ControlKind::Memo: {
         auto *memo = new QPlainTextEdit(panel);
@@ -120,8 +132,13 @@ void FormField::loadValue(const store::Table &table) const
     case ControlKind::Lookup:
         as<editors::TLookup>(control)->setText(table.text(column()));
         return;
-    case ControlKind::Text:
     case ControlKind::Attachment:
+        as<editors::TMultiMediaEdit>(control)->setPath(table.text(column()));
+        return;
+    case ControlKind::Text:
+    case ControlKind::Phone:
+    case ControlKind::EMail:
+    case ControlKind::Web:
         as<QLineEdit>(control)->setText(table.text(column()));
         return;
     case ControlKind::Picture:
@@ -174,7 +191,9 @@ void FormField::writeValue(store::Table &table, PictureWrite pictures, bool toda
 
 void FormField::limitToColumn(const store::FieldList &columns) const
 {
-    const bool typedText = kind == ControlKind::Text || kind == ControlKind::Lookup || kind == ControlKind::Attachment;
+    // The attachment field takes no typing; the path the window gives it is cut when written.
+    const bool typedText = kind == ControlKind::Text || kind == ControlKind::Lookup || kind == ControlKind::Phone ||
+                           kind == ControlKind::EMail || kind == ControlKind::Web;
     if (!typedText || column() >= int(columns.size()) || columns[size_t(column())].type != store::FieldType::Character)
         return;
     delete control->findChild<editors::Utf8WidthValidator *>(); // another database's width
@@ -203,8 +222,13 @@ void FormField::clearValue() const
     case ControlKind::Lookup:
         as<editors::TLookup>(control)->setText({});
         break;
-    case ControlKind::Text:
     case ControlKind::Attachment:
+        as<editors::TMultiMediaEdit>(control)->setPath({});
+        break;
+    case ControlKind::Text:
+    case ControlKind::Phone:
+    case ControlKind::EMail:
+    case ControlKind::Web:
         as<QLineEdit>(control)->clear();
         break;
     }
@@ -215,6 +239,7 @@ QString FormField::text() const
     switch (kind) {
     case ControlKind::Memo: return as<QPlainTextEdit>(control)->toPlainText();
     case ControlKind::Lookup: return as<editors::TLookup>(control)->text();
+    case ControlKind::Attachment: return as<editors::TMultiMediaEdit>(control)->path();
     case ControlKind::Picture: return {};
     default: return as<QLineEdit>(control)->text();
     }
@@ -247,6 +272,9 @@ void FormField::setEditable(bool editable) const
     case ControlKind::Currency:
     case ControlKind::Date:
     case ControlKind::Attachment:
+    case ControlKind::Phone:
+    case ControlKind::EMail:
+    case ControlKind::Web:
         as<editors::TMyBtnEdit>(control)->setFieldEnabled(editable);
         break;
     default:

@@ -6,6 +6,7 @@
 #include "editors/widgets/edit_lists_window.h"
 #include "editors/widgets/lookup.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/multi_media_edit.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/field_label_rules.h"
 #include "search/search_text.h"
@@ -240,6 +241,15 @@ void RecordFormPages::wireField(const FormField &field)
     case ControlKind::Picture:
         static_cast<editors::TDbMultiImgControl *>(field.control)->setPrompt(&context_.prompt);
         return;
+    case ControlKind::Attachment:
+        static_cast<editors::TMultiMediaEdit *>(field.control)->setSettingsFolder(
+            [this] { return context_.settings.folders.settingsFolder; });
+        [[fallthrough]];
+    case ControlKind::Phone:
+    case ControlKind::EMail:
+    case ControlKind::Web:
+        wireHandOffField(static_cast<editors::THandOffEdit *>(field.control));
+        return;
     default:
         break;
     }
@@ -261,6 +271,16 @@ void RecordFormPages::wireDateField(editors::TDateEdit *edit)
     connect(edit, &editors::TDateEdit::OnSetFormat, this,
             [this, edit](settings::DateFormat format) { changeDateFormat(edit, int(format)); });
     connect(edit, &editors::TDateEdit::helpRequested, this, &RecordFormPages::helpRequested);
+}
+
+// The address and attachment fields bring their own menus and help pages; their font
+// and colour items change what every one-line field shows, as the date field's do.
+void RecordFormPages::wireHandOffField(editors::THandOffEdit *edit)
+{
+    edit->setPrompt(&context_.prompt);
+    connect(edit, &editors::THandOffEdit::OnSetFont, this, [this] { editFont(false); });
+    connect(edit, &editors::THandOffEdit::OnSetColor, this, [this] { runColourGroup(ColourGroup::SingleLineFields); });
+    connect(edit, &editors::THandOffEdit::helpRequested, this, &RecordFormPages::helpRequested);
 }
 
 QLabel *RecordFormPages::fieldLabel(int position) const

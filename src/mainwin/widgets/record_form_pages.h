@@ -34,6 +34,7 @@ class Prompt;
 }
 namespace numora::editors {
 class TDateEdit;
+class THandOffEdit;
 }
 namespace numora::platform {
 class ProgressWindow;
@@ -172,6 +173,7 @@ private:
     void addField(const FieldLayout &layout, QWidget *panel);
     void wireField(const FormField &field);
     void wireDateField(editors::TDateEdit *edit);
+    void wireHandOffField(editors::THandOffEdit *edit);
     [[nodiscard]] bool writeFields(store::Table &table, PictureWrite pictures);
     void reportDamagedRecord(const store::Table &table);
     int positionOf(const QWidget *control) const;

@@ -6,6 +6,8 @@
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/lookup.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/multi_media_edit.h"
+#include "core/help_topics.h"
 #include "mainwin/page_order.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "platform/progress_window.h"
@@ -710,6 +712,80 @@ TEST_F(RecordFormPagesTest, FieldMenusFitTheirFields)
     form().editLists = [&](int index) { chosenList = index; };
     menuItem(*form().createFieldMenu(12 - 1), "Edit List")->trigger();
     EXPECT_EQ(chosenList, 3); // Category: the fourth lookup field
+}
+
+// The address fields and the attachment field, one of each on character columns: each
+// moves its value through the record (the attachment its full path, showing the name),
+// opens its own menu, whose Help reaches the form with the field's page, and keeps
+// itself readable or not when the form is not editable.
+TEST_F(RecordFormPagesTest, AddressAndAttachmentFieldsBindWithTheirOwnMenus)
+{
+    struct Case {
+        int number;
+        ControlKind kind;
+        const char *stored, *shown;
+        int help;
+        bool keepsReadable;
+    };
+    const Case cases[] = {
+        {3, ControlKind::Phone, "+44 20 7946 0000", "+44 20 7946 0000", help::AddressFields, true},
+        {4, ControlKind::EMail, "ann@example.org", "ann@example.org", help::AddressFields, true},
+        {7, ControlKind::Web, "www.brenlow.example", "www.brenlow.example", help::AddressFields, false},
+        {24, ControlKind::Attachment, "C:\\Pictures\\coin.jpg", "coin.jpg", help::AttachmentField, true},
+    };
+    FormLayout layout;
+    layout.pageCaptions = {"Part 1"};
+    layout.designPageSize = {272, 326};
+    for (const Case &c : cases) {
+        FieldLayout field;
+        field.number = c.number;
+        field.label = QStringLiteral("Field %1:").arg(c.number);
+        field.kind = c.kind;
+        field.box = {6, 30 * int(layout.fields.size()) + 20, 200, 24};
+        layout.fields.push_back(field);
+    }
+    {
+        store::Table table;
+        openRecords(table);
+        table.edit();
+        for (const Case &c : cases)
+            table.setText(fieldColumn(c.number), QString::fromUtf8(c.stored));
+        table.post();
+    }
+    RecordFormPages addresses(RecordFormContext{settings, prompt, progress, colours, database, templates}, layout);
+    addresses.attachDatabase();
+    std::vector<int> helpAsked;
+    QObject::connect(&addresses, &RecordFormPages::helpRequested, [&](int context) { helpAsked.push_back(context); });
+    store::Table table;
+    openRecords(table);
+    ASSERT_TRUE(addresses.loadFrom(table));
+
+    for (int position = 0; position < int(std::size(cases)); ++position) {
+        const Case &c = cases[position];
+        auto *edit = qobject_cast<editors::THandOffEdit *>(addresses.fieldControl(position));
+        ASSERT_NE(edit, nullptr) << c.number;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown)) << c.number;
+        EXPECT_EQ(addresses.field(position).text(), QString::fromUtf8(c.stored)) << c.number;
+        EXPECT_EQ(edit->contextMenuPolicy(), Qt::DefaultContextMenu) << c.number;
+        edit->menu()->actions().constLast()->trigger();
+        EXPECT_EQ(helpAsked.back(), c.help) << c.number;
+    }
+    EXPECT_EQ(qobject_cast<editors::TMultiMediaEdit *>(addresses.fieldControl(3))->path(), "C:\\Pictures\\coin.jpg");
+
+    // The attachment field writes its path back, not the name it shows.
+    table.edit();
+    table.clear(fieldColumn(24));
+    ASSERT_TRUE(addresses.writeTo(table));
+    EXPECT_EQ(table.text(fieldColumn(24)), "C:\\Pictures\\coin.jpg");
+    table.cancel();
+
+    addresses.setEditable(false);
+    for (int position = 0; position < int(std::size(cases)); ++position) {
+        auto *edit = static_cast<editors::TMyBtnEdit *>(addresses.fieldControl(position));
+        EXPECT_TRUE(edit->isFieldReadOnly()) << cases[position].number;
+        EXPECT_EQ(edit->isEnabled(), cases[position].keepsReadable) << cases[position].number;
+    }
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 // A larger one-line font: the rows make room for it and no two controls overlap.
