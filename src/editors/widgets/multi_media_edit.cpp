@@ -31,6 +31,12 @@ void TMultiMediaEdit::takePath(const QString &path)
 {
     if (isFieldReadOnly() || path == path_)
         return;
+    if (pathLimit_ > 0 && path.toUtf8().size() > pathLimit_) {
+        prompt().inform(QStringLiteral("The file's path is too long for this field!\r"
+                                       "Move the file to a folder with a shorter path."),
+                        MessageKind::Error, path);
+        return;
+    }
     setPath(path);
     emit changedByUser();
 }

@@ -26,17 +26,21 @@ public:
     // window opens, since the open database (and with it the folder) may change.
     void setSettingsFolder(std::function<QString()> folder) { settingsFolder_ = std::move(folder); }
 
+    // The most bytes (UTF-8) of a path the record's column holds; 0: no limit.
+    void setPathLimit(int bytes) { pathLimit_ = bytes; }
     void openAttachmentWindow();
+    // What the Attachment window gives the field: taken unless the field is read-only
+    // or the path is longer than the column holds, which is reported instead of storing
+    // a cut path that would lead nowhere.
+    void takePath(const QString &path);
 
 protected:
     void buttonClicked() override { openAttachmentWindow(); }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The user's change: the field shows it and tells the form.
-    void takePath(const QString &path);
-
     QString path_;
+    int pathLimit_ = 0;
     std::function<QString()> settingsFolder_ = [] { return QString(); };
 };
 

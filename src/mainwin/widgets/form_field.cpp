@@ -191,13 +191,19 @@ void FormField::writeValue(store::Table &table, PictureWrite pictures, bool toda
 
 void FormField::limitToColumn(const store::FieldList &columns) const
 {
-    // The attachment field takes no typing; the path the window gives it is cut when written.
+    if (column() >= int(columns.size()) || columns[size_t(column())].type != store::FieldType::Character)
+        return;
+    const int width = columns[size_t(column())].width;
+    if (kind == ControlKind::Attachment) {
+        as<editors::TMultiMediaEdit>(control)->setPathLimit(width);
+        return;
+    }
     const bool typedText = kind == ControlKind::Text || kind == ControlKind::Lookup || kind == ControlKind::Phone ||
                            kind == ControlKind::EMail || kind == ControlKind::Web;
-    if (!typedText || column() >= int(columns.size()) || columns[size_t(column())].type != store::FieldType::Character)
+    if (!typedText)
         return;
     delete control->findChild<editors::Utf8WidthValidator *>(); // another database's width
-    auto *validator = new editors::Utf8WidthValidator(columns[size_t(column())].width, control);
+    auto *validator = new editors::Utf8WidthValidator(width, control);
     if (kind == ControlKind::Lookup)
         as<editors::TLookup>(control)->setValidator(validator);
     else

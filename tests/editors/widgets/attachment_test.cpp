@@ -72,6 +72,31 @@ TEST(MultiMediaEditTest, ShowsTheNameKeepsThePathAndTakesNoTyping)
     EXPECT_EQ(changes, 1);
 }
 
+// A path longer than the record's column would be stored cut, leading nowhere: it is
+// refused with a message, and so is any change while the field is read-only.
+TEST(MultiMediaEditTest, TakesAChosenPathOnlyWhenTheRecordCanKeepItWhole)
+{
+    TMultiMediaEdit edit;
+    test::ScriptedPrompt prompt;
+    edit.setPrompt(&prompt);
+    edit.setPathLimit(16);
+    const QString fits = QStringLiteral("/tmp/\u00e9cu-12.jpg"); // 16 bytes in UTF-8
+    const QString tooLong = QStringLiteral("/tmp/\u00e9cu-123.jpg");
+    edit.takePath(tooLong);
+    EXPECT_EQ(edit.path(), u"");
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "The file's path is too long for this field!\rMove the file to a folder with a shorter path.");
+    EXPECT_EQ(prompt.shown[0].detail, tooLong);
+
+    edit.setFieldReadOnly(true);
+    edit.takePath(fits);
+    EXPECT_EQ(edit.path(), u"");
+    edit.setFieldReadOnly(false);
+    edit.takePath(fits);
+    EXPECT_EQ(edit.path(), fits);
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
 class AttachmentWindowTest : public testing::Test {
 protected:
     QString optMmf() const { return settings.file(QStringLiteral("opt.mmf")); }

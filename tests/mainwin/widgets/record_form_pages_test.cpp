@@ -752,6 +752,7 @@ TEST_F(RecordFormPagesTest, AddressAndAttachmentFieldsBindWithTheirOwnMenus)
             table.setText(fieldColumn(c.number), QString::fromUtf8(c.stored));
         table.post();
     }
+    ASSERT_TRUE(database.openDatabase());
     RecordFormPages addresses(RecordFormContext{settings, prompt, progress, colours, database, templates}, layout);
     addresses.attachDatabase();
     std::vector<int> helpAsked;
@@ -770,7 +771,13 @@ TEST_F(RecordFormPagesTest, AddressAndAttachmentFieldsBindWithTheirOwnMenus)
         edit->menu()->actions().constLast()->trigger();
         EXPECT_EQ(helpAsked.back(), c.help) << c.number;
     }
-    EXPECT_EQ(qobject_cast<editors::TMultiMediaEdit *>(addresses.fieldControl(3))->path(), "C:\\Pictures\\coin.jpg");
+
+    // The attachment column holds 120 bytes; a longer path is refused, not cut.
+    auto *attachment = qobject_cast<editors::TMultiMediaEdit *>(addresses.fieldControl(3));
+    attachment->takePath(QStringLiteral("/") + QString(120, u'a'));
+    EXPECT_EQ(attachment->path(), "C:\\Pictures\\coin.jpg");
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    prompt.shown.clear();
 
     // The attachment field writes its path back, not the name it shows.
     table.edit();
