@@ -675,7 +675,8 @@ TEST_F(MainWindowTest, ManualOpensItsFirstPageInTheBrowserOrSaysItIsMissing)
 }
 
 // Home Page, Online FAQ and the sponsor button take the maker's addresses to the
-// browser; a desktop without one gets the hand-off's message, once per click.
+// browser, Email Support to the mail program; a desktop without a browser gets the
+// hand-off's message, once per click.
 TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
 {
     QList<QUrl> opened;
@@ -687,8 +688,9 @@ TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
     window.action(Command::HomePage)->trigger();
     window.action(Command::OnlineFaq)->trigger();
     window.recordList()->sponsorButton()->click();
+    window.action(Command::EmailSupport)->trigger();
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(homePageAddress()), QUrl(faqAddress()),
-                                   QUrl(homePageAddress())}));
+                                   QUrl(homePageAddress()), QUrl("mailto:" + supportMailAddress())}));
     EXPECT_TRUE(prompt.shown.empty());
 
     browserTakes = false;
