@@ -1,7 +1,7 @@
 #include "editors/widgets/email_edit.h"
 
 #include "core/help_topics.h"
-#include "web/address_rules.h"
+#include "web/mail_hand_off.h"
 
 namespace numora::editors {
 
@@ -15,13 +15,9 @@ TEMailEdit::TEMailEdit(QWidget *parent)
 
 void TEMailEdit::sendEMail()
 {
-    if (text().isEmpty())
-        return;
-    if (!urlOpener()(QUrl(web::mailAddress(text()), QUrl::TolerantMode)))
-        prompt().inform(QStringLiteral("Could not locate your email client software!\r"
-                                       "Make sure you have selected Email software in Internet "
-                                       "Properties (Programs page)."),
-                        MessageKind::Error);
+    // A failure has been shown to the user.
+    if (!text().isEmpty())
+        static_cast<void>(web::openMailAddress(text(), prompt(), urlOpener()));
 }
 
 } // namespace numora::editors

@@ -38,7 +38,7 @@
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
 #include "search/filter_marking.h"
-#include "web/address_rules.h"
+#include "web/mail_hand_off.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +54,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -651,9 +650,8 @@ void TForm1::runCommand(Command command)
                            MessageKind::Error);
         break;
     case Command::EmailSupport:
-        if (!urlOpener(QUrl(web::mailAddress(supportMailAddress()))))
-            prompt_.inform(QStringLiteral("Could not locate your email client software!\rMake sure you have selected Email software in Internet Properties (Programs page)."),
-                           MessageKind::Error);
+        // A failure has been shown to the user.
+        static_cast<void>(web::openMailAddress(supportMailAddress(), prompt_, urlOpener));
         break;
     default:
         break; // not available yet: its action is disabled
