@@ -131,6 +131,9 @@ public:
     [[nodiscard]] bool copyRecord(qint64 position);
     [[nodiscard]] bool pasteRecord(qint64 position);
     [[nodiscard]] bool copyBufferFilled() const { return copy_.filled(); }
+    // Drops deleted rows from copy.dbf (a template deleted); needs exclusive use, which
+    // the user is told when another user has the table open.
+    [[nodiscard]] bool packCopyBuffer();
 
     // Tables from the templates of the program folder. DatabaseError when the table
     // cannot be made or one of its files exists already: nothing is replaced.
