@@ -12,6 +12,7 @@
 // rules run without widgets; messages go through the Prompt.
 
 #include "database/record_changes.h"
+#include "mainwin/paste_position.h"
 #include "store/table.h"
 
 #include <QChar>
@@ -129,6 +130,9 @@ public:
     // The record of list row `row` (0-based on the page at `pageOffset`).
     void deleteRow(int pageOffset, int row);
     void synchronize();
+    // After Paste Record stored a record in the list: the position counter follows the
+    // shown record, which the pasted record may have moved by one.
+    void followRowPaste();
 
     int position() const { return position_; }
     qint64 recordNumber() const { return recordNumber_; }
@@ -159,6 +163,7 @@ private:
     void displayAt(int index);
     [[nodiscard]] bool landOn(int index);
     void showState();
+    AtOldIndex lookAtOldIndex(bool byLetter);
 
     database::DatabaseManager &database_;
     Prompt &prompt_;
