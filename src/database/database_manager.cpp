@@ -32,6 +32,7 @@ const QString kBadFile = QStringLiteral("bad$$$"); // a damaged table set aside:
 constexpr int kMaxSetAsides = 999;
 constexpr const char *kTableExtensions[] = {".dbf", ".dbt", ".mdx"};
 const QString kBackupFolder = QStringLiteral("BACKUP");
+const QString kCouldNotCopy = QStringLiteral("Could not Copy the record!");
 const QString kNeedsExclusiveUse = QStringLiteral(
     "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.");
 
@@ -739,7 +740,16 @@ bool DatabaseManager::copyRecord(qint64 position)
         return false;
     }
     if (const ChangeResult copied = copy_.copyFrom(record_, changes_); !copied) {
-        changes_.report(copied, QStringLiteral("Could not Copy the record!"), MessageKind::Error);
+        changes_.report(copied, kCouldNotCopy, MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::copyForm(const RecordChanges::RowWriter &writeControls)
+{
+    if (const ChangeResult copied = copy_.copyFromForm(writeControls, changes_); !copied) {
+        changes_.report(copied, kCouldNotCopy, MessageKind::Error);
         return false;
     }
     return true;

@@ -387,8 +387,11 @@ std::optional<int> RecordSession::indexInRange(quint32 recordNumber)
 void RecordSession::newRecord()
 {
     showRecord(rangeCount());
-    if (newRecord_ && !inUse_ && !readOnly)
-        form_.focusFirstField();
+    if (!newRecord_ || inUse_ || readOnly)
+        return;
+    if (prefillNewRecord)
+        prefillNewRecord();
+    form_.focusFirstField();
 }
 
 void RecordSession::previous() { move(Direction::Previous); }

@@ -16,6 +16,7 @@
 #include "store/table.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,11 @@ public:
     // Writes the controls into the current row, which is in edit or insert state. False
     // when damaged data stopped the writing (the form has said so).
     [[nodiscard]] virtual bool writeTo(store::Table &table) = 0;
+    // The same into another row (the copy buffer, a record template): every value is
+    // written, whether the user changed it or not.
+    [[nodiscard]] virtual bool copyTo(store::Table &table) = 0;
+    // Loads a record template's row: a date field holding the today marker shows `today`.
+    virtual bool loadTemplate(const store::Table &table, QDate today) = 0;
     virtual void clear() = 0;
     // No control holds a value.
     virtual bool isEmpty() const = 0;
@@ -103,6 +109,8 @@ public:
 
     // Asks for the deletion to be confirmed; without it nothing is deleted.
     DeleteConfirmation confirmDelete;
+    // Fills the form of a record the user starts with New (the selector's record template).
+    std::function<void()> prefillNewRecord;
     // The delete mode of the database options: true deletes without asking.
     bool immediateDelete = false;
     bool readOnly = false;

@@ -105,6 +105,8 @@ class NoFieldsForm : public RecordForm {
 public:
     bool loadFrom(const store::Table &) override { return true; }
     bool writeTo(store::Table &) override { return true; }
+    bool copyTo(store::Table &) override { return true; }
+    bool loadTemplate(const store::Table &, QDate) override { return true; }
     void clear() override {}
     bool isEmpty() const override { return true; }
     bool requiredFieldsFilled() const override { return true; }
