@@ -21,6 +21,7 @@ enum Context : int {
     FieldEditing = 36, // text, lookup and date fields of the record form
     CorruptMemoField = 62,
     FieldFilter = 85,
+    RecordTemplates = 99, // the template selector and the copy buffer
     FilterTemplates = 100,
     SortBar = 103,
     ListHeader = 104,
@@ -53,6 +54,7 @@ inline constexpr Topic topics[] = {
     {SetFilter, "filter.html", "Setting a filter"},
     {FieldFilter, "field-filter.html", "A field's filter condition"},
     {FilterTemplates, "filter-templates.html", "Filter templates"},
+    {RecordTemplates, "record-templates.html", "Record templates and the copy buffer"},
     {PictureField, "picture-field.html", "Picture fields"},
 };
 

@@ -20,6 +20,10 @@
 #include "mainwin/widgets/search_windows.h"
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
+#include "mainwin/widgets/template_selector.h"
+#include "mainwin/form_copying.h"
+#include "mainwin/record_summary.h"
+#include "mainwin/record_templates.h"
 #include "mainwin/splitter.h"
 #include "mainwin/store_reads.h"
 #include "platform/busy_cursor.h"
@@ -42,6 +46,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -140,7 +145,10 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
                QWidget *parent)
     : QMainWindow(parent), settings_(settings), prompt_(prompt), progress_(progress),
       database_(std::make_unique<database::DatabaseManager>(prompt, progress)),
-      client_(new QWidget(this)), recordFormWidth_(kInitialRecordFormWidth),
+      client_(new QWidget(this)),
+      recordTemplates_(std::make_unique<RecordTemplates>(
+          *database_, prompt, QDir(settings.folders.settingsFolder).filePath(settings::kRecordTemplatesFile))),
+      recordFormWidth_(kInitialRecordFormWidth),
       minimumRecordFormWidth_(kInitialRecordFormWidth)
 {
     setWindowTitle(productFullName());
@@ -187,7 +195,15 @@ void TForm1::buildAreas()
     recordSpeedBar_ = new RecordSpeedBar(recordFormPane_);
     auto *formLayout = new QVBoxLayout(recordFormPane_);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(recordStatusLine_);
+    templateSelector_ = new TemplateSelector(recordFormPane_);
+    templateSelector_->setTemplates(recordTemplates_.get());
+    connect(templateSelector_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        createTemplateMenu()->exec(templateSelector_->mapToGlobal(at));
+    });
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(recordStatusLine_, 1);
+    statusRow->addWidget(templateSelector_);
+    formLayout->addLayout(statusRow);
     formLayout->addWidget(formPages_, 1);
     formLayout->addWidget(recordSpeedBar_);
     setRecordStatus(RecordStatus::ReadWrite);
@@ -257,6 +273,8 @@ void TForm1::wireRecordEditing()
         session_->deleteRow(0, position);
     });
     connect(recordSpeedBar_, &RecordSpeedBar::clicked, this, &TForm1::runRecordButton);
+    connect(recordList_, &RecordListPane::copyRowRequested, this, &TForm1::copyRow);
+    connect(recordList_, &RecordListPane::pasteRowRequested, this, &TForm1::pasteRow);
     connect(recordList_, &RecordListPane::filterStateRequested, this, [this](database::FilterState state) {
         if (!session_->commit())
             return;
@@ -307,6 +325,8 @@ void TForm1::makeSession()
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
     session_->confirmDelete = [this] { return TDeleteDlg1::ask(this); };
+    formCopying_ = std::make_unique<FormCopying>(*database_, prompt_, *recordForm_, *recordTemplates_);
+    session_->prefillNewRecord = [this] { formCopying_->prefillNewRecord(templateSelector_->chosen(), QDate::currentDate()); };
     SearchWindowSide side;
     side.enableInput = [this](bool enabled) {
         client_->setEnabled(enabled);
@@ -465,8 +485,81 @@ void TForm1::runRecordButton(RecordButton button)
     case RecordButton::Undo: session_->undo(); break;
     case RecordButton::Previous: session_->previous(); break;
     case RecordButton::Next: session_->next(); break;
-    default: break; // printing and the copy buffer come with their own work
+    case RecordButton::Copy:
+        if (formCopying_->copy())
+            enableCopyBuffer();
+        break;
+    case RecordButton::Paste: (void)formCopying_->paste(); break; // a failure was told
+    default: break; // printing and the web features come with their own work
     }
+}
+
+// Copy works on every record shown, also one another user holds: only read-only use,
+// where copy.dbf cannot be written, rules it out. Paste needs something copied in this run
+// and a form the user may change.
+void TForm1::enableCopyBuffer()
+{
+    const bool editable = !session_->readOnly && !session_->isInUse();
+    recordSpeedBar_->button(RecordButton::Copy)->setEnabled(!session_->readOnly && database_->recordTable().isOpen());
+    recordSpeedBar_->button(RecordButton::Paste)->setEnabled(database_->copyBufferFilled() && editable);
+    recordList_->setCopyBufferFilled(database_->copyBufferFilled());
+}
+
+void TForm1::copyRow(int position)
+{
+    const StoreReadAction action;
+    if (database_->copyRecord(position))
+        enableCopyBuffer();
+}
+
+// A row that shows the form's record takes the paste into the form, where it waits for
+// the save like any change the user makes.
+void TForm1::pasteRow(int position)
+{
+    const StoreReadAction action;
+    bool formsRecord = false;
+    if (!readStore(prompt_, [&] {
+            database_->gotoPosition(position);
+            formsRecord = !session_->isNewRecord() && !database_->recordTable().eof()
+                          && database_->recordTable().recNo() == session_->formTable().recNo();
+        }))
+        return;
+    if (formsRecord) {
+        if (!session_->readOnly && !session_->isInUse())
+            (void)formCopying_->paste();
+        return;
+    }
+    const bool pasted = database_->pasteRecord(position);
+    recordList_->refresh();
+    if (pasted)
+        session_->followRowPaste();
+}
+
+void TForm1::addReplaceMenu(QMenu &menu, const QString &caption)
+{
+    QMenu *replace = menu.addMenu(caption);
+    replace->setEnabled(!session_->readOnly && !session_->isInUse() && database_->recordTable().isOpen());
+    addTemplateChoices(*replace, *recordTemplates_, [this](const QString &name) {
+        (void)formCopying_->replaceWithTemplate(name, QDate::currentDate());
+    });
+}
+
+void TForm1::addCopyBufferView(QMenu &menu)
+{
+    QMenu *view = menu.addMenu(QStringLiteral("&View Copy Buffer"));
+    for (const QString &line : copyBufferSummaryLines(*database_, prompt_))
+        view->addAction(line);
+    view->setEnabled(database_->copyBufferFilled());
+}
+
+std::unique_ptr<QMenu> TForm1::createTemplateMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    addReplaceMenu(*menu, QStringLiteral("&Replace Record With Template"));
+    // The "Save Record As Template" dialog comes with its own work.
+    menu->addAction(QStringLiteral("&Save Record To Template"))->setEnabled(false);
+    menu->addAction(QStringLiteral("&Help"), this, [this] { showHelp(help::RecordTemplates); });
+    return menu;
 }
 
 // The status line, the counters and what may be done with the record shown.
@@ -485,6 +578,7 @@ void TForm1::showRecordState(const RecordDisplay &display)
     recordSpeedBar_->button(RecordButton::Delete)->setEnabled(!viewOnly);
     recordSpeedBar_->button(RecordButton::Previous)->setEnabled(display.previousEnabled);
     recordSpeedBar_->button(RecordButton::Next)->setEnabled(display.nextEnabled);
+    enableCopyBuffer();
     recordList_->setReadOnly(display.readOnly);
 }
 

@@ -12,6 +12,8 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
+#include "mainwin/widgets/template_selector.h"
+#include "mainwin/record_templates.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
@@ -498,15 +500,16 @@ QAction *menuItem(const QMenu &menu, const QString &caption)
     return nullptr;
 }
 
-// Undo, Delete and Synchronize are the record speed bar's buttons: enabled with them.
+// Undo, Delete, Synchronize, Copy and Paste are the record speed bar's buttons: enabled
+// with them.
 TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
 {
     const struct {
         const char *caption;
         RecordButton button;
-    } items[] = {{"&Undo Changes", RecordButton::Undo},
-                 {"&Delete Record", RecordButton::Delete},
-                 {"S&ynchronize", RecordButton::Synchronize}};
+    } items[] = {{"&Undo Changes", RecordButton::Undo},   {"&Delete Record", RecordButton::Delete},
+                 {"S&ynchronize", RecordButton::Synchronize}, {"&Copy Record", RecordButton::Copy},
+                 {"&Paste Record", RecordButton::Paste}};
     for (bool enabled : {true, false}) {
         for (const auto &item : items)
             window.recordSpeedBar()->button(item.button)->setEnabled(enabled);
@@ -516,8 +519,7 @@ TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
                 ASSERT_NE(action, nullptr) << item.caption;
                 EXPECT_EQ(action->isEnabled(), enabled) << item.caption;
             }
-            for (const char *later : {"&Paste Record", "&Copy Record", "P&rint Record"})
-                EXPECT_FALSE(menuItem(popup, later)->isEnabled()) << later;
+            EXPECT_FALSE(menuItem(popup, "P&rint Record")->isEnabled());
         });
     }
 }
@@ -539,6 +541,67 @@ TEST_F(MainWindowTest, RecordFormPopupRunsTheRecordCommands)
     withRecordFormPopup(window, [](QMenu &popup) { QTest::keyClick(&popup, Qt::Key_D); });
     settle();
     EXPECT_EQ(window.database().recordCount(), before - 1) << "Delete Record";
+}
+
+QLineEdit *descriptionField(TForm1 &window)
+{
+    return qobject_cast<QLineEdit *>(qobject_cast<RecordFormPages *>(window.formPages())->fieldControl(0));
+}
+
+void pressAlt(TForm1 &window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+    QApplication::sendEvent(window.listPane(), &press);
+}
+
+// After a start copy.dbf's row may hold a record from an earlier run; only a copy in this
+// run can be pasted or viewed.
+TEST_F(MainWindowTest, PasteAndTheCopyBufferViewWaitForACopyInThisRun)
+{
+    RecordSpeedBar *bar = window.recordSpeedBar();
+    EXPECT_TRUE(bar->button(RecordButton::Copy)->isEnabled());
+    EXPECT_FALSE(bar->button(RecordButton::Paste)->isEnabled());
+    withRecordFormPopup(window, [](QMenu &popup) {
+        EXPECT_FALSE(menuItem(popup, "&View Copy Buffer")->isEnabled());
+    });
+
+    pressAlt(window, Qt::Key_C);
+    EXPECT_TRUE(bar->button(RecordButton::Paste)->isEnabled());
+    withRecordFormPopup(window, [](QMenu &popup) {
+        const QAction *view = menuItem(popup, "&View Copy Buffer");
+        ASSERT_TRUE(view->isEnabled());
+        EXPECT_EQ(view->menu()->actions().value(0)->text(), "Aureus");
+    });
+
+    window.action(Command::Next)->trigger();
+    ASSERT_EQ(descriptionField(window)->text(), "Denarius");
+    pressAlt(window, Qt::Key_T);
+    EXPECT_EQ(descriptionField(window)->text(), "Aureus");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
+{
+    TemplateSelector *selector = window.templateSelector();
+    EXPECT_EQ(selector->text(), "Blank");
+    EXPECT_EQ(selector->toolTip(), "Left Click - Select New Record Template; Right Click - Popup Menu");
+    ASSERT_TRUE(window.recordTemplates().save("Roman", [](store::Table &row) {
+        row.setText(database::record_column::fieldColumn(1), "Denarius of Trajan");
+        return true;
+    }, {}));
+
+    const std::unique_ptr<QMenu> menu = selector->createMenu();
+    QStringList captions;
+    for (const QAction *item : menu->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, QStringList({"Templates For Adding New Records:", "Blank", "Roman"}));
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(selector->text(), "Roman");
+
+    window.action(Command::NewRecord)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "Denarius of Trajan");
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 // Inside the multi-line Notes field Ctrl+Home and Ctrl+End move within the text and the
