@@ -21,6 +21,7 @@
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/widgets/template_selector.h"
+#include "mainwin/widgets/save_template_dialog.h"
 #include "mainwin/form_copying.h"
 #include "mainwin/record_summary.h"
 #include "mainwin/record_templates.h"
@@ -552,12 +553,36 @@ void TForm1::addCopyBufferView(QMenu &menu)
     view->setEnabled(database_->copyBufferFilled());
 }
 
+void TForm1::addSaveTemplateItem(QMenu &menu)
+{
+    menu.addAction(QStringLiteral("&Save Record To Template"), this, &TForm1::saveRecordToTemplate)
+        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen());
+}
+
+// The form is written into the template's row as it stands, also while another user holds
+// the shown record; the record itself is not saved.
+void TForm1::saveRecordToTemplate()
+{
+    QList<DateFieldChoice> dateFields;
+    for (int position = 0; recordFormPages_ && position < recordFormPages_->fieldCount(); ++position) {
+        const FormField &field = recordFormPages_->field(position);
+        const QLabel *label = recordFormPages_->fieldLabel(position);
+        if (field.kind == ControlKind::Date)
+            dateFields << DateFieldChoice{.column = field.column(), .label = label ? label->text() : QString()};
+    }
+    SaveRecordTemplateDialog dialog(*recordTemplates_, prompt_, dateFields, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const StoreReadAction action;
+    (void)recordTemplates_->save(dialog.templateName(), [this](store::Table &row) { return recordForm_->copyTo(row); },
+                                 dialog.todayColumns()); // a failure was told
+}
+
 std::unique_ptr<QMenu> TForm1::createTemplateMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     addReplaceMenu(*menu, QStringLiteral("&Replace Record With Template"));
-    // The "Save Record As Template" dialog comes with its own work.
-    menu->addAction(QStringLiteral("&Save Record To Template"))->setEnabled(false);
+    addSaveTemplateItem(*menu);
     menu->addAction(QStringLiteral("&Help"), this, [this] { showHelp(help::RecordTemplates); });
     return menu;
 }

@@ -205,6 +205,8 @@ private:
     void pasteRow(int position);
     void addReplaceMenu(QMenu &menu, const QString &caption);
     void addCopyBufferView(QMenu &menu);
+    void addSaveTemplateItem(QMenu &menu);
+    void saveRecordToTemplate();
     bool handleRecordKey(int key);
     void applySort(const database::SortDescriptor &descriptor);
     void openSortDialog();

@@ -116,8 +116,7 @@ std::unique_ptr<QMenu> TForm1::createRecordFormMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     addReplaceMenu(*menu, QStringLiteral("R&eplace Record With Template"));
-    // The "Save Record As Template" dialog comes with its own work.
-    menu->addAction(QStringLiteral("&Save Record To Template"))->setEnabled(false);
+    addSaveTemplateItem(*menu);
     addCopyBufferView(*menu);
     for (const RecordFormMenuItem &entry : kRecordFormMenuItems) {
         QAction *item = menu->addAction(entry.caption);
