@@ -59,7 +59,7 @@ TEST_F(FormCopyingTest, AnEmptyFormOrRowCopiesNothing)
 }
 
 // Another user holds the shown record: the form is not written back into it, but the copy
-// buffer is this user's own row and takes the shown values.
+// buffer and the templates are rows of their own and take the shown values.
 TEST_F(FormCopyingTest, ARecordAnotherUserHoldsIsCopiedAllTheSame)
 {
     browser.selectLetter(u'D');
@@ -76,6 +76,9 @@ TEST_F(FormCopyingTest, ARecordAnotherUserHoldsIsCopiedAllTheSame)
 
     ASSERT_TRUE(copying.copy());
     EXPECT_EQ(bufferText(), "Aureus");
+    ASSERT_TRUE(templates.save("Held", [this](store::Table &row) { return form.copyTo(row); }, {}));
+    ASSERT_TRUE(templates.gotoTemplate("Held"));
+    EXPECT_EQ(manager.copyBuffer().text(kDescrColumn), "Aureus");
     EXPECT_TRUE(prompt.shown.empty());
 }
 

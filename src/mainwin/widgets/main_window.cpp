@@ -519,10 +519,12 @@ void TForm1::pasteRow(int position)
 {
     const StoreReadAction action;
     bool formsRecord = false;
+    QChar oldLetter;
     if (!readStore(prompt_, [&] {
             database_->gotoPosition(position);
-            formsRecord = !session_->isNewRecord() && !database_->recordTable().eof()
-                          && database_->recordTable().recNo() == session_->formTable().recNo();
+            const store::Table &browse = database_->recordTable();
+            formsRecord = !session_->isNewRecord() && !browse.eof() && browse.recNo() == session_->formTable().recNo();
+            oldLetter = browse.eof() ? QChar() : database_->recordLetter();
         }))
         return;
     if (formsRecord) {
@@ -530,7 +532,10 @@ void TForm1::pasteRow(int position)
             (void)formCopying_->paste();
         return;
     }
+    // The stored record stays current, so its letter is read from it.
     const bool pasted = database_->pasteRecord(position);
+    if (pasted)
+        browser_->moveLetterCount(oldLetter, database_->recordLetter());
     recordList_->refresh();
     if (pasted)
         session_->followRowPaste();

@@ -580,6 +580,26 @@ TEST_F(MainWindowTest, PasteAndTheCopyBufferViewWaitForACopyInThisRun)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// The list shows "A" with Aureus alone; row 1 is empty.
+TEST_F(MainWindowTest, RowCopyAndPasteFillTheEmptyRowAndItsLettersCount)
+{
+    auto *letters = qobject_cast<LetterTabBar *>(window.letterTabBar());
+    ASSERT_NE(letters, nullptr);
+    ASSERT_EQ(letters->tab(u'A')->count(), 1u);
+
+    emit window.recordList()->copyRowRequested(1);
+    EXPECT_EQ(prompt.texts(), QStringList({"Empty Record - Not Copied!"}));
+    EXPECT_FALSE(window.recordSpeedBar()->button(RecordButton::Paste)->isEnabled());
+
+    emit window.recordList()->copyRowRequested(0);
+    EXPECT_TRUE(window.recordSpeedBar()->button(RecordButton::Paste)->isEnabled());
+    emit window.recordList()->pasteRowRequested(1);
+    EXPECT_EQ(letters->tab(u'A')->count(), 2u);
+    EXPECT_EQ(window.database().recordCount(), 2u);
+    EXPECT_EQ(window.recordList()->rows().at(1)->texts().value(0).text, "Aureus");
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
 TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
 {
     TemplateSelector *selector = window.templateSelector();
