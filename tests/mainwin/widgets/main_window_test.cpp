@@ -624,6 +624,32 @@ TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// Both Replace submenus list "Blank" and the templates as they are when the menu opens.
+TEST_F(MainWindowTest, ReplaceRecordWithTemplateLoadsItIntoTheForm)
+{
+    ASSERT_TRUE(window.recordTemplates().save("Roman", [](store::Table &row) {
+        row.setText(database::record_column::fieldColumn(1), "Denarius of Trajan");
+        return true;
+    }, {}));
+    const std::unique_ptr<QMenu> selectorMenu = window.createTemplateMenu();
+    QStringList captions;
+    for (const QAction *item : selectorMenu->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, QStringList({"&Replace Record With Template", "&Save Record To Template", "&Help"}));
+    EXPECT_TRUE(menuItem(*selectorMenu, "&Save Record To Template")->isEnabled());
+
+    const std::unique_ptr<QMenu> formMenu = window.createRecordFormMenu();
+    QMenu *replace = menuItem(*formMenu, "R&eplace Record With Template")->menu();
+    ASSERT_TRUE(replace->isEnabled());
+    ASSERT_EQ(replace->actions().size(), 2);
+    EXPECT_EQ(replace->actions().at(0)->text(), "Blank");
+    replace->actions().at(1)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "Denarius of Trajan");
+    replace->actions().at(0)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
 // Inside the multi-line Notes field Ctrl+Home and Ctrl+End move within the text and the
 // typing goes on there; elsewhere the window takes them for paging (see above).
 TEST_F(MainWindowTest, CtrlHomeAndEndStayInsideMultiLineText)
