@@ -11,8 +11,7 @@ namespace numora::mainwin {
 FormCopying::FormCopying(database::DatabaseManager &database, Prompt &prompt, RecordForm &form,
                          RecordTemplates &templates)
     : database_(database), prompt_(prompt), form_(form), templates_(templates)
-{
-}
+{}
 
 bool FormCopying::copy()
 {
@@ -29,10 +28,12 @@ bool FormCopying::paste()
         return false;
     store::Table &buffer = database_.copyBuffer();
     bool loaded = false;
-    return readStore(prompt_, [&] {
-        buffer.first();
-        loaded = form_.loadFrom(buffer);
-    }) && loaded;
+    return readStore(prompt_,
+                     [&] {
+                         buffer.first();
+                         loaded = form_.loadFrom(buffer);
+                     })
+           && loaded;
 }
 
 bool FormCopying::replaceWithTemplate(const QString &name, QDate today)
@@ -42,8 +43,9 @@ bool FormCopying::replaceWithTemplate(const QString &name, QDate today)
         return true;
     }
     if (!templates_.gotoTemplate(name)) {
-        prompt_.inform(QStringLiteral("Template could not be loaded!\rYou should delete this template"),
-                       MessageKind::Error);
+        prompt_.inform(
+            QStringLiteral("Template could not be loaded!\rYou should delete this template"),
+            MessageKind::Error);
         return false;
     }
     return form_.loadTemplate(database_.copyBuffer(), today);

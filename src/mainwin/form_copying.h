@@ -22,7 +22,8 @@ class RecordTemplates;
 class FormCopying {
 public:
     // All must outlive this.
-    FormCopying(database::DatabaseManager &database, Prompt &prompt, RecordForm &form, RecordTemplates &templates);
+    FormCopying(database::DatabaseManager &database, Prompt &prompt, RecordForm &form,
+                RecordTemplates &templates);
 
     // Writes the controls into the copy buffer, also while another user holds the shown
     // record: the buffer is this user's own row. An empty form copies nothing.

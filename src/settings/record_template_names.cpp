@@ -6,12 +6,6 @@
 
 namespace numora::settings {
 
-namespace {
-
-constexpr int kLockWaitMs = 5000;
-
-} // namespace
-
 QStringList RecordTemplateNames::read() const
 {
     return readTextLines(listPath_).value_or(QStringList());
@@ -23,7 +17,7 @@ RecordTemplateNames::change(const std::function<NamesChange(QStringList &)> &cha
     // A lock file beside the list: a lock left by a killed process is taken over once its
     // process is gone.
     QLockFile lock(listPath_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
+    if (!lock.tryLock(lockWaitMs_)) {
         return {lock.error() == QLockFile::LockFailedError
                     ? QStringLiteral("Another user is changing the templates.")
                     : QStringLiteral("Cannot lock ") + listPath_};

@@ -30,20 +30,24 @@ struct [[nodiscard]] NamesChangeFailure {
 
 class RecordTemplateNames {
 public:
-    explicit RecordTemplateNames(QString listPath) : listPath_(std::move(listPath)) {}
+    // A change waits `lockWaitMs` for another user's change to end.
+    explicit RecordTemplateNames(QString listPath, int lockWaitMs = 5000)
+        : listPath_(std::move(listPath)), lockWaitMs_(lockWaitMs)
+    {}
 
     const QString &listPath() const { return listPath_; }
 
     // The names as the file holds them now; none when it is missing or unreadable.
     QStringList read() const;
 
-    // Takes the list's lock (waiting a few seconds for another user's change to end),
+    // Takes the list's lock (waiting for another user's change to end),
     // reads the names and lets `change` edit them; writes them when it answers Write.
     // The lock is held while `change` runs, so it may change copy.dbf's rows as well.
     NamesChangeFailure change(const std::function<NamesChange(QStringList &names)> &change) const;
 
 private:
     QString listPath_;
+    int lockWaitMs_;
 };
 
 } // namespace numora::settings

@@ -26,7 +26,8 @@ constexpr int kBoxGap = 8;
 } // namespace
 
 SaveRecordTemplateDialog::SaveRecordTemplateDialog(RecordTemplates &templates, Prompt &prompt,
-                                                   const QList<DateFieldChoice> &dateFields, QWidget *parent)
+                                                   const QList<DateFieldChoice> &dateFields,
+                                                   QWidget *parent)
     : QDialog(parent), templates_(templates), prompt_(prompt), name_(new QLineEdit(this)),
       list_(new QListWidget(this)), delete_(new QPushButton(QStringLiteral("&Delete"), this))
 {
@@ -48,7 +49,8 @@ SaveRecordTemplateDialog::SaveRecordTemplateDialog(RecordTemplates &templates, P
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(delete_, &QPushButton::clicked, this, &SaveRecordTemplateDialog::deleteSelected);
     connect(list_, &QListWidget::itemDoubleClicked, this, &SaveRecordTemplateDialog::takeTemplate);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { delete_->setEnabled(row > 0); });
+    connect(list_, &QListWidget::currentRowChanged, this,
+            [this](int row) { delete_->setEnabled(row > 0); });
     connect(help, &QPushButton::clicked, this, [this] {
         auto *window = new platform::HelpWindow(this);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +107,8 @@ void SaveRecordTemplateDialog::accept()
 {
     // A name of spaces only would look like no name in every menu.
     if (name_->text().trimmed().isEmpty() || name_->text() == kBlankTemplate) {
-        prompt_.inform(QStringLiteral("You must enter Template Name (\"Blank\" is not allowed)!"), MessageKind::Warning);
+        prompt_.inform(QStringLiteral("You must enter Template Name (\"Blank\" is not allowed)!"),
+                       MessageKind::Warning);
         name_->setFocus();
         return;
     }
@@ -125,7 +128,8 @@ void SaveRecordTemplateDialog::takeTemplate(const QListWidgetItem *item)
 void SaveRecordTemplateDialog::deleteSelected()
 {
     const int row = list_->currentRow();
-    if (row <= 0 || !prompt_.confirm(QStringLiteral("Are you sure you want to Delete selected Template?")))
+    if (row <= 0
+        || !prompt_.confirm(QStringLiteral("Are you sure you want to Delete selected Template?")))
         return;
     // A template that stays (its row could not be deleted) has been told; the list shows
     // the names as they are now either way.

@@ -34,8 +34,8 @@ class SaveRecordTemplateDialog : public QDialog {
     Q_OBJECT
 public:
     // Both must outlive the dialog.
-    SaveRecordTemplateDialog(RecordTemplates &templates, Prompt &prompt, const QList<DateFieldChoice> &dateFields,
-                             QWidget *parent = nullptr);
+    SaveRecordTemplateDialog(RecordTemplates &templates, Prompt &prompt,
+                             const QList<DateFieldChoice> &dateFields, QWidget *parent = nullptr);
 
     QString templateName() const;
     // The columns of the ticked boxes.

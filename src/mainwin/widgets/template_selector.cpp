@@ -29,7 +29,8 @@ TemplateSelector::TemplateSelector(QWidget *parent) : QToolButton(parent)
     setText(kBlankTemplate);
     setToolTip(QStringLiteral("Left Click - Select New Record Template; Right Click - Popup Menu"));
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QToolButton::clicked, this, [this] { createMenu()->exec(mapToGlobal(kMenuOffset)); });
+    connect(this, &QToolButton::clicked, this,
+            [this] { createMenu()->exec(mapToGlobal(kMenuOffset)); });
 }
 
 std::unique_ptr<QMenu> TemplateSelector::createMenu()
