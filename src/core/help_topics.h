@@ -23,6 +23,7 @@ enum Context : int {
     FieldFilter = 85,
     RecordTemplates = 99, // the template selector and the copy buffer
     FilterTemplates = 100,
+    SaveRecordTemplate = 100, // the templates page serves both template dialogs
     SortBar = 103,
     ListHeader = 104,
     RecordList = 105, // rows, paging, letter tabs and the row popup

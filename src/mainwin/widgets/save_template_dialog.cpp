@@ -54,7 +54,7 @@ SaveRecordTemplateDialog::SaveRecordTemplateDialog(RecordTemplates &templates, P
     connect(help, &QPushButton::clicked, this, [this] {
         auto *window = new platform::HelpWindow(this);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showContext(help::RecordTemplates);
+        window->showContext(help::SaveRecordTemplate);
     });
 
     auto *layout = new QVBoxLayout(this);
