@@ -21,7 +21,9 @@ enum Context : int {
     FieldEditing = 36, // text, lookup and date fields of the record form
     CorruptMemoField = 62,
     FieldFilter = 85,
+    RecordTemplates = 99, // the template selector and the copy buffer
     FilterTemplates = 100,
+    SaveRecordTemplate = 100, // the templates page serves both template dialogs
     SortBar = 103,
     ListHeader = 104,
     RecordList = 105, // rows, paging, letter tabs and the row popup
@@ -56,6 +58,7 @@ inline constexpr Topic topics[] = {
     {SetFilter, "filter.html", "Setting a filter"},
     {FieldFilter, "field-filter.html", "A field's filter condition"},
     {FilterTemplates, "filter-templates.html", "Filter templates"},
+    {RecordTemplates, "record-templates.html", "Record templates and the copy buffer"},
     {PictureField, "picture-field.html", "Picture fields"},
     {BrowserNotFound, "web-browser.html", "Your web browser"},
     {AddressFields, "address-fields.html", "Phone, e-mail and web address fields"},

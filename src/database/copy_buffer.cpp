@@ -13,6 +13,15 @@ ChangeResult CopyBuffer::copyFrom(const store::Table &record, RecordChanges &cha
     return result;
 }
 
+ChangeResult CopyBuffer::copyFromForm(const RecordChanges::RowWriter &writeControls, RecordChanges &changes)
+{
+    table_.first();
+    ChangeResult result = changes.writeRow(table_, writeControls);
+    if (result)
+        filled_ = true;
+    return result;
+}
+
 ChangeResult CopyBuffer::pasteInto(store::Table &record, bool asNewRecord, RecordChanges &changes)
 {
     table_.first();

@@ -17,6 +17,9 @@ public:
 
     // Copies the fields of the record table's current record into the buffer.
     ChangeResult copyFrom(const store::Table &record, RecordChanges &changes);
+    // Writes the record form's controls into the buffer. This always writes, whoever
+    // holds the shown record: only the shown record's own row waits for its lock.
+    ChangeResult copyFromForm(const RecordChanges::RowWriter &writeControls, RecordChanges &changes);
     // Writes the buffer's fields over the record table's current record, or into a new
     // record when `asNewRecord`.
     ChangeResult pasteInto(store::Table &record, bool asNewRecord, RecordChanges &changes);

@@ -32,6 +32,9 @@ const QString kBadFile = QStringLiteral("bad$$$"); // a damaged table set aside:
 constexpr int kMaxSetAsides = 999;
 constexpr const char *kTableExtensions[] = {".dbf", ".dbt", ".mdx"};
 const QString kBackupFolder = QStringLiteral("BACKUP");
+const QString kCouldNotCopy = QStringLiteral("Could not Copy the record!");
+const QString kNeedsExclusiveUse = QStringLiteral(
+    "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.");
 
 QString baseName(const QString &fileName) { return QFileInfo(fileName).completeBaseName(); }
 
@@ -737,7 +740,16 @@ bool DatabaseManager::copyRecord(qint64 position)
         return false;
     }
     if (const ChangeResult copied = copy_.copyFrom(record_, changes_); !copied) {
-        changes_.report(copied, QStringLiteral("Could not Copy the record!"), MessageKind::Error);
+        changes_.report(copied, kCouldNotCopy, MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseManager::copyForm(const RecordChanges::RowWriter &writeControls)
+{
+    if (const ChangeResult copied = copy_.copyFromForm(writeControls, changes_); !copied) {
+        changes_.report(copied, kCouldNotCopy, MessageKind::Error);
         return false;
     }
     return true;
@@ -756,6 +768,26 @@ bool DatabaseManager::pasteRecord(qint64 position)
     }
     moveLetterCount(oldLetter, recordLetter());
     return true;
+}
+
+// Deleted rows of copy.dbf count for nothing (rows are counted among live ones), so a
+// pack that another user prevents leaves every template on its row; it only wastes space.
+bool DatabaseManager::packCopyBuffer()
+{
+    store::Table &copy = copy_.table();
+    QString reason;
+    try {
+        copy.open(inDatabaseFolder(kCopyFile, {}, true));
+        copy.pack(false);
+    } catch (const store::DatabaseError &error) {
+        reason = error.message();
+    } catch (const store::EngineError &error) {
+        reason = error.message();
+    }
+    ignoringErrors([&] { copy.open(inDatabaseFolder(kCopyFile)); });
+    if (!reason.isEmpty())
+        prompt_.inform(kNeedsExclusiveUse, MessageKind::Error, reason);
+    return reason.isEmpty();
 }
 
 void DatabaseManager::moveLetterCount(QChar from, QChar to)
@@ -791,8 +823,7 @@ bool DatabaseManager::reopenForMaintenance(const std::function<void(store::Table
         }
     }
     if (!ok)
-        prompt_.inform(QStringLiteral("Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use."),
-                       MessageKind::Error, reason);
+        prompt_.inform(kNeedsExclusiveUse, MessageKind::Error, reason);
     ignoringErrors([&] { record_.close(); });
     record_.bind(inDatabaseFolder(location.tableFileName, keepTag ? tag : QString()));
     if (wasOpen)

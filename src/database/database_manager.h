@@ -130,7 +130,12 @@ public:
     // Copy buffer. A failure has been shown to the user when these return false.
     [[nodiscard]] bool copyRecord(qint64 position);
     [[nodiscard]] bool pasteRecord(qint64 position);
+    // Writes the record form's controls into the copy buffer.
+    [[nodiscard]] bool copyForm(const RecordChanges::RowWriter &writeControls);
     [[nodiscard]] bool copyBufferFilled() const { return copy_.filled(); }
+    // Drops deleted rows from copy.dbf (a template deleted); needs exclusive use, which
+    // the user is told when another user has the table open.
+    [[nodiscard]] bool packCopyBuffer();
 
     // Tables from the templates of the program folder. DatabaseError when the table
     // cannot be made or one of its files exists already: nothing is replaced.

@@ -142,6 +142,22 @@ ChangeResult RecordChanges::copyRecord(const store::Table &source, store::Table 
     return result;
 }
 
+ChangeResult RecordChanges::writeRow(store::Table &target, const RowWriter &write)
+{
+    ChangeResult result = edit(target);
+    if (!result)
+        return result;
+    bool written = false;
+    result = attempt([&] { written = write(target); }, Retry::Never);
+    if (result && !written)
+        result = ChangeResult(ChangeFailure::Damaged, {});
+    if (result)
+        result = post(target);
+    if (!result && target.isEditing())
+        target.cancel();
+    return result;
+}
+
 Button RecordChanges::report(const ChangeResult &failure, const QString &text, MessageKind kind,
                              Buttons buttons)
 {

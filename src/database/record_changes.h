@@ -71,6 +71,12 @@ public:
     ChangeResult copyRecord(const store::Table &source, store::Table &target, int firstColumn,
                             bool asNewRecord);
 
+    // Puts the target's current row into edit state, lets `write` fill it (false: damaged
+    // data stopped it, and the writer has said so) and stores it. A failure leaves the
+    // row as it was.
+    using RowWriter = std::function<bool(store::Table &)>;
+    ChangeResult writeRow(store::Table &target, const RowWriter &write);
+
     // Shows `text` with the failure's reason below it and returns the button chosen.
     Button report(const ChangeResult &failure, const QString &text, MessageKind kind,
                   Buttons buttons = Button::Ok);

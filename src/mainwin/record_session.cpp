@@ -6,6 +6,8 @@
 #include "database/record_schema.h"
 #include "mainwin/store_reads.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -328,6 +330,39 @@ bool RecordSession::commit()
     return saveCheck();
 }
 
+void RecordSession::followRowPaste()
+{
+    PasteContext context{.letterTabs = browser_.letterTabsInUse(), .newRecord = newRecord_,
+                         .atOldIndex = AtOldIndex::ShownRecord};
+    if (!newRecord_
+        && !readStore(prompt_, [&] { context.atOldIndex = lookAtOldIndex(context.letterTabs); }))
+        return;
+    position_ += positionChangeAfterPaste(context);
+    showState();
+}
+
+// Looks in the shown record's own letter range, which the list may not be showing.
+AtOldIndex RecordSession::lookAtOldIndex(bool byLetter)
+{
+    const QChar current = browser_.currentLetter();
+    const bool otherLetter = byLetter && !recordLetter_.isNull() && recordLetter_ != current;
+    if (otherLetter)
+        browser_.selectLetterRange(recordLetter_);
+    const auto restoreRange = qScopeGuard([&] {
+        if (otherLetter)
+            browser_.selectLetterRange(current);
+    });
+    store::Table &browse = database_.recordTable();
+    database_.gotoPosition(position_ - 1);
+    if (browse.eof())
+        return AtOldIndex::Nothing;
+    if (browse.recNo() == formTable_.recNo())
+        return AtOldIndex::ShownRecord;
+    browse.next();
+    return !browse.eof() && browse.recNo() == formTable_.recNo() ? AtOldIndex::ShownRecordNext
+                                                                 : AtOldIndex::OtherRecordsAround;
+}
+
 std::optional<int> RecordSession::indexInRange(quint32 recordNumber)
 {
     store::Table &browse = database_.recordTable();
@@ -352,8 +387,11 @@ std::optional<int> RecordSession::indexInRange(quint32 recordNumber)
 void RecordSession::newRecord()
 {
     showRecord(rangeCount());
-    if (newRecord_ && !inUse_ && !readOnly)
-        form_.focusFirstField();
+    if (!newRecord_ || inUse_ || readOnly)
+        return;
+    if (prefillNewRecord)
+        prefillNewRecord();
+    form_.focusFirstField();
 }
 
 void RecordSession::previous() { move(Direction::Previous); }

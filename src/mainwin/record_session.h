@@ -12,9 +12,11 @@
 // rules run without widgets; messages go through the Prompt.
 
 #include "database/record_changes.h"
+#include "mainwin/paste_position.h"
 #include "store/table.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -39,6 +41,11 @@ public:
     // Writes the controls into the current row, which is in edit or insert state. False
     // when damaged data stopped the writing (the form has said so).
     [[nodiscard]] virtual bool writeTo(store::Table &table) = 0;
+    // The same into another row (the copy buffer, a record template): every value is
+    // written, whether the user changed it or not.
+    [[nodiscard]] virtual bool copyTo(store::Table &table) = 0;
+    // Loads a record template's row: a date field holding the today marker shows `today`.
+    virtual bool loadTemplate(const store::Table &table, QDate today) = 0;
     virtual void clear() = 0;
     // No control holds a value.
     virtual bool isEmpty() const = 0;
@@ -102,6 +109,8 @@ public:
 
     // Asks for the deletion to be confirmed; without it nothing is deleted.
     DeleteConfirmation confirmDelete;
+    // Fills the form of a record the user starts with New (the selector's record template).
+    std::function<void()> prefillNewRecord;
     // The delete mode of the database options: true deletes without asking.
     bool immediateDelete = false;
     bool readOnly = false;
@@ -129,6 +138,9 @@ public:
     // The record of list row `row` (0-based on the page at `pageOffset`).
     void deleteRow(int pageOffset, int row);
     void synchronize();
+    // After Paste Record stored a record in the list: the position counter follows the
+    // shown record, which the pasted record may have moved by one.
+    void followRowPaste();
 
     int position() const { return position_; }
     qint64 recordNumber() const { return recordNumber_; }
@@ -159,6 +171,7 @@ private:
     void displayAt(int index);
     [[nodiscard]] bool landOn(int index);
     void showState();
+    AtOldIndex lookAtOldIndex(bool byLetter);
 
     database::DatabaseManager &database_;
     Prompt &prompt_;

@@ -2,7 +2,9 @@
 
 #include "core/help_topics.h"
 #include "core/prompt.h"
+#include "database/database_manager.h"
 #include "database/record_schema.h"
+#include "mainwin/store_reads.h"
 #include "store/store_error.h"
 #include "store/table.h"
 
@@ -54,6 +56,20 @@ QStringList recordSummaryLines(const store::Table &table, Prompt &prompt, const 
         lines << line.left(kSummaryLineLength);
     }
     return lines;
+}
+
+QStringList copyBufferSummaryLines(database::DatabaseManager &database, Prompt &prompt)
+{
+    QStringList lines;
+    if (!database.copyBufferFilled())
+        return lines;
+    store::Table &buffer = database.copyBuffer();
+    const bool read = readStore(prompt, [&] {
+        buffer.first();
+        if (!buffer.eof())
+            lines = recordSummaryLines(buffer, prompt, database.hooks.formatDate);
+    });
+    return read ? lines : QStringList();
 }
 
 } // namespace numora::mainwin

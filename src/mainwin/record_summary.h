@@ -1,5 +1,5 @@
 #pragma once
-// The record list's quick view of one record (and later the copy buffer's view): one
+// The record list's quick view of one record and the view of the copy buffer: one
 // short line per field, so a record can be recognised from a menu without opening it.
 
 #include <QDate>
@@ -13,6 +13,9 @@ class Prompt;
 namespace numora::store {
 class Table;
 }
+namespace numora::database {
+class DatabaseManager;
+}
 
 namespace numora::mainwin {
 
@@ -24,5 +27,9 @@ using DateText = std::function<QString(int column, QDate date)>;
 // picture, other columns as text; each cut to 50 characters. A damaged memo is reported
 // through `prompt` and gives an empty line.
 QStringList recordSummaryLines(const store::Table &table, Prompt &prompt, const DateText &dateText);
+
+// The same for the copy buffer; none while nothing was copied in this run, whatever its
+// row holds from before, or when the row cannot be read (the user was told).
+QStringList copyBufferSummaryLines(database::DatabaseManager &database, Prompt &prompt);
 
 } // namespace numora::mainwin

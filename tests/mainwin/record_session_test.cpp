@@ -466,3 +466,23 @@ TEST_F(RecordSessionTest, ARecordShownByAnotherProcessIsInUseUntilItMovesOn)
 }
 
 } // namespace
+
+// Paste Record stores a record the sort may put before or after the shown one.
+TEST_F(RecordSessionTest, ThePositionFollowsTheShownRecordAfterARowPaste)
+{
+    open({"Aureus", "Augustus", "Antoninianus"});
+    session.showRecord(1);
+    ASSERT_EQ(form.description, "Augustus");
+
+    ASSERT_TRUE(manager.copyRecord(0)); // Antoninianus
+    ASSERT_TRUE(manager.pasteRecord(3)); // an empty row: a new record before the shown one
+    session.followRowPaste();
+    EXPECT_EQ(session.position(), 3);
+
+    ASSERT_TRUE(manager.copyRecord(3)); // Aureus
+    ASSERT_TRUE(manager.pasteRecord(0)); // over a record before the shown one, now after it
+    session.followRowPaste();
+    EXPECT_EQ(session.position(), 2);
+    EXPECT_EQ(stored(), QStringList({"Antoninianus", "Augustus", "Aureus", "Aureus"}));
+    EXPECT_EQ(browser.state.position, 2);
+}

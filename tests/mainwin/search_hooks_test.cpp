@@ -16,26 +16,11 @@ using namespace numora::test;
 
 namespace {
 
-class SearchHooksTest : public ::testing::Test {
+class SearchHooksTest : public ::testing::Test, public SessionOnCatalogue {
 protected:
-    void SetUp() override
-    {
-        collection.writeDescriptions({"Caesar", "Eagle", "Eagle II"});
-        manager.programFolder = collection.programFolder();
-        manager.location.folder = collection.databaseFolder();
-        ASSERT_TRUE(manager.openDatabase());
-        ASSERT_TRUE(manager.changeSort(database::SortDescriptor{kDescrColumn, false, 0, false}));
-        browser.recount();
-        session.reload();
-    }
+    SearchHooksTest() : SessionOnCatalogue({"Caesar", "Eagle", "Eagle II"}) {}
+    void SetUp() override { ASSERT_TRUE(opened); }
 
-    CatalogueFolders collection;
-    ScriptedPrompt prompt;
-    NoProgress progress;
-    database::DatabaseManager manager{prompt, progress};
-    OneFieldForm form;
-    LetterBrowser browser{manager};
-    RecordSession session{manager, prompt, form, browser};
     QList<bool> inputStates;
     QList<QChar> toldLetters;
     bool letterTabsEnabled = true;

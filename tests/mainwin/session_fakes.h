@@ -3,7 +3,10 @@
 // database manager's letter ranges, for the editing rules without widgets.
 
 #include "mainwin/record_session.h"
+#include "core/progress.h"
 #include "database/database_manager.h"
+#include "support/catalogue_folders.h"
+#include "support/scripted_prompt.h"
 
 #include <array>
 
@@ -24,6 +27,12 @@ public:
         ++writes;
         return !damaged;
     }
+    bool copyTo(store::Table &table) override { return writeTo(table); }
+    bool loadTemplate(const store::Table &table, QDate today) override
+    {
+        templateDay = today;
+        return loadFrom(table);
+    }
     void clear() override { description.clear(); }
     bool isEmpty() const override { return description.isEmpty(); }
     bool requiredFieldsFilled() const override { return true; }
@@ -34,6 +43,7 @@ public:
     QString description;
     bool editable = true;
     bool damaged = false;
+    QDate templateDay;
     int writes = 0;
 };
 
@@ -93,6 +103,30 @@ private:
     database::DatabaseManager &database_;
     QChar letter_ = u'A';
     std::array<quint32, 26> counts_{};
+};
+
+// A catalogue of the given descriptions, sorted by description and shown through the
+// editing session from its first record.
+struct SessionOnCatalogue {
+    explicit SessionOnCatalogue(const QStringList &descriptions)
+    {
+        collection.writeDescriptions(descriptions);
+        manager.programFolder = collection.programFolder();
+        manager.location.folder = collection.databaseFolder();
+        opened = manager.openDatabase()
+                 && manager.changeSort(database::SortDescriptor{kDescrColumn, false, 0, false});
+        browser.recount();
+        session.reload();
+    }
+
+    CatalogueFolders collection;
+    ScriptedPrompt prompt;
+    NoProgress progress;
+    database::DatabaseManager manager{prompt, progress};
+    bool opened = false;
+    OneFieldForm form;
+    LetterBrowser browser{manager};
+    mainwin::RecordSession session{manager, prompt, form, browser};
 };
 
 } // namespace numora::test

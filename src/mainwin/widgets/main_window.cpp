@@ -20,6 +20,9 @@
 #include "mainwin/widgets/search_windows.h"
 #include "mainwin/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
+#include "mainwin/widgets/template_selector.h"
+#include "mainwin/form_copying.h"
+#include "mainwin/record_templates.h"
 #include "mainwin/splitter.h"
 #include "mainwin/store_reads.h"
 #include "platform/busy_cursor.h"
@@ -43,6 +46,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -106,6 +110,8 @@ class NoFieldsForm : public RecordForm {
 public:
     bool loadFrom(const store::Table &) override { return true; }
     bool writeTo(store::Table &) override { return true; }
+    bool copyTo(store::Table &) override { return true; }
+    bool loadTemplate(const store::Table &, QDate) override { return true; }
     void clear() override {}
     bool isEmpty() const override { return true; }
     bool requiredFieldsFilled() const override { return true; }
@@ -139,7 +145,10 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
                QWidget *parent)
     : QMainWindow(parent), settings_(settings), prompt_(prompt), progress_(progress),
       database_(std::make_unique<database::DatabaseManager>(prompt, progress)),
-      client_(new QWidget(this)), recordFormWidth_(kInitialRecordFormWidth),
+      client_(new QWidget(this)),
+      recordTemplates_(std::make_unique<RecordTemplates>(
+          *database_, prompt, QDir(settings.folders.settingsFolder).filePath(settings::kRecordTemplatesFile))),
+      recordFormWidth_(kInitialRecordFormWidth),
       minimumRecordFormWidth_(kInitialRecordFormWidth)
 {
     setWindowTitle(productFullName());
@@ -186,7 +195,15 @@ void TForm1::buildAreas()
     recordSpeedBar_ = new RecordSpeedBar(recordFormPane_);
     auto *formLayout = new QVBoxLayout(recordFormPane_);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(recordStatusLine_);
+    templateSelector_ = new TemplateSelector(recordFormPane_);
+    templateSelector_->setTemplates(recordTemplates_.get());
+    connect(templateSelector_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        createTemplateMenu()->exec(templateSelector_->mapToGlobal(at));
+    });
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(recordStatusLine_, 1);
+    statusRow->addWidget(templateSelector_);
+    formLayout->addLayout(statusRow);
     formLayout->addWidget(formPages_, 1);
     formLayout->addWidget(recordSpeedBar_);
     setRecordStatus(RecordStatus::ReadWrite);
@@ -256,6 +273,8 @@ void TForm1::wireRecordEditing()
         session_->deleteRow(0, position);
     });
     connect(recordSpeedBar_, &RecordSpeedBar::clicked, this, &TForm1::runRecordButton);
+    connect(recordList_, &RecordListPane::copyRowRequested, this, &TForm1::copyRow);
+    connect(recordList_, &RecordListPane::pasteRowRequested, this, &TForm1::pasteRow);
     connect(recordList_, &RecordListPane::filterStateRequested, this, [this](database::FilterState state) {
         if (!session_->commit())
             return;
@@ -306,6 +325,8 @@ void TForm1::makeSession()
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
     session_->confirmDelete = [this] { return TDeleteDlg1::ask(this); };
+    formCopying_ = std::make_unique<FormCopying>(*database_, prompt_, *recordForm_, *recordTemplates_);
+    session_->prefillNewRecord = [this] { formCopying_->prefillNewRecord(templateSelector_->chosen(), QDate::currentDate()); };
     SearchWindowSide side;
     side.enableInput = [this](bool enabled) {
         client_->setEnabled(enabled);
@@ -466,7 +487,12 @@ void TForm1::runRecordButton(RecordButton button)
     case RecordButton::Undo: session_->undo(); break;
     case RecordButton::Previous: session_->previous(); break;
     case RecordButton::Next: session_->next(); break;
-    default: break; // printing and the copy buffer come with their own work
+    case RecordButton::Copy:
+        if (formCopying_->copy())
+            enableCopyBuffer();
+        break;
+    case RecordButton::Paste: (void)formCopying_->paste(); break; // a failure was told
+    default: break; // printing and the web features come with their own work
     }
 }
 
@@ -486,6 +512,7 @@ void TForm1::showRecordState(const RecordDisplay &display)
     recordSpeedBar_->button(RecordButton::Delete)->setEnabled(!viewOnly);
     recordSpeedBar_->button(RecordButton::Previous)->setEnabled(display.previousEnabled);
     recordSpeedBar_->button(RecordButton::Next)->setEnabled(display.nextEnabled);
+    enableCopyBuffer();
     recordList_->setReadOnly(display.readOnly);
 }
 

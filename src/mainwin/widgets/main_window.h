@@ -58,6 +58,9 @@ class RecordFormPages;
 class RecordListPane;
 class RecordSpeedBar;
 class SearchWindows;
+class FormCopying;
+class RecordTemplates;
+class TemplateSelector;
 enum class RecordButton;
 class SpeedBar;
 
@@ -116,6 +119,8 @@ public:
     QWidget *listPane() const;
     QWidget *letterTabBar() const;
     RecordSpeedBar *recordSpeedBar() const { return recordSpeedBar_; }
+    TemplateSelector *templateSelector() const { return templateSelector_; }
+    RecordTemplates &recordTemplates() { return *recordTemplates_; }
     database::DatabaseManager &database() { return *database_; }
     RecordSession &session() { return *session_; }
     // What the find, replace and report windows call around their work.
@@ -148,6 +153,8 @@ public:
     // The popups as they open now; the caller runs them.
     std::unique_ptr<QMenu> createBackgroundMenu();
     std::unique_ptr<QMenu> createRecordFormMenu();
+    // The template selector's right-click menu.
+    std::unique_ptr<QMenu> createTemplateMenu();
 
     // wnd.dat of the settings folder, read at construction and written at the end.
     void applyStoredPlacement();
@@ -197,6 +204,13 @@ private:
     void openAddress(const QString &address);
     void showRecordState(const RecordDisplay &display);
     void runRecordButton(RecordButton button);
+    void enableCopyBuffer();
+    void copyRow(int position);
+    void pasteRow(int position);
+    void addReplaceMenu(QMenu &menu, const QString &caption);
+    void addCopyBufferView(QMenu &menu);
+    void addSaveTemplateItem(QMenu &menu);
+    void saveRecordToTemplate();
     bool handleRecordKey(int key);
     void applySort(const database::SortDescriptor &descriptor);
     void openSortDialog();
@@ -229,6 +243,9 @@ private:
     RecordForm *recordForm_ = nullptr;
     std::unique_ptr<ListRecordBrowser> browser_;
     std::unique_ptr<RecordSession> session_;
+    std::unique_ptr<RecordTemplates> recordTemplates_;
+    std::unique_ptr<FormCopying> formCopying_;
+    TemplateSelector *templateSelector_ = nullptr;
     std::unique_ptr<SearchHooks> searchHooks_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;

@@ -52,21 +52,17 @@ bool isMultiLineTextKey(const QWidget *receiver, QKeyCombination key)
     return multiLine && std::find(std::begin(textKeys), std::end(textKeys), key) != std::end(textKeys);
 }
 
-// The record form popup. An item with a record speed bar button is that button: enabled
-// with it, running its command; the copy buffer, the templates and printing come with
-// their own work, so those items stay disabled until then.
+// The record form popup after its template and copy buffer submenus. An item with a
+// record speed bar button is that button: enabled with it, running its command; printing
+// comes with its own work, so its item stays disabled until then.
 struct RecordFormMenuItem {
     QString caption;
     std::optional<RecordButton> button;
-    bool submenu = false;
 };
 
 const RecordFormMenuItem kRecordFormMenuItems[] = {
-    {QStringLiteral("R&eplace Record With Template"), std::nullopt, true},
-    {QStringLiteral("&Save Record To Template"), std::nullopt},
-    {QStringLiteral("&View Copy Buffer"), std::nullopt, true},
-    {QStringLiteral("&Paste Record"), std::nullopt},
-    {QStringLiteral("&Copy Record"), std::nullopt},
+    {QStringLiteral("&Paste Record"), RecordButton::Paste},
+    {QStringLiteral("&Copy Record"), RecordButton::Copy},
     {QStringLiteral("&Undo Changes"), RecordButton::Undo},
     {QStringLiteral("&Delete Record"), RecordButton::Delete},
     {QStringLiteral("P&rint Record"), std::nullopt},
@@ -119,8 +115,11 @@ std::unique_ptr<QMenu> TForm1::createBackgroundMenu()
 std::unique_ptr<QMenu> TForm1::createRecordFormMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
+    addReplaceMenu(*menu, QStringLiteral("R&eplace Record With Template"));
+    addSaveTemplateItem(*menu);
+    addCopyBufferView(*menu);
     for (const RecordFormMenuItem &entry : kRecordFormMenuItems) {
-        QAction *item = entry.submenu ? menu->addMenu(entry.caption)->menuAction() : menu->addAction(entry.caption);
+        QAction *item = menu->addAction(entry.caption);
         if (!entry.button) {
             item->setEnabled(false);
             continue;

@@ -13,6 +13,7 @@
 #include "mainwin/widgets/field_menus.h"
 #include "mainwin/form_stretch.h"
 #include "mainwin/page_order.h"
+#include "mainwin/record_templates.h"
 #include "mainwin/template_saving.h"
 #include "core/help_topics.h"
 #include "core/prompt.h"
@@ -330,6 +331,17 @@ bool RecordFormPages::loadFrom(const store::Table &table)
         }
         // Painting goes on during a long load; the user's input waits until it is done.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return whole;
+}
+
+bool RecordFormPages::loadTemplate(const store::Table &table, QDate today)
+{
+    const bool whole = loadFrom(table);
+    for (const FormField &field : fields_) {
+        if (field.kind == ControlKind::Date && table.fields()[size_t(field.column())].type == store::FieldType::Date
+            && table.date(field.column()) == kTodayMarker)
+            static_cast<editors::TDateEdit *>(field.control)->setDate(today);
     }
     return whole;
 }

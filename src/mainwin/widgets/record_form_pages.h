@@ -76,6 +76,9 @@ public:
     // RecordForm. Loading stops at damaged memo or picture data after saying so.
     bool loadFrom(const store::Table &table) override;
     [[nodiscard]] bool writeTo(store::Table &table) override;
+    // Pictures too are written whatever was done to them.
+    [[nodiscard]] bool copyTo(store::Table &table) override;
+    bool loadTemplate(const store::Table &table, QDate today) override;
     void clear() override;
     bool isEmpty() const override;
     bool requiredFieldsFilled() const override;
@@ -83,9 +86,6 @@ public:
     void setEditable(bool editable) override;
     void focusFirstField() override;
 
-    // Writes the controls into another row (copy buffer, record template): pictures are
-    // written whatever was done to them.
-    [[nodiscard]] bool copyTo(store::Table &table);
 
     // Field positions (0-based) that must be filled before a record is saved, and those
     // whose empty date is stored as today. Both are empty in this product.

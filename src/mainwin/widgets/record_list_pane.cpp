@@ -717,11 +717,18 @@ std::unique_ptr<QMenu> RecordListPane::createRowMenu(int row)
             quickView->addAction(line);
         quickView->setEnabled(true);
     }
-    // The copy buffer, deleting and printing come with their own work; their items wait.
-    menu->addMenu(QStringLiteral("&View Copy Buffer"))->setEnabled(false);
+    QMenu *copyBuffer = menu->addMenu(QStringLiteral("&View Copy Buffer"));
+    if (database_) {
+        for (const QString &line : copyBufferSummaryLines(*database_, prompt_))
+            copyBuffer->addAction(line);
+    }
+    copyBuffer->setEnabled(copyBufferFilled_);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Copy Record"))->setEnabled(false);
-    menu->addAction(QStringLiteral("&Paste Record"))->setEnabled(false);
+    const int position = pageOffset_ + row;
+    menu->addAction(QStringLiteral("&Copy Record"), this, [this, position] { emit copyRowRequested(position); })
+        ->setEnabled(database_ && !readOnly_);
+    menu->addAction(QStringLiteral("&Paste Record"), this, [this, position] { emit pasteRowRequested(position); })
+        ->setEnabled(database_ && copyBufferFilled_ && !readOnly_);
     menu->addAction(QStringLiteral("&Delete Record"), this, [this, row] {
             emit deleteRowRequested(pageOffset_ + row);
         })->setEnabled(!readOnly_);

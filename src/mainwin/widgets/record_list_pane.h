@@ -86,6 +86,8 @@ public:
     void lastPage();
 
     int pageOffset() const { return pageOffset_; }
+    // Something was copied in this run: the row popup offers to paste and view it.
+    void setCopyBufferFilled(bool filled) { copyBufferFilled_ = filled; }
     int rowsPerPage() const { return int(rows_.size()); }
     QChar currentLetter() const { return currentLetter_; }
     bool letterTabsInUse() const;
@@ -114,6 +116,9 @@ signals:
     void rowChosen(int position);
     // The row popup's "&Delete Record" for the record at `position` of the range.
     void deleteRowRequested(int position);
+    // The row popup's "&Copy Record" and "&Paste Record" for the row at `position`.
+    void copyRowRequested(int position);
+    void pasteRowRequested(int position);
     void sortRequested(database::SortDescriptor descriptor);
     void sortDialogRequested();
     void filterStateRequested(database::FilterState state);
@@ -174,6 +179,7 @@ private:
     LetterTabBar *letterBar_;
     QFont rowFont_;
     int pageOffset_ = 0;
+    bool copyBufferFilled_ = false;
     QChar currentLetter_ = u'A';
     quint32 shownRecord_ = 0;
     bool readOnly_ = false;

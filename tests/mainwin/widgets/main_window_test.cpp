@@ -14,6 +14,8 @@
 #include "mainwin/widgets/speed_bar.h"
 #include "core/help_topics.h"
 #include "core/product_constants.h"
+#include "mainwin/widgets/template_selector.h"
+#include "mainwin/record_templates.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
@@ -500,15 +502,16 @@ QAction *menuItem(const QMenu &menu, const QString &caption)
     return nullptr;
 }
 
-// Undo, Delete and Synchronize are the record speed bar's buttons: enabled with them.
+// Undo, Delete, Synchronize, Copy and Paste are the record speed bar's buttons: enabled
+// with them.
 TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
 {
     const struct {
         const char *caption;
         RecordButton button;
-    } items[] = {{"&Undo Changes", RecordButton::Undo},
-                 {"&Delete Record", RecordButton::Delete},
-                 {"S&ynchronize", RecordButton::Synchronize}};
+    } items[] = {{"&Undo Changes", RecordButton::Undo},   {"&Delete Record", RecordButton::Delete},
+                 {"S&ynchronize", RecordButton::Synchronize}, {"&Copy Record", RecordButton::Copy},
+                 {"&Paste Record", RecordButton::Paste}};
     for (bool enabled : {true, false}) {
         for (const auto &item : items)
             window.recordSpeedBar()->button(item.button)->setEnabled(enabled);
@@ -518,8 +521,7 @@ TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
                 ASSERT_NE(action, nullptr) << item.caption;
                 EXPECT_EQ(action->isEnabled(), enabled) << item.caption;
             }
-            for (const char *later : {"&Paste Record", "&Copy Record", "P&rint Record"})
-                EXPECT_FALSE(menuItem(popup, later)->isEnabled()) << later;
+            EXPECT_FALSE(menuItem(popup, "P&rint Record")->isEnabled());
         });
     }
 }
@@ -541,6 +543,113 @@ TEST_F(MainWindowTest, RecordFormPopupRunsTheRecordCommands)
     withRecordFormPopup(window, [](QMenu &popup) { QTest::keyClick(&popup, Qt::Key_D); });
     settle();
     EXPECT_EQ(window.database().recordCount(), before - 1) << "Delete Record";
+}
+
+QLineEdit *descriptionField(TForm1 &window)
+{
+    return qobject_cast<QLineEdit *>(qobject_cast<RecordFormPages *>(window.formPages())->fieldControl(0));
+}
+
+void pressAlt(TForm1 &window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+    QApplication::sendEvent(window.listPane(), &press);
+}
+
+// After a start copy.dbf's row may hold a record from an earlier run; only a copy in this
+// run can be pasted or viewed.
+TEST_F(MainWindowTest, PasteAndTheCopyBufferViewWaitForACopyInThisRun)
+{
+    RecordSpeedBar *bar = window.recordSpeedBar();
+    EXPECT_TRUE(bar->button(RecordButton::Copy)->isEnabled());
+    EXPECT_FALSE(bar->button(RecordButton::Paste)->isEnabled());
+    withRecordFormPopup(window, [](QMenu &popup) {
+        EXPECT_FALSE(menuItem(popup, "&View Copy Buffer")->isEnabled());
+    });
+
+    pressAlt(window, Qt::Key_C);
+    EXPECT_TRUE(bar->button(RecordButton::Paste)->isEnabled());
+    withRecordFormPopup(window, [](QMenu &popup) {
+        const QAction *view = menuItem(popup, "&View Copy Buffer");
+        ASSERT_TRUE(view->isEnabled());
+        EXPECT_EQ(view->menu()->actions().value(0)->text(), "Aureus");
+    });
+
+    window.action(Command::Next)->trigger();
+    ASSERT_EQ(descriptionField(window)->text(), "Denarius");
+    pressAlt(window, Qt::Key_T);
+    EXPECT_EQ(descriptionField(window)->text(), "Aureus");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// The list shows "A" with Aureus alone; row 1 is empty.
+TEST_F(MainWindowTest, RowCopyAndPasteFillTheEmptyRowAndItsLettersCount)
+{
+    auto *letters = qobject_cast<LetterTabBar *>(window.letterTabBar());
+    ASSERT_NE(letters, nullptr);
+    ASSERT_EQ(letters->tab(u'A')->count(), 1u);
+
+    emit window.recordList()->copyRowRequested(1);
+    EXPECT_EQ(prompt.texts(), QStringList({"Empty Record - Not Copied!"}));
+    EXPECT_FALSE(window.recordSpeedBar()->button(RecordButton::Paste)->isEnabled());
+
+    emit window.recordList()->copyRowRequested(0);
+    EXPECT_TRUE(window.recordSpeedBar()->button(RecordButton::Paste)->isEnabled());
+    emit window.recordList()->pasteRowRequested(1);
+    EXPECT_EQ(letters->tab(u'A')->count(), 2u);
+    EXPECT_EQ(window.database().recordCount(), 2u);
+    EXPECT_EQ(window.recordList()->rows().at(1)->texts().value(0).text, "Aureus");
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
+{
+    TemplateSelector *selector = window.templateSelector();
+    EXPECT_EQ(selector->text(), "Blank");
+    EXPECT_EQ(selector->toolTip(), "Left Click - Select New Record Template; Right Click - Popup Menu");
+    ASSERT_TRUE(window.recordTemplates().save("Roman", [](store::Table &row) {
+        row.setText(database::record_column::fieldColumn(1), "Denarius of Trajan");
+        return true;
+    }, {}));
+
+    const std::unique_ptr<QMenu> menu = selector->createMenu();
+    QStringList captions;
+    for (const QAction *item : menu->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, QStringList({"Templates For Adding New Records:", "Blank", "Roman"}));
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(selector->text(), "Roman");
+
+    window.action(Command::NewRecord)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "Denarius of Trajan");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// Both Replace submenus list "Blank" and the templates as they are when the menu opens.
+TEST_F(MainWindowTest, ReplaceRecordWithTemplateLoadsItIntoTheForm)
+{
+    ASSERT_TRUE(window.recordTemplates().save("Roman", [](store::Table &row) {
+        row.setText(database::record_column::fieldColumn(1), "Denarius of Trajan");
+        return true;
+    }, {}));
+    const std::unique_ptr<QMenu> selectorMenu = window.createTemplateMenu();
+    QStringList captions;
+    for (const QAction *item : selectorMenu->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, QStringList({"&Replace Record With Template", "&Save Record To Template", "&Help"}));
+    EXPECT_TRUE(menuItem(*selectorMenu, "&Save Record To Template")->isEnabled());
+
+    const std::unique_ptr<QMenu> formMenu = window.createRecordFormMenu();
+    QMenu *replace = menuItem(*formMenu, "R&eplace Record With Template")->menu();
+    ASSERT_TRUE(replace->isEnabled());
+    ASSERT_EQ(replace->actions().size(), 2);
+    EXPECT_EQ(replace->actions().at(0)->text(), "Blank");
+    replace->actions().at(1)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "Denarius of Trajan");
+    replace->actions().at(0)->trigger();
+    EXPECT_EQ(descriptionField(window)->text(), "");
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 // Inside the multi-line Notes field Ctrl+Home and Ctrl+End move within the text and the

@@ -9,6 +9,7 @@
 #include "editors/widgets/multi_media_edit.h"
 #include "core/help_topics.h"
 #include "mainwin/page_order.h"
+#include "mainwin/record_templates.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "platform/progress_window.h"
 #include "settings/colour_scheme.h"
@@ -188,6 +189,29 @@ TEST_F(RecordFormPagesTest, LoadsEveryKindOfFieldFromTheRecord)
     EXPECT_FALSE(control<editors::TDbMultiImgControl>(Picture)->isEmpty());
     EXPECT_TRUE(control<editors::TDbMultiImgControl>(SmallPicture)->isEmpty());
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// A record template's date holding 1899-12-31 shows the day it is used; any other date,
+// and the same marker in an ordinary record, shows as stored.
+TEST_F(RecordFormPagesTest, ATemplatesTodayMarkerShowsTheDayItIsUsed)
+{
+    const QDate usedOn(2026, 12, 13);
+    store::Table table;
+    openRecords(table);
+    table.edit();
+    table.setDate(fieldColumn(Custom2), kTodayMarker);
+    table.post();
+
+    ASSERT_TRUE(form().loadTemplate(table, usedOn));
+    EXPECT_EQ(control<editors::TDateEdit>(Custom2)->date(), usedOn);
+    EXPECT_EQ(control<QLineEdit>(Description)->text(), "Sestertius");
+    ASSERT_TRUE(form().loadFrom(table));
+    EXPECT_EQ(control<editors::TDateEdit>(Custom2)->date(), kTodayMarker);
+
+    writeFullRecord();
+    openRecords(table);
+    ASSERT_TRUE(form().loadTemplate(table, usedOn));
+    EXPECT_EQ(control<editors::TDateEdit>(Custom2)->date(), QDate(2021, 3, 14));
 }
 
 // What the user typed reaches the record; a new lookup value is learned; the picture is

@@ -449,18 +449,31 @@ TEST_F(RecordListPaneTest, SortMenusAskForTheChangedDescriptor)
     }
 }
 
-TEST_F(RecordListPaneTest, RowMenuWaitsForCopyPasteAndPrint)
+// Paste and the copy buffer's view wait for a copy in this run; printing waits for its
+// own work.
+TEST_F(RecordListPaneTest, RowMenuOffersTheCopyBufferOnceSomethingWasCopied)
 {
     showCoins({{"as", "Rome", 1}});
     auto menu = pane.createRowMenu(0);
-    for (const char *caption : {"&Copy Record", "&Paste Record", "P&rint Record"}) {
-        QAction *item = findItem(*menu, caption);
-        ASSERT_NE(item, nullptr) << caption;
-        EXPECT_FALSE(item->isEnabled()) << caption;
-    }
+    EXPECT_TRUE(findItem(*menu, "&Copy Record")->isEnabled());
+    for (const char *caption : {"&Paste Record", "&View Copy Buffer", "P&rint Record"})
+        EXPECT_FALSE(findItem(*menu, caption)->isEnabled()) << caption;
     EXPECT_FALSE(findItem(*menu, "&Go To Web Page")->isVisible());
     EXPECT_TRUE(findItem(*menu, "&Quick View")->isEnabled()) << "the row shows a record";
     EXPECT_FALSE(findItem(*pane.createRowMenu(3), "&Quick View")->isEnabled()) << "an empty row";
+
+    QList<int> copied;
+    QObject::connect(&pane, &RecordListPane::copyRowRequested, [&](int position) { copied << position; });
+    findItem(*menu, "&Copy Record")->trigger();
+    EXPECT_EQ(copied, QList<int>({0}));
+
+    ASSERT_TRUE(manager.copyRecord(0));
+    pane.setCopyBufferFilled(true);
+    menu = pane.createRowMenu(3);
+    EXPECT_TRUE(findItem(*menu, "&Paste Record")->isEnabled()) << "an empty row takes a new record";
+    const QAction *view = findItem(*menu, "&View Copy Buffer");
+    ASSERT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->menu()->actions().value(0)->text(), "as");
 }
 
 // A quick view of a record whose notes cannot be read says so once, with a Help button

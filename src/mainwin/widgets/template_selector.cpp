@@ -1,0 +1,45 @@
+#include "mainwin/widgets/template_selector.h"
+
+#include "mainwin/record_templates.h"
+
+#include <QMenu>
+
+namespace numora::mainwin {
+
+namespace {
+
+// Where the left click's menu opens, from the selector's top-left corner.
+constexpr QPoint kMenuOffset(10, 10);
+
+} // namespace
+
+void addTemplateChoices(QMenu &menu, const RecordTemplates &templates,
+                        const std::function<void(const QString &)> &chosen)
+{
+    QStringList names{kBlankTemplate};
+    names << templates.names();
+    for (const QString &name : names)
+        menu.addAction(name, &menu, [chosen, name] { chosen(name); });
+}
+
+TemplateSelector::TemplateSelector(QWidget *parent) : QToolButton(parent)
+{
+    setObjectName(QStringLiteral("templateSelector"));
+    setAutoRaise(true);
+    setText(kBlankTemplate);
+    setToolTip(QStringLiteral("Left Click - Select New Record Template; Right Click - Popup Menu"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QToolButton::clicked, this,
+            [this] { createMenu()->exec(mapToGlobal(kMenuOffset)); });
+}
+
+std::unique_ptr<QMenu> TemplateSelector::createMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->addAction(QStringLiteral("Templates For Adding New Records:"))->setEnabled(false);
+    if (templates_)
+        addTemplateChoices(*menu, *templates_, [this](const QString &name) { setText(name); });
+    return menu;
+}
+
+} // namespace numora::mainwin
