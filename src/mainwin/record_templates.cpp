@@ -4,7 +4,11 @@
 #include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "settings/settings_messages.h"
+#include "core/log_categories.h"
+#include "core/value_stream.h"
 #include "store/store_error.h"
+
+#include <QFile>
 
 namespace numora::mainwin {
 
@@ -33,7 +37,13 @@ RecordTemplates::RecordTemplates(database::DatabaseManager &database, Prompt &pr
     : database_(database), prompt_(prompt), names_(listPath)
 {}
 
-store::Table &RecordTemplates::rows() { return database_.copyBuffer(); }
+store::Table &RecordTemplates::rows() const { return database_.copyBuffer(); }
+
+QStringList RecordTemplates::names() const
+{
+    finishInterruptedDelete();
+    return names_.read();
+}
 
 bool RecordTemplates::gotoRow(int row)
 {
@@ -44,7 +54,7 @@ bool RecordTemplates::gotoRow(int row)
     return !table.eof();
 }
 
-int RecordTemplates::rowCount()
+int RecordTemplates::rowCount() const
 {
     store::Table &table = rows();
     int count = 0;
@@ -101,6 +111,7 @@ bool RecordTemplates::save(const QString &name,
                            const database::RecordChanges::RowWriter &writeControls,
                            const QList<int> &todayColumns)
 {
+    finishInterruptedDelete();
     database::ChangeResult stored;
     const settings::NamesChangeFailure failure = names_.change([&](QStringList &names) {
         return storeRows(stored, [&] {
@@ -146,6 +157,7 @@ bool RecordTemplates::succeeded(const database::ChangeResult &rowChange,
 
 bool RecordTemplates::remove(const QString &name)
 {
+    finishInterruptedDelete();
     database::ChangeResult deleted;
     bool removed = false;
     const settings::NamesChangeFailure failure = names_.change([&](QStringList &names) {
@@ -154,21 +166,69 @@ bool RecordTemplates::remove(const QString &name)
             if (index < 0)
                 return false; // another user deleted it already
             // A name whose row is missing has nothing to delete; its name goes all the same.
-            if (gotoRow(int(index) + 1))
-                deleted = database_.changes().remove(rows());
-            if (!deleted)
+            if (int(index) + 1 < rowCount()) {
+                if (!writeDeleteNote(name)) {
+                    deleted = database::ChangeResult(database::ChangeFailure::Other,
+                                                     QStringLiteral("The delete could not be noted in ") + deleteNotePath());
+                    return false;
+                }
+                if (gotoRow(int(index) + 1))
+                    deleted = database_.changes().remove(rows());
+            }
+            if (!deleted) {
+                QFile::remove(deleteNotePath());
                 return false;
+            }
             names.removeAt(index);
             removed = true;
             return true;
         });
     });
+    // The note goes once the names are written; a failed write leaves it for the next use.
+    if (failure)
+        QFile::remove(deleteNotePath());
     if (!succeeded(deleted, failure, kCouldNotDeleteTemplate))
         return false;
     // A refused pack has told the user; the deleted row takes no place among the live rows.
     if (removed)
         (void)database_.packCopyBuffer();
     return true;
+}
+
+QString RecordTemplates::deleteNotePath() const { return names_.listPath() + QStringLiteral(".delete"); }
+
+// The name and the live rows before its row goes; the count tells afterwards whether it went.
+bool RecordTemplates::writeDeleteNote(const QString &name) const
+{
+    const QByteArray note = name.toUtf8() + '\n' + QByteArray::number(rowCount()) + '\n';
+    return writeSettingsFile(deleteNotePath(), note);
+}
+
+void RecordTemplates::finishInterruptedDelete() const
+{
+    if (!QFile::exists(deleteNotePath()))
+        return;
+    database::ChangeResult unused;
+    const settings::NamesChangeFailure failure = names_.change([&](QStringList &names) {
+        return storeRows(unused, [&] {
+            QFile file(deleteNotePath());
+            if (!file.open(QIODevice::ReadOnly))
+                return false; // another user finished it meanwhile
+            const QStringList note = QString::fromUtf8(file.readAll()).split(u'\n');
+            bool counted = false;
+            const int rowsBefore = note.value(1).toInt(&counted);
+            const qsizetype index = names.indexOf(note.value(0));
+            if (!counted || index < 0 || rowCount() != rowsBefore - 1)
+                return false; // the row is still there: nothing was deleted
+            names.removeAt(index);
+            return true;
+        });
+    });
+    if (failure && unused)
+        QFile::remove(deleteNotePath());
+    else
+        qCWarning(lcSettings).noquote() << "a cut-short template delete could not be finished yet:"
+                                        << failure.reason << unused.reason();
 }
 
 } // namespace numora::mainwin

@@ -6,8 +6,11 @@
 //
 // Every change happens under the names' lock, with the names as another user may just
 // have left them, and a row is deleted before its name goes: a name never points at a
-// neighbour's row. The main window and the "Save Record As Template" dialog use it;
-// failures reach the user through the prompt.
+// neighbour's row. Deleting a row moves every later template up one row, so the row and
+// the name must go together: a note written before the row is deleted (records.tml.delete)
+// lets the next use finish a delete whose names were never written (a killed process, a
+// full disk). The main window and the "Save Record As Template" dialog use it; failures
+// reach the user through the prompt.
 
 #include "database/record_changes.h"
 #include "settings/record_template_names.h"
@@ -38,8 +41,8 @@ public:
     // Both must outlive this.
     RecordTemplates(database::DatabaseManager &database, Prompt &prompt, const QString &listPath);
 
-    // The names as records.tml holds them now.
-    QStringList names() const { return names_.read(); }
+    // The names as records.tml holds them now, a delete cut short finished first.
+    QStringList names() const;
 
     // Puts the copy buffer table on the template's row. False when the name is not a
     // template or its row is missing.
@@ -59,11 +62,18 @@ public:
     // every template on its own row. False when the template is still there.
     [[nodiscard]] bool remove(const QString &name);
 
+    // The note of a delete under way; it outlives the delete only when the delete was cut
+    // short after its row went.
+    QString deleteNotePath() const;
+
 private:
-    store::Table &rows();
+    // Finishes a delete cut short between its row and its name, if a note says there was one.
+    void finishInterruptedDelete() const;
+    [[nodiscard]] bool writeDeleteNote(const QString &name) const;
+    store::Table &rows() const;
     // Moves to live row `row`; false when there are fewer rows.
     bool gotoRow(int row);
-    int rowCount();
+    int rowCount() const;
     database::ChangeResult appendRowsUpTo(int row);
     // Tells the user of a failure; true when there was none.
     bool succeeded(const database::ChangeResult &rowChange,

@@ -182,6 +182,47 @@ TEST_F(RecordTemplatesTest, ARowThatCannotBeDeletedKeepsItsName)
     EXPECT_EQ(user.loaded(), QStringList({"denarius", "drachm", "stater"}));
 }
 
+// A delete killed between its row and its name (or whose names could not be written)
+// leaves its note; the next use finishes it, so no later name loads its neighbour's row.
+// A note whose row is still there finished nothing.
+TEST_F(RecordTemplatesTest, ADeleteCutShortIsFinishedAtTheNextUse)
+{
+    struct Case {
+        const char *what;
+        bool rowWent;
+        QStringList names;
+        QStringList loaded;
+    };
+    const Case cases[] = {
+        {"after the row went", true, {"Roman", "Celtic"}, {"denarius", "stater"}},
+        {"before the row went", false, {"Roman", "Greek", "Celtic"}, {"denarius", "drachm", "stater"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueFolders folders;
+        FolderUser cutShort(folders);
+        ASSERT_TRUE(cutShort.save("Roman", "denarius"));
+        ASSERT_TRUE(cutShort.save("Greek", "drachm"));
+        ASSERT_TRUE(cutShort.save("Celtic", "stater"));
+        // What the delete of "Greek" had done: its note (the name, then the live rows with
+        // the copy buffer's), and maybe its row; records.tml still names it.
+        ASSERT_TRUE(cutShort.templates.gotoTemplate("Greek"));
+        QFile note(cutShort.templates.deleteNotePath());
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("Greek\n4\n");
+        note.close();
+        if (c.rowWent) {
+            ASSERT_TRUE(cutShort.manager.changes().remove(cutShort.manager.copyBuffer()));
+        }
+
+        FolderUser next(folders);
+        EXPECT_EQ(next.loaded(), c.loaded);
+        EXPECT_EQ(next.templates.names(), c.names);
+        EXPECT_FALSE(QFile::exists(next.templates.deleteNotePath()));
+        EXPECT_TRUE(next.prompt.shown.empty());
+    }
+}
+
 // The marker is the stored date 1899-12-31, as copy.dbf files from before hold it.
 TEST_F(RecordTemplatesTest, TickedDateFieldsHoldTheTodayMarker)
 {
