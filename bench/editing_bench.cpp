@@ -85,7 +85,7 @@ int run(quint32 records, const QString &root)
                 },
                 today),
             "the template was saved");
-    window.templateSelector()->setText(QStringLiteral("Bench"));
+    window.templateSelector()->choose(QStringLiteral("Bench"));
     // New: the save check of the shown record, then the template's values and today's date
     // loaded into the new record's form; the load alone is the template's part.
     std::vector<double> newRecords;

@@ -26,13 +26,15 @@ public:
     // Set once the window has its templates; until then the click offers nothing.
     void setTemplates(const RecordTemplates *templates) { templates_ = templates; }
     // The template new records start from.
-    QString chosen() const { return text(); }
+    QString chosen() const { return chosen_; }
+    void choose(const QString &name);
 
     // The left click's menu as it opens now; the caller runs it.
     std::unique_ptr<QMenu> createMenu();
 
 private:
     const RecordTemplates *templates_ = nullptr;
+    QString chosen_;
 };
 
 } // namespace numora::mainwin

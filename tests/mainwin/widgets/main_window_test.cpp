@@ -607,7 +607,7 @@ TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
     TemplateSelector *selector = window.templateSelector();
     EXPECT_EQ(selector->text(), "Blank");
     EXPECT_EQ(selector->toolTip(), "Left Click - Select New Record Template; Right Click - Popup Menu");
-    ASSERT_TRUE(window.recordTemplates().save("Roman", [](store::Table &row) {
+    ASSERT_TRUE(window.recordTemplates().save("Roman & Greek", [](store::Table &row) {
         row.setText(database::record_column::fieldColumn(1), "Denarius of Trajan");
         return true;
     }, {}));
@@ -616,10 +616,12 @@ TEST_F(MainWindowTest, TheTemplateSelectorNamesTheTemplateOfNewRecords)
     QStringList captions;
     for (const QAction *item : menu->actions())
         captions << item->text();
-    EXPECT_EQ(captions, QStringList({"Templates For Adding New Records:", "Blank", "Roman"}));
+    EXPECT_EQ(captions, QStringList({"Templates For Adding New Records:", "Blank", "Roman && Greek"}))
+        << "an \"&\" in a name is no shortcut mark";
     EXPECT_FALSE(menu->actions().at(0)->isEnabled());
     menu->actions().at(2)->trigger();
-    EXPECT_EQ(selector->text(), "Roman");
+    EXPECT_EQ(selector->text(), "Roman && Greek");
+    EXPECT_EQ(selector->chosen(), "Roman & Greek");
 
     window.action(Command::NewRecord)->trigger();
     EXPECT_EQ(descriptionField(window)->text(), "Denarius of Trajan");
