@@ -222,12 +222,14 @@ struct IndexFile::Impl {
     {
     }
 
+    // The size is taken again after the header is read: another process commits pages
+    // before the header that counts them, so a header read after that commit began may
+    // count pages a size taken earlier did not hold yet, and would look truncated.
     Header readHeader() const
     {
-        const qint64 fileSize = file.size();
-        QByteArray bytes(std::min(fileSize, kHeaderBytes), '\0');
+        QByteArray bytes(std::min(file.size(), kHeaderBytes), '\0');
         file.readExactly(0, bytes.data(), bytes.size());
-        return decodeHeader(bytes, fileSize, file.path());
+        return decodeHeader(bytes, file.size(), file.path());
     }
 
     // An update begun and never committed (given up after an error, most likely) changed
