@@ -89,4 +89,11 @@ QUrl HelpWindow::pageUrl(int context)
     return QUrl(QStringLiteral("qrc:/help/") + fromView(topic->page));
 }
 
+void showHelp(QWidget *owner, int context)
+{
+    auto *window = new HelpWindow(owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showContext(context);
+}
+
 } // namespace numora::platform

@@ -28,4 +28,8 @@ private:
     QTextBrowser *browser_;
 };
 
+// Opens a help window on `context`'s page, owned by `owner` (so a modal dialog's help
+// takes input) and freed when the user closes it.
+void showHelp(QWidget *owner, int context);
+
 } // namespace numora::platform

@@ -392,9 +392,7 @@ void TMultiImgControl::showFullScreen()
 
 void TMultiImgControl::showHelp()
 {
-    auto *help = new platform::HelpWindow(this);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->showContext(help::PictureField);
+    platform::showHelp(this, help::PictureField);
 }
 
 TDbMultiImgControl::TDbMultiImgControl(QWidget *parent) : TMultiImgControl(parent) {}

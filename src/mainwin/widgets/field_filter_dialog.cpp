@@ -143,9 +143,7 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
     connect(buttons, &QDialogButtonBox::accepted, this, &TFieldFilterDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TFieldFilterDlg::reject);
     connect(help, &QPushButton::clicked, this, [this] {
-        auto *window = new platform::HelpWindow(this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showContext(help::FieldFilter);
+        platform::showHelp(this, help::FieldFilter);
     });
 
     auto *layout = new QVBoxLayout(this);

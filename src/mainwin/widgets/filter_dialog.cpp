@@ -143,9 +143,7 @@ TFilterDlg::TFilterDlg(const FilterDialogContext &context, database::FilterState
     connect(apply_, &QPushButton::clicked, this, [this] { done(Applied); });
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] {
-        auto *window = new platform::HelpWindow(this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showContext(help::SetFilter);
+        platform::showHelp(this, help::SetFilter);
     });
 
     listAllFields();

@@ -138,9 +138,7 @@ TFindDlg::TFindDlg(search::FindContext context, std::vector<search::FieldChoice>
     connect(stop_, &QPushButton::clicked, this, [this] { engine_->requestStop(); });
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     connect(help_, &QPushButton::clicked, this, [this] {
-        auto *help = new platform::HelpWindow(this);
-        help->setAttribute(Qt::WA_DeleteOnClose);
-        help->showContext(help::Find);
+        platform::showHelp(this, help::Find);
     });
     searchText_->setFocus(Qt::OtherFocusReason);
 }

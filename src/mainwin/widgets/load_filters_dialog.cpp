@@ -31,9 +31,7 @@ TLoadFiltersDlg::TLoadFiltersDlg(search::FilterTemplateList &templates, Prompt &
     connect(delete_, &QPushButton::clicked, this, &TLoadFiltersDlg::deleteSelected);
     connect(names_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] {
-        auto *window = new platform::HelpWindow(this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showContext(help::FilterTemplates);
+        platform::showHelp(this, help::FilterTemplates);
     });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caption);

@@ -687,9 +687,7 @@ void TForm1::runCommand(Command command)
 
 void TForm1::showHelp(int context)
 {
-    auto *help = new platform::HelpWindow(this);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->showContext(context);
+    platform::showHelp(this, context);
 }
 
 void TForm1::setDatabaseCaption(const QString &databaseName, bool readOnly)

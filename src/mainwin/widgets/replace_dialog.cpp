@@ -288,9 +288,7 @@ void TReplaceDlg::showCounter() { counter_->setText(QString::number(engine_.pass
 
 void TReplaceDlg::showHelp(int context)
 {
-    auto *window = new platform::HelpWindow(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->showContext(context);
+    platform::showHelp(this, context);
 }
 
 } // namespace numora::mainwin

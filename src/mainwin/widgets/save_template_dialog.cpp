@@ -52,9 +52,7 @@ SaveRecordTemplateDialog::SaveRecordTemplateDialog(RecordTemplates &templates, P
     connect(list_, &QListWidget::currentRowChanged, this,
             [this](int row) { delete_->setEnabled(row > 0); });
     connect(help, &QPushButton::clicked, this, [this] {
-        auto *window = new platform::HelpWindow(this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showContext(help::SaveRecordTemplate);
+        platform::showHelp(this, help::SaveRecordTemplate);
     });
 
     auto *layout = new QVBoxLayout(this);

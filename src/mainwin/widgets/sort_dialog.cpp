@@ -44,9 +44,7 @@ TSortDlg::TSortDlg(const QList<ListField> &fields, const database::SortDescripto
     // The help window belongs to the dialog: a window of the main window would take no
     // input while the dialog is modal.
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        auto *help = new platform::HelpWindow(this);
-        help->setAttribute(Qt::WA_DeleteOnClose);
-        help->showContext(help::SortDialog);
+        platform::showHelp(this, help::SortDialog);
     });
 
     auto *grid = new QGridLayout;
