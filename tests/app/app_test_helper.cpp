@@ -48,8 +48,10 @@ int addNote(const QString &folder, int entry, const QString &text)
         table.open({.folder = folder, .fileName = QStringLiteral("data.dbf")});
         table.first();
         table.moveBy(entry - 1);
-        if (table.eof())
+        if (table.eof()) {
+            std::cerr << "data.dbf has no record " << entry << "\n";
             return 1;
+        }
         const int notes = database::record_column::fieldColumn(kNotesField);
         table.edit();
         const QString old = table.text(notes);

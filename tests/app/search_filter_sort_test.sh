@@ -28,59 +28,7 @@ if [ "${6:-}" != "--inside-display" ]; then
     "$helper" add-note "$work/home/DATA" "$marked_record" "Bought with a $word feather."
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@" --inside-display
 fi
-cd "$work"
-export NUMORA_HOME="$work/home"
-export QT_LOGGING_RULES="numora.prompt.info=true"
-unset QT_QPA_PLATFORM
-data="$NUMORA_HOME/DATA"
-pid=""
-
-fail() {
-    echo "FAILED: $*" >&2
-    [ -f "$work/numora.log" ] && grep "numora.prompt" "$work/numora.log" >&2 || true
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    exit 1
-}
-
-# The window's id once a window with this exact title is mapped.
-window_named() {
-    local title=$1 id=""
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no window \"$title\" appeared"
-    echo "$id"
-}
-
-# There is no window manager on the virtual display: focus is given, not asked for.
-keys_to() {
-    local title=$1
-    shift
-    local id
-    id=$(window_named "$title")
-    xdotool windowfocus --sync "$id"
-    sleep 0.2
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
-        sleep 0.15
-    done
-}
-
-type_into() {
-    local title=$1 text=$2 id
-    id=$(window_named "$title")
-    xdotool windowfocus --sync "$id"
-    xdotool type --delay 20 "$text"
-}
-
-main_window() { echo "Brenlow Numora.*"; }
-
-shoot() {
-    sleep 0.7
-    import -window root "$work/screenshots/$1.png" 2>/dev/null || echo "(no $1 screenshot)"
-}
+. "$(dirname "$0")/keyboard_session.sh"
 
 # The rows of the list pane: before the restart a part of them, after it the same part
 # with a margin, since the window may come back a pixel or two away from where it was.
@@ -90,21 +38,6 @@ shoot_rows() {
     geometry=$1
     sleep 0.7
     import -window "$id" -crop "$geometry" +repage "$work/screenshots/$2.png"
-}
-
-start_program() {
-    "$binary" >"$work/numora.log" 2>&1 &
-    pid=$!
-    window_named "$(main_window)" >/dev/null
-    sleep 1
-}
-
-end_program() {
-    kill -TERM "$pid"
-    local status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "numora ended with status $status"
 }
 
 # Waits for the message and answers it with Enter; the message box has the focus.
@@ -117,12 +50,6 @@ answer_message() {
     sleep 0.3
     xdotool key Return
     sleep 0.5
-}
-
-no_error_shown() {
-    if grep -E "numora.prompt: shown (error|warning)" "$work/numora.log"; then
-        fail "the program reported a failure"
-    fi
 }
 
 # The entry numbers of the records marked "2".
@@ -176,7 +103,7 @@ sleep 1.5
 shoot sorted
 choose_normal_filter
 shoot_rows 290x280+20+60 before-restart
-no_error_shown
+no_failure_shown
 end_program
 [ "$(xxd -p "$data/data.idx")" = "03010000" ] || fail "the sort descriptor holds $(xxd -p "$data/data.idx")"
 [ "$(marked_records)" = "$expected" ] || fail "the marks changed by the end: $(marked_records)"
@@ -187,7 +114,7 @@ start_program
 choose_normal_filter
 shoot_rows 330x320+0+40 after-restart
 shoot restarted
-no_error_shown
+no_failure_shown
 end_program
 differing=$(compare -metric AE -subimage-search "$work/screenshots/after-restart.png" \
     "$work/screenshots/before-restart.png" null: 2>&1 | cut -d' ' -f1 || true)

@@ -1,0 +1,80 @@
+# What the keyboard-driven real-program tests share, sourced inside the virtual display
+# once `binary` and `work` are set: the program's home in WORK_DIR/home, every message it
+# shows logged to WORK_DIR/numora.log, and helpers that find windows by title, send them
+# keys, take screenshots, start and end the program, and fail with what the program said.
+# shellcheck shell=bash
+
+cd "$work"
+export NUMORA_HOME="$work/home"
+export QT_LOGGING_RULES="numora.prompt.info=true"
+unset QT_QPA_PLATFORM
+data="$NUMORA_HOME/DATA"
+pid=""
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/numora.log" ] && grep "numora.prompt" "$work/numora.log" >&2 || true
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    exit 1
+}
+
+# The window's id once a window with this exact title is mapped.
+window_named() {
+    local title=$1 id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window \"$title\" appeared"
+    echo "$id"
+}
+
+# There is no window manager on the virtual display: focus is given, not asked for.
+keys_to() {
+    local title=$1
+    shift
+    local id
+    id=$(window_named "$title")
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.2
+    done
+}
+
+type_into() {
+    local title=$1 text=$2 id
+    id=$(window_named "$title")
+    xdotool windowfocus --sync "$id"
+    xdotool type --delay 20 "$text"
+}
+
+main_window() { echo "Brenlow Numora.*"; }
+
+shoot() {
+    sleep 0.7
+    import -window root "$work/screenshots/$1.png" 2>/dev/null || echo "(no $1 screenshot)"
+}
+
+start_program() {
+    "$binary" >"$work/numora.log" 2>&1 &
+    pid=$!
+    window_named "$(main_window)" >/dev/null
+    sleep 1
+}
+
+end_program() {
+    kill -TERM "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "numora ended with status $status"
+}
+
+no_failure_shown() {
+    if grep -E "numora.prompt: shown (error|warning)" "$work/numora.log"; then
+        fail "the program reported a failure"
+    fi
+}
