@@ -88,7 +88,9 @@ bool RecordTemplates::gotoTemplate(const QString &name)
         return false;
     try {
         return gotoRow(int(index) + 1);
-    } catch (const store::DatabaseError &) {
+    } catch (const store::DatabaseError &error) {
+        // The caller tells the user the template cannot be loaded; the reason is kept here.
+        qCWarning(lcRecords).noquote() << "template" << name << "could not be read:" << error.message();
         return false;
     }
 }
