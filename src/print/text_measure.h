@@ -1,0 +1,23 @@
+#pragma once
+// The one measuring service of every printout: widths, line height and descent of a font
+// in inches, computed from unhinted outlines at a fixed resolution, so the numbers do not
+// depend on the screen, the printer or the zoom of the preview.
+
+#include "print/print_surface.h"
+
+#include <QString>
+
+namespace numora::print {
+
+class TextMeasure {
+public:
+    double textWidth(const FontSpec &font, const QString &text) const;
+    // The line height follows the font: points / 60 inch (1.2 times the point size).
+    static double lineHeight(const FontSpec &font) { return font.pointSize / 60.0; }
+    double descent(const FontSpec &font) const;
+    // The longest prefix of whole grapheme clusters whose width is at most `width`,
+    // found by bisection; empty when not even the first cluster fits.
+    QString cutToWidth(const FontSpec &font, const QString &text, double width) const;
+};
+
+} // namespace numora::print
