@@ -15,6 +15,7 @@
 #include "platform/termination_signal.h"
 #include "database/database_manager.h"
 #include "database/table_templates.h"
+#include "reports/report_definition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,9 +29,19 @@ namespace {
 
 using namespace numora;
 
+// The first character of a locale's separator; `fallback` where the locale has none.
+QChar firstOr(const QString &separator, QChar fallback)
+{
+    return separator.isEmpty() ? fallback : separator.front();
+}
+
 // Everything the run creates, in the order it is torn down (last member first).
 struct Run {
     settings::RunSettings settings;
+    // The report definition the report dialog edits and the printer prints: rep.dat of the
+    // settings folder, read with the database's settings and written back at the end.
+    // Its default lengths are written the way the user types numbers.
+    reports::ReportDefinition currentReport{firstOr(QLocale().decimalPoint(), u'.')};
     lifecycle::RunningMarker runningMarker;
     platform::MessageBoxPrompt prompt;
     platform::ProgressWindow progress;
@@ -108,10 +119,7 @@ void constructMainWindow(Run &run)
     mainwin::TForm3 &window = *run.mainWindow;
     // Typed filter numbers read with the desktop's separators, as the user writes them.
     const QLocale system = QLocale::system();
-    const auto first = [](const QString &separator, QChar fallback) {
-        return separator.isEmpty() ? fallback : separator.front();
-    };
-    window.setFilterNumberSeparators(first(system.decimalPoint(), u'.'), first(system.groupSeparator(), u','));
+    window.setFilterNumberSeparators(firstOr(system.decimalPoint(), u'.'), firstOr(system.groupSeparator(), u','));
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };
@@ -149,8 +157,12 @@ int runMessageLoop(Run &run)
             window.filterTemplates().saveList(QDir(folder).filePath(settings::kFilterTemplatesFile));
         return headers && labels && filters;
     };
-    const QStringList unsaved = lifecycle::runEndSequence(run.settings, run.runningMarker,
-                                                          window.teardown(), ownerTeardown);
+    lifecycle::MainWindowTeardown teardown = window.teardown();
+    teardown.saveReportList = [&run] {
+        return run.currentReport.saveCurrent(run.settings.folders.settingsFolder);
+    };
+    const QStringList unsaved = lifecycle::runEndSequence(run.settings, run.runningMarker, teardown,
+                                                          ownerTeardown);
     if (!unsaved.isEmpty())
         run.prompt.inform(lifecycle::unsavedSettingsMessage(unsaved), MessageKind::Warning);
     return exitCode;
@@ -166,6 +178,9 @@ int main(int argc, char *argv[])
     Run run;
     lifecycle::EntryHooks hooks;
     hooks.showSplash = [&run] { showSplash(run); };
+    hooks.lists.loadReportList = [&run](const QString &settingsFolder) {
+        run.currentReport.loadCurrent(settingsFolder);
+    };
     hooks.createOwnerWindow = [&run] { createOwnerWindow(run); };
     hooks.constructMainWindow = [&run] { constructMainWindow(run); };
     hooks.closeSplash = [&run] { run.splash.reset(); };

@@ -35,6 +35,10 @@ enum class MeasureUnit : quint8 { Inches = 0, Centimetres = 1 };
 // Widths are stored in 16 bits: the largest, in hundredths of the unit.
 inline constexpr int kMaxEntryWidth = 65515;
 
+// An entry width in hundredths of `from` as hundredths of `to`, rounded to the nearest and
+// clamped to what can be stored (a unit change must not wrap a wide column to a narrow one).
+int convertedWidth(int width, MeasureUnit from, MeasureUnit to);
+
 struct ReportDefinition {
     // Defaults; the numbers 1, 1, 1, 1, 8.5 and 11 of the margins and sheet are written
     // with `decimalSeparator` (the user's).
@@ -59,7 +63,7 @@ struct ReportDefinition {
     MeasureUnit unit = MeasureUnit::Inches;
     qint32 fontColour = 0;        // 0x00BBGGRR, 0 is black
 
-    // Entries.
+    // Entries. Widths are clamped to 0 ... kMaxEntryWidth.
     void addEntry(int fieldIndex, int width);
     void setJoined(int position, bool joined);
     bool isJoined(int position) const;
@@ -73,6 +77,8 @@ struct ReportDefinition {
 
     void write(ValueWriter &writer) const;
     // Reads into this definition; throws StreamError at damage, keeping what was read.
+    // Codes out of their range and a font size below 1 read as the defaults. Field indexes are kept as stored: one past the
+    // field-name list is for the printer to skip.
     void read(ValueReader &reader);
 
     // rep.dat in `settingsFolder`. Loading never fails: a missing or damaged file keeps
@@ -92,7 +98,9 @@ public:
     [[nodiscard]] bool save(const QString &settingsFolder) const;
     int find(const QString &name) const; // exact, case-sensitive; -1 when none
     void remove(int position);           // out of range is ignored
-    void append(const ReportDefinition &definition);
+    // False, and nothing appended, for a definition without a name: its empty name's
+    // length byte would read as the end of the list, losing it and every template after it.
+    [[nodiscard]] bool append(const ReportDefinition &definition);
     void clear() { templates_.clear(); }
     int count() const { return static_cast<int>(templates_.size()); }
     const ReportDefinition &at(int position) const { return templates_.at(position); }

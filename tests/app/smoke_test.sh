@@ -116,6 +116,22 @@ take_screenshots() {
     shoot_window "$window" 1280 1000 large
 }
 
+# A report definition with a title and one 3.5-inch column, as rep.dat stores it. Read at
+# the start and written back at the end it comes back byte for byte; a definition that was
+# never read would be written back as the defaults.
+report_definition="00""00000000000000000000000000000000""023230""05417269616c""00""0a000000"\
+"0131013101310131""03382e35""023131""0000000000000000""05536d6f6b65""0000000002000000"\
+"00""00000000""01""14007201""00"
+write_report_definition() {
+    printf '%s' "$report_definition" | xxd -r -p >"$settings/rep.dat"
+}
+check_report_definition() {
+    if ! printf '%s' "$report_definition" | xxd -r -p | cmp -s - "$settings/rep.dat"; then
+        echo "rep.dat did not come back as it was before the run"; xxd "$settings/rep.dat"; exit 1
+    fi
+    echo "the report definition was read at the start and written back at the end"
+}
+
 first_start_is_silent() {
     local home="$work/empty-home"
     mkdir -p "$home"
@@ -123,13 +139,18 @@ first_start_is_silent() {
     if [ ! -f "$home/DATA/data.dbf" ]; then
         echo "a first start made no database in the empty home"; ls -R "$home"; exit 1
     fi
+    if [ ! -s "$home/DATA/rep.dat" ]; then
+        echo "a first start wrote no report definition"; exit 1
+    fi
     echo "a first start on an empty home made its database without a message"
 }
 
 first_start_is_silent
+write_report_definition
 run_under_x type_a_record
 check_end_files
 check_record_stored
+check_report_definition
 run_under_x take_screenshots
 check_end_files
 check_record_stored
