@@ -70,7 +70,7 @@ bool ColumnsLayout::body()
         return !printTotalsRow();
 
     ReportRecords &records = context_.records;
-    while (!records.atEnd() && linesToUse(writer_, pageHasBody_) > 0) {
+    while (!records.atEnd() && linesForBody(writer_, pageHasBody_) > 0) {
         const Row row = printRow();
         if (row == Row::Moved)
             return true;
@@ -129,7 +129,7 @@ void ColumnsLayout::setRowTabs()
 ColumnsLayout::Row ColumnsLayout::printRow()
 {
     const double top = writer_.linePosition();
-    const int lines = linesToUse(writer_, pageHasBody_);
+    const int lines = linesForBody(writer_, pageHasBody_);
     const bool continuing =
         std::any_of(memoPositions_.begin(), memoPositions_.end(), [](qsizetype position) { return position != 0; });
 
@@ -156,7 +156,10 @@ ColumnsLayout::Row ColumnsLayout::printRow()
         bottom = std::max(bottom, printPictureCells(pictures, top));
         picturesPrinted_ = true;
     }
+    // Moving the line position keeps the tab; the next row's or the totals' cells start
+    // at the first.
     writer_.setLinePosition(bottom);
+    writer_.restartTabs();
     if (context_.settings.printGrid)
         drawColumnEdges(top, bottom);
 
@@ -263,7 +266,7 @@ double ColumnsLayout::printPictureCells(const std::vector<QImage> &pictures, dou
 // True when the row is printed.
 bool ColumnsLayout::printTotalsRow()
 {
-    if (linesToUse(writer_, pageHasBody_) == 0)
+    if (linesForBody(writer_, pageHasBody_) == 0)
         return false;
     print::FontSpec bold = context_.settings.bodyFont;
     bold.bold = true;

@@ -1,7 +1,5 @@
 #include "reports/report_context.h"
 
-#include <algorithm>
-
 namespace numora::reports {
 
 void ReportContext::useBodyFont() const
@@ -28,9 +26,11 @@ double ReportContext::printableWidth() const
 
 double ReportContext::rightEdge() const { return writer.pageWidth() - writer.margins().right; }
 
-int linesToUse(const print::PageWriter &writer, bool pageHasBody)
+int linesForBody(print::PageWriter &writer, bool pageHasBody)
 {
-    return pageHasBody ? writer.linesLeft() : std::max(writer.linesLeft(), 1);
+    if (!pageHasBody && writer.linesLeft() == 0)
+        writer.setLinePosition(writer.sectionBottom());
+    return writer.linesLeft();
 }
 
 } // namespace numora::reports

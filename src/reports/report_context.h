@@ -36,9 +36,10 @@ struct ReportContext {
     double rightEdge() const;
 };
 
-// Lines a page can still take, at least one while the body has printed nothing on it,
-// so every page takes something and every job comes to an end, however small the page or
-// large the font, title or picture.
-int linesToUse(const print::PageWriter &writer, bool pageHasBody);
+// Lines the page can still take. While the body has printed nothing on the page, that is
+// at least one: a page whose header left no line moves to its last line. So every page
+// takes something and every job comes to an end, however small the page or large the
+// font or title.
+int linesForBody(print::PageWriter &writer, bool pageHasBody);
 
 } // namespace numora::reports

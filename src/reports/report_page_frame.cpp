@@ -58,7 +58,6 @@ void ReportPageFrame::footer() const
     writer.setSectionBottom(writer.pageHeight() - writer.margins().bottom + writer.lineHeight());
     writer.printFooterLine(dateText(), print::Side::Left);
     writer.printFooterLine(pageText(), print::Side::Right);
-    context_.useBodyFont();
 }
 
 } // namespace numora::reports

@@ -46,7 +46,7 @@ bool RowsLayout::body()
         return !printTotals();
 
     ReportRecords &records = context_.records;
-    while (!records.atEnd() && linesToUse(writer_, pageHasBody_) > 0) {
+    while (!records.atEnd() && linesForBody(writer_, pageHasBody_) > 0) {
         if (!printRecord())
             return true;
         records.next();
@@ -115,7 +115,7 @@ RowsLayout::Entry RowsLayout::printMemo(size_t position)
     memo.load(text);
     memo.setPosition(resume);
     memo.setBounds(valueStart(), context_.rightEdge());
-    resume = memo.print(linesToUse(writer_, pageHasBody_));
+    resume = memo.print(linesForBody(writer_, pageHasBody_));
     return resume == 0 ? Entry::Printed : Entry::Continues;
 }
 
@@ -129,7 +129,7 @@ RowsLayout::Entry RowsLayout::printPicture(size_t position)
     }
     double width = kPictureWidth;
     double height = width * picture.height() / picture.width();
-    const double space = writer_.lineHeight() * linesToUse(writer_, pageHasBody_);
+    const double space = writer_.lineHeight() * linesForBody(writer_, pageHasBody_);
     if (height > space) {
         if (pageHasBody_) {
             writer_.setLinePosition(writer_.pageHeight());
@@ -177,7 +177,7 @@ bool RowsLayout::printTotals()
     for (; nextTotal_ < entries.size(); ++nextTotal_) {
         if (!entries[nextTotal_].isNumber())
             continue;
-        if (linesToUse(writer_, pageHasBody_) == 0)
+        if (linesForBody(writer_, pageHasBody_) == 0)
             return false;
         printLabelled(entries[nextTotal_].name, context_.totals.text(nextTotal_));
         pageHasBody_ = true;
