@@ -118,7 +118,7 @@ void ReportFixture::add(const ReportRecord &record)
     table_.post();
 }
 
-void ReportFixture::add(const QList<ReportRecord> &records)
+void ReportFixture::addAll(const QList<ReportRecord> &records)
 {
     for (const ReportRecord &record : records)
         add(record);
@@ -147,8 +147,8 @@ PrintedReport ReportFixture::print(bool oneRecord, int pageCap)
     reports::ReportSources sources{
         .table = table_,
         .fieldNames = fieldNames,
-        .dateFormatOf = [](int) { return settings::DateFormat::MonthDayYear; },
-        .dateSeparator = u'/',
+        .dateFormatOf = [this](int) { return dateFormat; },
+        .dateSeparator = dateSeparator,
         .decimalSeparator = u'.',
         .thousandsSeparator = u',',
         .today = QStringLiteral("12/13/2026"),

@@ -61,7 +61,7 @@ public:
 
     store::Table &table() { return table_; }
     void add(const ReportRecord &record);
-    void add(const QList<ReportRecord> &records);
+    void addAll(const QList<ReportRecord> &records);
 
     // Walks the table in the order of UPPER(DESCR) from now on.
     void orderByDescription();
@@ -70,6 +70,8 @@ public:
 
     reports::ReportDefinition definition;
     QStringList fieldNames;
+    settings::DateFormat dateFormat = settings::DateFormat::MonthDayYear;
+    QChar dateSeparator = u'/';
     // Called around an all-records job besides counting.
     std::function<void()> onPrintStart;
     std::function<void()> onPrintEnd;

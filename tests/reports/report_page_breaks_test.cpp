@@ -87,7 +87,7 @@ TEST(ReportPageBreaks, EveryRecordOnceEveryMemoWholeTotalsExact)
                 SCOPED_TRACE(testing::Message() << pageLines << " lines, " << (layout == ReportLayout::Rows ? "rows" : "columns")
                                                 << (totals ? ", totals" : ""));
                 ReportFixture fixture;
-                fixture.add(collection.records);
+                fixture.addAll(collection.records);
                 // The section holds exactly `pageLines` lines of the body font.
                 fixture.setCustomPage(8.5, 2 + (pageLines - 1) * kLineHeight + 0.01);
                 fixture.definition.layout = layout;
@@ -135,7 +135,7 @@ TEST(ReportPageBreaks, PrintsTheRecordsOfTheRangeTheHooksLeave)
         SCOPED_TRACE(c.name);
         for (const ReportLayout layout : {ReportLayout::Columns, ReportLayout::Rows}) {
             ReportFixture fixture;
-            fixture.add({{.description = "B2", .cost = "12"},
+            fixture.addAll({{.description = "B2", .cost = "12"},
                          {.description = "A2", .cost = "2"},
                          {.description = "B1", .cost = "9"},
                          {.description = "A1", .cost = "1"}});
