@@ -31,32 +31,30 @@ bool PdfSurface::openDevice()
         discard();
         return false;
     }
+    if (!painter_.begin(writer_.get())) {
+        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
+        discard();
+        return false;
+    }
+    pagesDelivered_ = 0;
     return true;
 }
 
 bool PdfSurface::deliverPage(const RecordedPage &page)
 {
-    // The painter begins with the first page; each later one is opened by newPage().
-    if (!painter_.isActive()) {
-        if (!painter_.begin(writer_.get())) {
-            setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
-            return false;
-        }
-    } else if (!writer_->newPage()) {
+    // Beginning the painter opened the first page; each later one is opened here.
+    if (pagesDelivered_ > 0 && !writer_->newPage()) {
         setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not take another page."));
         return false;
     }
+    ++pagesDelivered_;
     paintPage(painter_, page, writer_->resolution());
     return fileIsSound();
 }
 
 bool PdfSurface::closeDevice()
 {
-    if (!painter_.isActive() && !painter_.begin(writer_.get())) { // a document of no pages still needs one
-        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
-        return false;
-    }
-    painter_.end();
+    painter_.end(); // a document of no pages is left with one blank page, as a PDF needs one
     writer_.reset();
     if (!fileIsSound())
         return false;

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<QSaveFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
+    int pagesDelivered_ = 0;
 };
 
 } // namespace numora::print
