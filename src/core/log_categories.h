@@ -11,5 +11,6 @@ namespace numora {
 Q_DECLARE_LOGGING_CATEGORY(lcRecords)   // changes to records
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)  // opening, sorting and maintenance of tables
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)  // settings files read and written
+Q_DECLARE_LOGGING_CATEGORY(lcPrint)     // printouts: pages, fonts, print devices
 
 } // namespace numora

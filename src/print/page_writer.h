@@ -138,7 +138,8 @@ public:
     const TextMeasure &measure() const;
 
     // Vertical position. Setting it past the section bottom ends the page: lines left is
-    // 0 from then on and the body should return.
+    // 0 while it stays there, and the body should return. Going back up (to the top of a
+    // row, for its next column) gives the lines back.
     double linePosition() const;
     void setLinePosition(double inches);
     double sectionTop() const;
@@ -150,10 +151,13 @@ public:
     // bottom.
     int linesLeft() const;
     void gotoFirstLine();
+    // Down one line; the next cell goes to the first tab again.
     void newLine();
 
     // One line in the header (above the section top) or the footer (below the section
-    // bottom) band, aligned to the left or right margin.
+    // bottom) band, aligned to the left or right margin: the header line ends at the
+    // section top, the footer line starts at the section bottom. The line position does
+    // not move.
     void printHeaderLine(const QString &text, Side side);
     void printFooterLine(const QString &text, Side side);
     // On the current line, centred on `x`.
@@ -166,6 +170,8 @@ public:
     void restartTabs();
     // Text at the left margin on the current line (no tabs).
     void print(const QString &text);
+    // Text starting at `x` on the current line.
+    void printAt(const QString &text, double x);
     void printLine(const QString &text);
     // Each cell goes to the next tab stop, justified and clipped to it, and draws the
     // stop's borders and shade. Cells are a list, never a tab-joined text.
@@ -216,16 +222,28 @@ public:
     // Lines the rest of the text needs from the current position.
     int linesNeeded() const;
     // Prints at most `maxLines` lines (0: all) from the current line position onwards and
-    // returns the position after them, 0 when the text is finished.
+    // returns the position after them, 0 when the text is finished. Printing stops where
+    // no lines are left on the page, whatever `maxLines` says. Each line moves the line
+    // position down by one line.
     qsizetype print(int maxLines);
     bool finished() const;
 
 private:
     friend class PageWriter;
     explicit MemoBuffer(PageWriter &writer);
+
+    // One printed line: text_[start, start + length), and where the next line begins.
+    struct Line {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        qsizetype next = 0;
+    };
+    Line lineFrom(qsizetype start) const;
+
     PageWriter &writer_;
     QString text_;
     qsizetype position_ = 0;
+    bool finished_ = true;
     double left_ = 0;
     double right_ = 0;
 };

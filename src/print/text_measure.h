@@ -5,7 +5,10 @@
 
 #include "print/print_surface.h"
 
+#include <QFontMetricsF>
 #include <QString>
+
+#include <vector>
 
 namespace numora::print {
 
@@ -18,6 +21,16 @@ public:
     // The longest prefix of whole grapheme clusters whose width is at most `width`,
     // found by bisection; empty when not even the first cluster fits.
     QString cutToWidth(const FontSpec &font, const QString &text, double width) const;
+
+private:
+    struct CachedFont {
+        FontSpec spec;
+        QFontMetricsF metrics;
+    };
+    // A printout uses a handful of fonts over and over; building a font's metrics is far
+    // dearer than a look through a short list.
+    const QFontMetricsF &metricsOf(const FontSpec &font) const;
+    mutable std::vector<CachedFont> fonts_;
 };
 
 } // namespace numora::print

@@ -1,0 +1,89 @@
+#include "print/print_surface.h"
+
+#include "print/qt_font.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <iterator>
+
+#include <utility>
+#include <vector>
+
+namespace numora::print {
+
+namespace {
+
+// Draws in the units fonts are sized in, so a run is laid out exactly as it was measured
+// and only the painter's scale differs from one device to the next.
+class PagePainter {
+public:
+    explicit PagePainter(QPainter &painter) : painter_(painter) {}
+
+    void operator()(const TextRun &run)
+    {
+        if (run.text.isEmpty())
+            return;
+        const bool clipped = run.clip.isValid();
+        if (clipped) {
+            painter_.save();
+            painter_.setClipRect(dots(run.clip), Qt::IntersectClip);
+        }
+        useFont(run.font);
+        painter_.setPen(run.colour);
+        painter_.drawText(dots(run.baseline), run.text);
+        if (clipped)
+            painter_.restore();
+    }
+
+    void operator()(const LineItem &line)
+    {
+        // Width 0 is the device's thinnest line, a cosmetic pen of one device dot.
+        painter_.setPen(QPen(Qt::black, line.width * kFontDotsPerInch, Qt::SolidLine, Qt::FlatCap));
+        painter_.drawLine(dots(line.from), dots(line.to));
+    }
+
+    void operator()(const PictureItem &picture) { painter_.drawImage(dots(picture.target), picture.image); }
+
+    void operator()(const ShadeItem &shade) { painter_.fillRect(dots(shade.rect), shade.colour); }
+
+private:
+    static QPointF dots(QPointF inches) { return inches * kFontDotsPerInch; }
+    static QRectF dots(const QRectF &inches)
+    {
+        return QRectF(dots(inches.topLeft()), inches.size() * kFontDotsPerInch);
+    }
+
+    void useFont(const FontSpec &spec)
+    {
+        if (current_ && *current_ == spec)
+            return;
+        auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto &font) { return font.first == spec; });
+        if (known == fonts_.end()) {
+            fonts_.emplace_back(spec, qtFontOf(spec));
+            known = std::prev(fonts_.end());
+        }
+        painter_.setFont(known->second);
+        current_ = &known->first;
+    }
+
+    QPainter &painter_;
+    std::vector<std::pair<FontSpec, QFont>> fonts_;
+    const FontSpec *current_ = nullptr;
+};
+
+} // namespace
+
+void paintPage(QPainter &painter, const RecordedPage &page, double dotsPerInch)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(dotsPerInch / kFontDotsPerInch, dotsPerInch / kFontDotsPerInch);
+    PagePainter draw(painter);
+    for (const PageItem &item : page.items)
+        std::visit(draw, item);
+    painter.restore();
+}
+
+} // namespace numora::print
