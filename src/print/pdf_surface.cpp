@@ -1,0 +1,95 @@
+#include "print/pdf_surface.h"
+
+#include "print/sheet_layout.h"
+
+#include <QCoreApplication>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace numora::print {
+
+PdfSurface::PdfSurface(const QString &path) : path_(path) {}
+
+PdfSurface::~PdfSurface()
+{
+    discard();
+}
+
+bool PdfSurface::openDevice()
+{
+    discard();
+    file_ = std::make_unique<QSaveFile>(path_);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        setErrorText(file_->errorString());
+        file_.reset();
+        return false;
+    }
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setCreator(QCoreApplication::applicationName());
+    if (!writer_->setPageLayout(fullSheetLayout(sheet(), QPageSize::ExactMatch))) {
+        setErrorText(QCoreApplication::translate("PdfSurface", "The sheet size cannot be used for a PDF file."));
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool PdfSurface::deliverPage(const RecordedPage &page)
+{
+    // The painter begins with the first page; each later one is opened by newPage().
+    if (!painter_.isActive()) {
+        if (!painter_.begin(writer_.get())) {
+            setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
+            return false;
+        }
+    } else if (!writer_->newPage()) {
+        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not take another page."));
+        return false;
+    }
+    paintPage(painter_, page, writer_->resolution());
+    return fileIsSound();
+}
+
+bool PdfSurface::closeDevice()
+{
+    if (!painter_.isActive() && !painter_.begin(writer_.get())) { // a document of no pages still needs one
+        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
+        return false;
+    }
+    painter_.end();
+    writer_.reset();
+    if (!fileIsSound())
+        return false;
+    if (!file_->commit()) {
+        setErrorText(file_->errorString());
+        file_.reset();
+        return false;
+    }
+    file_.reset();
+    return true;
+}
+
+void PdfSurface::abandonDevice()
+{
+    discard();
+}
+
+bool PdfSurface::fileIsSound()
+{
+    if (file_->error() == QFileDevice::NoError)
+        return true;
+    setErrorText(file_->errorString());
+    return false;
+}
+
+void PdfSurface::discard()
+{
+    if (painter_.isActive())
+        painter_.end();
+    writer_.reset();
+    if (file_)
+        file_->cancelWriting();
+    file_.reset(); // removes the file written so far
+}
+
+} // namespace numora::print
