@@ -1,5 +1,7 @@
 #include "reports/report_entries.h"
 
+#include "database/record_schema.h"
+
 namespace numora::reports {
 
 EntryKind entryKindOf(store::FieldType type)
@@ -21,7 +23,9 @@ ReportEntries reportEntries(const ReportDefinition &definition, double inchesPer
     ReportEntries entries;
     for (int position = 0; position < definition.entryCount(); ++position) {
         const int fieldIndex = definition.fieldIndex(position);
-        const int column = fieldIndex + 1;
+        // The index counts fields from field 1, which is column 2: the record number and
+        // the record mark come first.
+        const int column = database::record_column::fieldColumn(fieldIndex + 1);
         if (fieldIndex < 0 || fieldIndex >= fieldNames.size() || column >= int(fields.size()))
             continue;
         ReportEntry entry;

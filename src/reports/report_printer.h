@@ -33,7 +33,7 @@ struct ReportSources {
     // The record list's table in its order and range, or the form's table standing on
     // the record to print (one-record mode).
     store::Table &table;
-    QStringList fieldNames; // labels.dat: the name of column i + 1 at index i
+    QStringList fieldNames; // labels.dat: the name of field i + 1 (column i + 2) at index i
     // The date order of a date column (its date field's code in date.dat).
     std::function<settings::DateFormat(int column)> dateFormatOf;
     QChar dateSeparator = u'/';

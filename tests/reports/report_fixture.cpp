@@ -15,12 +15,12 @@ using store::FieldType;
 
 namespace {
 
-constexpr int DescrColumn = report_field::Description + 1;
-constexpr int CostColumn = report_field::Cost + 1;
-constexpr int CountColumn = report_field::Count + 1;
-constexpr int BoughtColumn = report_field::Bought + 1;
-constexpr int NotesColumn = report_field::Notes + 1;
-constexpr int PictureColumn = report_field::Picture + 1;
+constexpr int DescrColumn = report_field::Description + 2;
+constexpr int CostColumn = report_field::Cost + 2;
+constexpr int CountColumn = report_field::Count + 2;
+constexpr int BoughtColumn = report_field::Bought + 2;
+constexpr int NotesColumn = report_field::Notes + 2;
+constexpr int PictureColumn = report_field::Picture + 2;
 
 store::FieldList reportFields()
 {
@@ -98,7 +98,7 @@ ReportFixture::ReportFixture()
     const QString path = folder_.file("records.dbf");
     store::Table::createTable(path, reportFields());
     table_.open({.folder = folder_.path(), .fileName = "records.dbf"});
-    fieldNames = {"Mark", "Description", "Cost", "Count", "Bought", "Notes", "Picture"};
+    fieldNames = {"Description", "Cost", "Count", "Bought", "Notes", "Picture"};
     definition.pageNumberOption = reports::PageNumberOption::None;
 }
 

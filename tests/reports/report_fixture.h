@@ -20,14 +20,14 @@
 
 namespace numora::test {
 
-// Field indexes of the fixture's field-name list (column = index + 1).
+// Field indexes of the fixture's field-name list (field number - 1; column = index + 2).
 namespace report_field {
-constexpr int Description = 1;
-constexpr int Cost = 2;   // two decimals
-constexpr int Count = 3;  // no decimals
-constexpr int Bought = 4;
-constexpr int Notes = 5;  // memo
-constexpr int Picture = 6;
+constexpr int Description = 0;
+constexpr int Cost = 1;   // two decimals
+constexpr int Count = 2;  // no decimals
+constexpr int Bought = 3;
+constexpr int Notes = 4;  // memo
+constexpr int Picture = 5;
 } // namespace report_field
 
 struct ReportRecord {

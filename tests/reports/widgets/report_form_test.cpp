@@ -1,0 +1,156 @@
+#include "reports/widgets/report_form.h"
+
+#include "reports/print_run.h"
+#include "support/scripted_prompt.h"
+
+#include <QElapsedTimer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace numora::reports {
+namespace {
+
+using test::ScriptedPrompt;
+
+// Pages of about 30 ms each, serving events as the page writer does, until done or
+// aborted; the time the run ended is kept.
+class FakeRun : public PrintRun {
+public:
+    bool printer = false;
+    int pages = 3;
+    QString failure;
+    int runs = 0;
+    QElapsedTimer clock;
+    qint64 endedAt = -1;
+
+    FakeRun() { clock.start(); }
+
+    bool needsPrinter() const override { return printer; }
+    void abort() override { aborted_ = true; }
+
+    print::PrintResult run(const print::RunControl &control) override
+    {
+        ++runs;
+        print::PrintResult result;
+        for (int page = 1; page <= pages && !aborted_; ++page) {
+            control.statusChanged(QStringLiteral("Printing Page %1\rPrinting Report Page\r").arg(page));
+            QThread::msleep(30);
+            control.serveEvents();
+            result.pages = page;
+        }
+        if (aborted_)
+            result.outcome = print::PrintOutcome::Cancelled;
+        else if (!failure.isEmpty())
+            result = {print::PrintOutcome::Failed, failure, result.pages};
+        endedAt = clock.elapsed();
+        return result;
+    }
+
+private:
+    bool aborted_ = false;
+};
+
+QPushButton *button(TReportForm &form) { return form.findChild<QPushButton *>(); }
+
+TEST(ReportFormTest, ACompletedRunSaysSoAndClosesHalfASecondLater)
+{
+    FakeRun run;
+    ScriptedPrompt prompt;
+    TReportForm form(run, prompt);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Report Status Screen"));
+    EXPECT_EQ(button(form)->text(), QStringLiteral("&Cancel"));
+    form.show();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.endedAt >= 0; }, 5000));
+    EXPECT_EQ(form.statusText(), QStringLiteral("\nReport Completed!"));
+    EXPECT_EQ(button(form)->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(form.isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    const qint64 openAfterEnd = run.clock.elapsed() - run.endedAt;
+    EXPECT_GE(openAfterEnd, 450);
+    EXPECT_LT(openAfterEnd, 3000);
+    EXPECT_EQ(form.result().outcome, print::PrintOutcome::Completed);
+    EXPECT_EQ(form.result().pages, 3);
+    EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST(ReportFormTest, CancellingARunWaitsForOk)
+{
+    const std::vector<std::pair<const char *, std::function<void(TReportForm &)>>> ways = {
+        {"Cancel", [](TReportForm &form) { QTest::mouseClick(button(form), Qt::LeftButton); }},
+        {"Escape", [](TReportForm &form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+    };
+    for (const auto &[way, cancel] : ways) {
+        FakeRun run;
+        run.pages = 10000;
+        ScriptedPrompt prompt;
+        TReportForm form(run, prompt);
+        // The run holds the thread; the cancel comes while it serves events.
+        QString statusWhileRunning;
+        bool wasRunning = false;
+        QTimer::singleShot(150, &form, [&, cancel = cancel] {
+            wasRunning = form.running();
+            statusWhileRunning = form.statusText();
+            cancel(form);
+        });
+        form.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.endedAt >= 0; }, 5000)) << way;
+        EXPECT_TRUE(wasRunning) << way;
+        EXPECT_TRUE(statusWhileRunning.startsWith(QStringLiteral("Printing Page "))) << way;
+        EXPECT_EQ(run.runs, 1) << way;
+        EXPECT_EQ(form.result().outcome, print::PrintOutcome::Cancelled) << way;
+        EXPECT_EQ(form.statusText(), QStringLiteral("\nReport Canceled!")) << way;
+        EXPECT_EQ(button(form)->text(), QStringLiteral("OK")) << way;
+        QTest::qWait(1000);
+        EXPECT_TRUE(form.isVisible()) << way << ": a cancelled run waits for the user";
+        QTest::mouseClick(button(form), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible()) << way;
+        EXPECT_EQ(form.QDialog::result(), QDialog::Rejected) << way;
+    }
+}
+
+TEST(ReportFormTest, APrinterRunWithoutAPrinterWarnsAndCloses)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    FakeRun run;
+    run.printer = true;
+    ScriptedPrompt prompt;
+    TReportForm form(run, prompt);
+    QElapsedTimer shown;
+    shown.start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    EXPECT_GE(shown.elapsed(), 450);
+    EXPECT_EQ(run.runs, 0);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, QString::fromLatin1(kNoPrinterMessage));
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(form.result().outcome, print::PrintOutcome::Cancelled);
+}
+
+TEST(ReportFormTest, AFailedRunShowsItsReasonOnce)
+{
+    FakeRun run;
+    run.failure = QStringLiteral("No space left on device");
+    ScriptedPrompt prompt;
+    TReportForm form(run, prompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompt.shown[0].detail, run.failure);
+    EXPECT_EQ(form.result().outcome, print::PrintOutcome::Failed);
+}
+
+} // namespace
+} // namespace numora::reports
