@@ -19,7 +19,8 @@ constexpr double kTolerance = 1e-9;
 store::FieldList tableFields()
 {
     using store::FieldType;
-    return {{"NUMBER", FieldType::Numeric, 9, 0, 0}, {"DESCR", FieldType::Character, 40, 0, 0},
+    return {{"NUMBER", FieldType::Numeric, 9, 0, 0},  {"MARK", FieldType::Character, 1, 0, 0},
+            {"DESCR", FieldType::Character, 40, 0, 0},
             {"COST", FieldType::Numeric, 12, 2, 0},  {"COUNT", FieldType::Numeric, 9, 0, 0},
             {"NOTES", FieldType::Memo, 10, 0, 0},    {"PICTURE", FieldType::Binary, 10, 0, 0}};
 }
@@ -123,7 +124,7 @@ TEST(ReportEntries, LeavesOutWhatNamesNoFieldAndJoinsOnlyWhatCanShareALine)
         EXPECT_EQ(entries[i].joined, joined[i]);
         EXPECT_EQ(entries[i].kind, kinds[i]);
     }
-    EXPECT_EQ(entries[0].column, 2);
+    EXPECT_EQ(entries[0].column, 3); // field 2, after the record number and mark
     EXPECT_EQ(entries[0].decimals, 2);
     EXPECT_EQ(entries[1].decimals, 0);
     EXPECT_NEAR(entries[0].width, 1.5 / 2.54, kTolerance);

@@ -517,7 +517,7 @@ TEST(ReportFaults, ADamagedDefinitionPrintsWhatItCan)
         fixture.definition.addEntry(report_field::Description, 150); // joined, but first
         fixture.definition.setJoined(0, true);
         fixture.definition.addEntry(40, 100);                  // past the field names
-        fixture.definition.addEntry(7, 100);                   // past the table's columns
+        fixture.definition.addEntry(6, 100);                   // past the table's columns
         fixture.definition.addEntry(report_field::Cost, 100);
         fixture.definition.fontSize = 0;
         fixture.definition.paper = reports::PaperChoice(99);
