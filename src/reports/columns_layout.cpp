@@ -160,8 +160,10 @@ ColumnsLayout::Row ColumnsLayout::printRow()
     // at the first.
     writer_.setLinePosition(bottom);
     writer_.restartTabs();
-    if (context_.settings.printGrid)
-        drawColumnEdges(top, bottom);
+    // The simple cells' tab borders already edge the row's first line.
+    const double edgesFrom = continuing ? top : top + writer_.lineHeight();
+    if (context_.settings.printGrid && bottom > edgesFrom)
+        drawColumnEdges(edgesFrom, bottom);
 
     const bool complete =
         std::none_of(memoPositions_.begin(), memoPositions_.end(), [](qsizetype position) { return position != 0; });
@@ -208,7 +210,9 @@ QString ColumnsLayout::textCell(const Column &column)
         text += withoutTrailingBlanks(context_.values.of(context_.entries[position]));
         context_.totals.add(position);
     }
-    return writer_.cutToWidth(text, column.width - 2 * innerMargin());
+    // Most values fit: one measurement says so, where cutting would take several.
+    const double usable = column.width - 2 * innerMargin();
+    return writer_.textWidth(text) <= usable ? text : writer_.cutToWidth(text, usable);
 }
 
 // The lowest line position the memos reach.
