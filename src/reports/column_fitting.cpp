@@ -14,7 +14,7 @@ void fitColumns(ReportEntries &entries, double printableWidth)
             continue;
         entry.width -= sum - printableWidth;
         // A column narrowed to nothing goes too: no heading, value or picture could show
-        // in it, and cutting a heading to a width of 0 would never end.
+        // in it.
         const size_t kept = entry.width > 0 ? position + 1 : position;
         entries.erase(entries.begin() + qsizetype(kept), entries.end());
         return;

@@ -19,11 +19,6 @@ void ReportContext::useEmphasis(bool bold, bool italic, bool underline) const
     writer.setFontColour(Qt::black);
 }
 
-double ReportContext::printableWidth() const
-{
-    return writer.pageWidth() - writer.margins().left - writer.margins().right;
-}
-
 double ReportContext::rightEdge() const { return writer.pageWidth() - writer.margins().right; }
 
 int linesForBody(print::PageWriter &writer, bool pageHasBody)

@@ -29,10 +29,9 @@ struct ReportContext {
 
     // The body font in its style and colour.
     void useBodyFont() const;
-    // The body font in black with the given emphasis, for labels, headings and totals.
+    // The body font in black with the given emphasis, for labels, headings and "Totals:".
     void useEmphasis(bool bold, bool italic, bool underline) const;
-    // The sheet's width inside the left and right margins.
-    double printableWidth() const;
+    // Where the right margin begins.
     double rightEdge() const;
 };
 
