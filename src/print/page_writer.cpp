@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -97,6 +98,8 @@ struct PageWriter::State {
     size_t nextTab = 0;
     QPointF pen;
     OriginShift shift;
+    std::array<LineItem, 4> recentLines{};
+    size_t nextRecentLine = 0;
 
     int pageNumber = 0;
     bool aborted = false;
@@ -116,6 +119,7 @@ struct PageWriter::State {
         sectionBottom = sheet.height() - setup.margins.bottom;
         position = sectionTop;
         nextTab = 0;
+        recentLines = {};
         reportStatus();
     }
 
@@ -140,8 +144,18 @@ struct PageWriter::State {
 
     void drawLine(QPointF from, QPointF to, double width)
     {
-        if (auto line = shift.apply(LineItem{from, to, width}))
-            surface.line(*line);
+        const std::optional<LineItem> line = shift.apply(LineItem{from, to, width});
+        if (!line)
+            return;
+        // Neighbouring cells each draw the edge they share; once is enough.
+        const auto same = [&](const LineItem &drawn) {
+            return drawn.from == line->from && drawn.to == line->to && drawn.width == line->width;
+        };
+        if (std::any_of(recentLines.begin(), recentLines.end(), same))
+            return;
+        recentLines[nextRecentLine] = *line;
+        nextRecentLine = (nextRecentLine + 1) % recentLines.size();
+        surface.line(*line);
     }
 
     void drawShade(const QRectF &rect, const QColor &shadeColour)
@@ -169,13 +183,17 @@ struct PageWriter::State {
         const double start = cell.left() + tab.margin();
         const double end = cell.right() - tab.margin();
         if (end > start && !text.isEmpty()) {
+            // Usually a layout has just cut the text to fit, so its width is remembered.
             const double width = measure.textWidth(font, text);
             double x = start;
             if (tab.stop.justify == Justify::Right)
                 x = end - width;
             else if (tab.stop.justify == Justify::Centre)
                 x = start + (end - start - width) / 2;
-            drawText(text, x, baseline(), QRectF(QPointF(start, cell.top()), QPointF(end, cell.bottom())));
+            // Only a text that does not fit is clipped: a clip costs a PDF or a printer a
+            // saved and restored graphics state, and most texts were cut to fit.
+            const bool fits = x >= start && x + width <= end;
+            drawText(text, x, baseline(), fits ? QRectF() : QRectF(QPointF(start, cell.top()), QPointF(end, cell.bottom())));
         }
         const Borders &borders = tab.stop.borders;
         drawCellLines(cell, borders.left ? std::optional(0.0) : std::nullopt,

@@ -31,16 +31,19 @@ public:
             painter_.setClipRect(dots(run.clip), Qt::IntersectClip);
         }
         useFont(run.font);
-        painter_.setPen(run.colour);
+        usePen(run.colour, pen_.widthF());
         painter_.drawText(dots(run.baseline), run.text);
-        if (clipped)
+        if (clipped) {
             painter_.restore();
+            painter_.setPen(pen_); // the restored state may differ from what we remember
+            current_ = nullptr;
+        }
     }
 
     void operator()(const LineItem &line)
     {
         // Width 0 is the device's thinnest line, a cosmetic pen of one device dot.
-        painter_.setPen(QPen(Qt::black, line.width * kFontDotsPerInch, Qt::SolidLine, Qt::FlatCap));
+        usePen(Qt::black, line.width * kFontDotsPerInch);
         painter_.drawLine(dots(line.from), dots(line.to));
     }
 
@@ -53,6 +56,16 @@ private:
     static QRectF dots(const QRectF &inches)
     {
         return QRectF(dots(inches.topLeft()), inches.size() * kFontDotsPerInch);
+    }
+
+    // Pens and fonts are set only when they change: each change is written into a PDF.
+    void usePen(const QColor &colour, double width)
+    {
+        if (pen_.color() == colour && pen_.widthF() == width)
+            return;
+        pen_.setColor(colour);
+        pen_.setWidthF(width);
+        painter_.setPen(pen_);
     }
 
     void useFont(const FontSpec &spec)
@@ -69,6 +82,7 @@ private:
     }
 
     QPainter &painter_;
+    QPen pen_{Qt::black, 0, Qt::SolidLine, Qt::FlatCap};
     std::vector<std::pair<FontSpec, QFont>> fonts_;
     const FontSpec *current_ = nullptr;
 };
@@ -81,6 +95,7 @@ void paintPage(QPainter &painter, const RecordedPage &page, double dotsPerInch)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerInch / kFontDotsPerInch, dotsPerInch / kFontDotsPerInch);
     PagePainter draw(painter);
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
     for (const PageItem &item : page.items)
         std::visit(draw, item);
     painter.restore();

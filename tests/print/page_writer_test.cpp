@@ -222,6 +222,7 @@ TEST_F(TabsTest, CellsAreJustifiedAndClippedToTheirStopWithItsLinesAndShade)
     EXPECT_NEAR(runs[0].baseline.x(), 1.54, kTolerance);
     EXPECT_EQ(runs[0].clip, QRectF(QPointF(1.54, 2), QPointF(3.46, 2 + line)));
     EXPECT_NEAR(runs[1].baseline.x(), 5 - width, kTolerance);
+    EXPECT_FALSE(runs[1].clip.isValid()) << "a text that fits its cell needs no clip";
     EXPECT_NEAR(runs[1].baseline.y(), baseline, kTolerance);
     EXPECT_NEAR(runs[2].baseline.x(), 5.1 + (0.8 - middle) / 2, kTolerance);
 
@@ -250,9 +251,9 @@ TEST_F(TabsTest, ANewLineOrARestartGoesBackToTheFirstTab)
     std::vector<double> starts;
     for (const PageItem &item : items) {
         if (auto *run = std::get_if<TextRun>(&item))
-            starts.push_back(run->clip.left());
+            starts.push_back(run->baseline.x());
     }
-    EXPECT_EQ(starts, (std::vector<double>{1.54, 3.5, 1.54, 1.54}));
+    EXPECT_EQ(starts, (std::vector<double>{1.54, 5 - writer.textWidth(QStringLiteral("b")), 1.54, 1.54}));
 }
 
 TEST_F(TabsTest, BoxLinesTakeTheirWidthOrTheTabsOwnLines)
@@ -324,6 +325,29 @@ TEST(PageWriter, AnOriginShiftMovesAndClipsEverythingToItsBand)
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].target, QRectF(5, 4, 0.5, 0.5));
     EXPECT_EQ(pictures[0].image.size(), QSize(50, 50));
+}
+
+TEST(PageWriter, ASharedCellEdgeIsDrawnOnceButTheSameLineOnAnotherLabelIsNot)
+{
+    RecordingSurface surface;
+    PageWriter writer(surface, letter());
+    surface.beginPage();
+    const Borders sides{true, true, false, false};
+    writer.addTab(TabStop{1.0, Justify::Left, 1, 0, sides, std::nullopt});
+    writer.addTab(TabStop{std::nullopt, Justify::Left, 1, 0, sides, std::nullopt});
+    writer.printCells({QStringLiteral("a"), QStringLiteral("b")});
+    for (double labelTop : {0.0, 2.0}) {
+        writer.setOrigin(QPointF(0, labelTop), QRectF(0, labelTop, 8.5, 2));
+        writer.moveTo(QPointF(0.5, 1.5));
+        writer.lineTo(QPointF(3.5, 1.5));
+    }
+    ASSERT_TRUE(surface.endPage());
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (const LineItem &line : surface.lines(0))
+        (line.from.x() == line.to.x() ? xs : ys).push_back(line.from.x() == line.to.x() ? line.from.x() : line.from.y());
+    EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(ys, (std::vector<double>{1.5, 3.5}));
 }
 
 // A surface whose device fails where a test wants it to.
