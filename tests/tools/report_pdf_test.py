@@ -2,6 +2,7 @@
 """numora-report on a generated 200-record collection, read back the way a user would
 read the PDF: every description in the record list's order, the Cost total equal to the
 exact sum of the stored costs, the fonts embedded, and as many pages as the tool laid out.
+Then a named template, one record alone, and the command lines and folders it refuses.
 
 Usage: report_pdf_test.py NUMORA_GEN NUMORA_DBF NUMORA_REPORT WORK_DIR
 """
@@ -41,7 +42,7 @@ with open(os.path.join(folder, "data.idx"), "wb") as sort:
     sort.write(bytes([2, 0, 0, 0]))
 
 
-# rep.dat as the program stores it: short texts, raw little-endian fields, the entries as
+# rep.dat and report.dat as the program stores them: short texts, raw little-endian fields, the entries as
 # two 16-bit halves biased by 20 between the list tags 1 and 0.
 def text(value):
     encoded = value.encode("utf-8")
@@ -52,15 +53,20 @@ def int32(value):
     return struct.pack("<i", value)
 
 
-columns = [(0, 350), (1, 150), (3, 110), (7, 120)]  # Description, Country, Catalog #, Cost
-definition = (text("") + int32(0) + int32(0) + int32(0) + int32(0) + text("20") + text("Arial")
-              + bytes([0]) + int32(10) + text("0.5") + text("0.5") + text("1") + text("1")
-              + text("11") + text("8.5") + int32(0) + int32(0) + text("") + int32(0) + int32(2)
-              + bytes([0]) + int32(0) + bytes([1])
-              + b"".join(struct.pack("<HH", index + 20, width + 20) for index, width in columns)
-              + bytes([0]))
+def stored_definition(name, columns):
+    return (text(name) + int32(0) + int32(0) + int32(0) + int32(0) + text("20") + text("Arial")
+            + bytes([0]) + int32(10) + text("0.5") + text("0.5") + text("1") + text("1")
+            + text("11") + text("8.5") + int32(0) + int32(0) + text("") + int32(0) + int32(2)
+            + bytes([0]) + int32(0) + bytes([1])
+            + b"".join(struct.pack("<HH", index + 20, width + 20) for index, width in columns)
+            + bytes([0]))
+
+
 with open(os.path.join(folder, "rep.dat"), "wb") as stored:
-    stored.write(definition)
+    # Description, Country, Catalog #, Cost
+    stored.write(stored_definition("", [(0, 350), (1, 150), (3, 110), (7, 120)]))
+with open(os.path.join(folder, "report.dat"), "wb") as stored:
+    stored.write(bytes([1]) + stored_definition("Countries", [(1, 200)]) + bytes([0]))
 
 pdf = os.path.join(work, "report.pdf")
 laid_out = re.fullmatch(r"(\d+) pages\n", run(report, folder, pdf))
@@ -100,5 +106,43 @@ total = Decimal(re.findall(r"\d{1,3}(?:,\d{3})*\.\d\d", printed)[-1].replace(","
 expected = sum((Decimal(row["COST"]) for row in rows if row["COST"]), Decimal(0))
 if total != expected:
     fail(f"the Cost total reads {total}, the stored costs add up to {expected}")
+
+# A template instead of the current definition.
+countries = os.path.join(work, "countries.pdf")
+run(report, folder, countries, "--template", "Countries")
+printed = words(run("pdftotext", "-layout", countries, "-"))
+if "Country:" not in printed or "Coin Description:" in printed:
+    fail("--template Countries did not print the template's one column")
+
+# One record: the form table's way, that record alone with its own total.
+single = os.path.join(work, "single.pdf")
+run(report, folder, single, "--record", rows[7]["NUMBER"])
+printed = words(run("pdftotext", "-layout", single, "-"))
+others = [row["DESCR"] for row in rows if words(row["DESCR"]) in printed and row is not rows[7]]
+if words(rows[7]["DESCR"]) not in printed or any(words(d) != words(rows[7]["DESCR"]) for d in others):
+    fail(f"--record {rows[7]['NUMBER']} printed other records: {others}")
+
+# What cannot be done is said, with a non-zero exit, and leaves no file behind.
+empty = os.path.join(work, "empty")
+os.makedirs(empty)
+missing_output = os.path.join(work, "no such folder", "out.pdf")
+for arguments, code in [
+    ([], 2),
+    ([folder], 2),
+    ([folder, pdf, "--bogus"], 2),
+    ([folder, pdf, "--record"], 2),
+    ([folder, pdf, "--record", "0"], 2),
+    ([folder, pdf, "--record", "x"], 2),
+    ([folder, pdf, "--record", "100000"], 2),
+    ([folder, pdf, "--template", "Nothing by that name"], 2),
+    ([os.path.join(work, "nowhere"), pdf], 2),
+    ([empty, pdf], 2),
+    ([folder, missing_output], 1),
+]:
+    done = subprocess.run([report, *arguments], capture_output=True, text=True, env=environment)
+    if done.returncode != code or "numora-report: " not in done.stderr:
+        fail(f"numora-report {arguments} ended with {done.returncode}, not {code}: {done.stderr}")
+if os.path.exists(missing_output):
+    fail("a failed printout left a file")
 
 print(f"{len(rows)} descriptions in order on {pages} pages, Cost total {total}")
