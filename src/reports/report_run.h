@@ -26,7 +26,8 @@ public:
     print::PrintResult run(const print::RunControl &control) override;
     void abort() override;
 
-    // The spooled pages, once; empty for the other destinations.
+    // The spooled pages, once the run has ended (the run cannot go again afterwards);
+    // empty for the other destinations.
     std::unique_ptr<print::PageSpool> takeSpool();
 
 private:
