@@ -77,8 +77,8 @@ struct ReportDefinition {
 
     void write(ValueWriter &writer) const;
     // Reads into this definition; throws StreamError at damage, keeping what was read.
-    // Codes out of their range and a font size below 1 read as the defaults. Field indexes are kept as stored: one past the
-    // field-name list is for the printer to skip.
+    // Codes out of their range and a font size below 1 read as the defaults. Field indexes
+    // are kept as stored: one past the field-name list is for the printer to skip.
     void read(ValueReader &reader);
 
     // rep.dat in `settingsFolder`. Loading never fails: a missing or damaged file keeps

@@ -1,9 +1,14 @@
 #include "reports/widgets/report_form.h"
 
+#include "print/recording_surface.h"
 #include "reports/print_run.h"
+#include "reports/report_fixture.h"
+#include "reports/report_run.h"
 #include "support/scripted_prompt.h"
+#include "support/temp_folder.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -150,6 +155,55 @@ TEST(ReportFormTest, AFailedRunShowsItsReasonOnce)
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(prompt.shown[0].detail, run.failure);
     EXPECT_EQ(form.result().outcome, print::PrintOutcome::Failed);
+}
+
+// The report's own run in the window: a PDF file and the preview's spool need no printer,
+// and the spool's pages stay for the preview after the window has gone.
+TEST(ReportFormTest, AReportRunsToPdfAndSpoolWithoutAPrinter)
+{
+    test::ReportFixture fixture;
+    for (int record = 1; record <= 120; ++record)
+        fixture.add(test::ReportRecord{QStringLiteral("Coin %1").arg(record), QStringLiteral("1.50")});
+    fixture.definition.addEntry(test::report_field::Description, 250);
+    fixture.definition.addEntry(test::report_field::Cost, 120);
+    const ReportSources sources{.table = fixture.table(),
+                                .fieldNames = fixture.fieldNames,
+                                .dateFormatOf = [](int) { return settings::DateFormat::MonthDayYear; },
+                                .today = QStringLiteral("12/13/2026"),
+                                .printStart = {},
+                                .printEnd = {}};
+    test::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("report.pdf"));
+
+    struct Case {
+        const char *destination;
+        std::unique_ptr<ReportRun> run;
+    };
+    Case cases[] = {
+        {"pdf", ReportRun::toPdf({fixture.definition}, sources, pdf)},
+        {"spool", ReportRun::toSpool({fixture.definition}, sources)},
+    };
+    for (Case &c : cases) {
+        EXPECT_FALSE(c.run->needsPrinter()) << c.destination;
+        ScriptedPrompt prompt;
+        TReportForm form(*c.run, prompt);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000)) << c.destination;
+        EXPECT_TRUE(prompt.shown.empty()) << c.destination;
+        EXPECT_EQ(form.result().outcome, print::PrintOutcome::Completed) << c.destination;
+        EXPECT_GT(form.result().pages, 1) << c.destination;
+        const std::unique_ptr<print::PageSpool> spool = c.run->takeSpool();
+        if (std::string(c.destination) == "spool") {
+            ASSERT_NE(spool, nullptr);
+            EXPECT_EQ(spool->pageCount(), form.result().pages);
+            EXPECT_TRUE(spool->page(form.result().pages - 1).has_value());
+        } else {
+            EXPECT_EQ(spool, nullptr);
+            EXPECT_GT(QFileInfo(pdf).size(), 0);
+        }
+    }
+    EXPECT_TRUE(ReportRun::toPrinter({fixture.definition}, sources, std::make_unique<print::RecordingSurface>())
+                    ->needsPrinter());
 }
 
 } // namespace

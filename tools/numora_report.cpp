@@ -1,0 +1,238 @@
+// numora-report: prints a database's report to a PDF file, as the program's report dialog
+// would with the same definition.
+//   numora-report FOLDER OUT.pdf [--template NAME] [--record N]
+// FOLDER is a database folder (it holds data.dbf and the settings files beside it). The
+// definition is the current one of its rep.dat, or the report template NAME of its
+// report.dat; --record N prints only the record numbered N. The records are taken in the
+// database's sort order, as the record list shows them. Prints the number of pages.
+// Exit codes: 0 printed, 1 the printout failed, 2 usage errors and folders or tables that
+// cannot be used. Nothing in FOLDER is changed.
+
+#include "database/record_schema.h"
+#include "database/sort_state.h"
+#include "mainwin/coin_layout.h"
+#include "reports/report_definition.h"
+#include "reports/report_run.h"
+#include "settings/date_formats.h"
+#include "settings/field_names.h"
+#include "store/folder_lookup.h"
+#include "store/store_error.h"
+#include "store/table.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using namespace numora;
+
+enum ExitCode { Printed = 0, PrintFailed = 1, CannotRun = 2 };
+
+constexpr const char *Usage = "usage: numora-report FOLDER OUT.pdf [--template NAME] [--record N]\n";
+constexpr char kRecordTable[] = "data.dbf";
+
+// A wrong command line or a folder that cannot be printed from: exit code 2.
+struct CannotRunError {
+    QString message;
+    bool showUsage = false;
+};
+
+void printError(const QString &message)
+{
+    const QByteArray bytes = "numora-report: " + message.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+QChar firstOr(const QString &separator, QChar fallback) { return separator.isEmpty() ? fallback : separator.front(); }
+
+// The character between the parts of the locale's short date ("/" in 12/31/2024).
+QChar dateSeparator(const QLocale &locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter())
+            return c;
+    return u'/';
+}
+
+struct Options {
+    QString folder;
+    QString output;
+    std::optional<QString> templateName;
+    std::optional<quint32> record;
+};
+
+Options parseArguments(const QStringList &arguments)
+{
+    Options options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--template") || argument == QLatin1String("--record")) {
+            if (i + 1 >= arguments.size())
+                throw CannotRunError{argument + QStringLiteral(" needs a value"), true};
+            const QString value = arguments[++i];
+            if (argument == QLatin1String("--template")) {
+                options.templateName = value;
+                continue;
+            }
+            bool ok = false;
+            const uint number = value.toUInt(&ok);
+            if (!ok || number == 0)
+                throw CannotRunError{QStringLiteral("--record takes a record number, not \"%1\"").arg(value), true};
+            options.record = number;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            throw CannotRunError{QStringLiteral("unknown option %1").arg(argument), true};
+        } else {
+            positional << argument;
+        }
+    }
+    if (positional.size() != 2)
+        throw CannotRunError{QStringLiteral("a database folder and an output file are needed"), true};
+    options.folder = positional[0];
+    options.output = positional[1];
+    if (!QFileInfo(options.folder).isDir())
+        throw CannotRunError{QStringLiteral("%1: no such folder").arg(options.folder)};
+    if (!QFileInfo(store::resolveInFolder(options.folder, QString::fromLatin1(kRecordTable))).isFile())
+        throw CannotRunError{QStringLiteral("%1: not a database folder (it holds no %2)").arg(options.folder, kRecordTable)};
+    return options;
+}
+
+// What a database folder that never had a report printed shows: the coin's main columns.
+reports::ReportDefinition mainColumns()
+{
+    reports::ReportDefinition definition(firstOr(QLocale().decimalPoint(), u'.'));
+    constexpr struct {
+        int fieldIndex;
+        int width; // hundredths of an inch
+    } columns[] = {{0, 250}, {1, 150}, {3, 120}, {7, 120}}; // description, country, catalogue number, cost
+    for (const auto &column : columns)
+        definition.addEntry(column.fieldIndex, column.width);
+    return definition;
+}
+
+reports::ReportDefinition chooseDefinition(const Options &options)
+{
+    if (options.templateName) {
+        reports::ReportTemplateList templates;
+        templates.load(options.folder);
+        const int position = templates.find(*options.templateName);
+        if (position < 0)
+            throw CannotRunError{QStringLiteral("%1 holds no report template named \"%2\"")
+                                     .arg(QDir(options.folder).filePath(QLatin1String(reports::kReportTemplatesFile)),
+                                          *options.templateName)};
+        return templates.at(position);
+    }
+    reports::ReportDefinition definition(firstOr(QLocale().decimalPoint(), u'.'));
+    definition.loadCurrent(options.folder);
+    if (definition.entryCount() == 0) {
+        printError(QStringLiteral("%1 names no fields to print; printing Description, Country, Catalog # and Cost")
+                       .arg(QDir(options.folder).filePath(QLatin1String(reports::kCurrentReportFile))));
+        return mainColumns();
+    }
+    return definition;
+}
+
+// The record list's order: the sort descriptor's tag when the index holds one. The tool
+// never adds a tag (it changes nothing), so without one the records come in entry order.
+QString browseTag(const QString &folder)
+{
+    store::Table table;
+    table.open({.folder = folder, .fileName = QString::fromLatin1(kRecordTable), .readOnly = true});
+    database::SortState sort;
+    sort.descriptor = database::SortState::load(store::resolveInFolder(folder, QStringLiteral("data.idx")));
+    if (sort.buildKeys(table.fields()))
+        for (const store::TagDefinition &tag : table.tags())
+            if (tag.expression.compare(sort.plainKey.expression, Qt::CaseInsensitive) == 0
+                && tag.descending == sort.plainKey.descending)
+                return tag.name;
+    printError(QStringLiteral("the index holds no tag for the sort order; printing in entry order"));
+    return {};
+}
+
+void positionOnRecord(store::Table &table, quint32 number)
+{
+    for (table.first(); !table.eof(); table.next())
+        if (quint32(table.number(database::record_column::Number)) == number)
+            return;
+    throw CannotRunError{QStringLiteral("there is no record number %1").arg(number)};
+}
+
+// The date order of each date column: date.dat holds one per date field, in field order.
+std::function<settings::DateFormat(int)> dateFormats(const store::Table &table, const QString &folder)
+{
+    settings::DateFormatList list;
+    list.load(folder);
+    return [formats = list.formats(), fields = table.fields()](int column) {
+        int dateField = 0;
+        for (int earlier = database::record_column::FirstField; earlier < column && earlier < int(fields.size()); ++earlier)
+            if (fields[size_t(earlier)].type == store::FieldType::Date)
+                ++dateField;
+        return dateField < formats.size() ? formats[dateField] : settings::DateFormat::MonthDayYear;
+    };
+}
+
+int printReport(const Options &options)
+{
+    reports::ReportJob job{chooseDefinition(options), options.record.has_value()};
+
+    store::Table table;
+    table.open({.folder = options.folder,
+                .fileName = QString::fromLatin1(kRecordTable),
+                .tagName = browseTag(options.folder),
+                .readOnly = true});
+    if (options.record)
+        positionOnRecord(table, *options.record);
+
+    settings::FieldNameList names;
+    names.loadLabels(options.folder);
+    names.fillIfEmpty(mainwin::coinFieldLabels());
+    const QLocale locale;
+    reports::ReportSources sources{
+        .table = table,
+        .fieldNames = names.names(),
+        .dateFormatOf = dateFormats(table, options.folder),
+        .dateSeparator = dateSeparator(locale),
+        .decimalSeparator = firstOr(locale.decimalPoint(), u'.'),
+        .thousandsSeparator = firstOr(locale.groupSeparator(), u','),
+        .today = locale.toString(QDate::currentDate(), QLocale::ShortFormat),
+        .printStart = {},
+        .printEnd = {},
+    };
+    const std::unique_ptr<reports::ReportRun> run = reports::ReportRun::toPdf(std::move(job), sources, options.output);
+    const print::PrintResult result = run->run({});
+    if (result.outcome != print::PrintOutcome::Completed) {
+        printError(QStringLiteral("%1 could not be written: %2").arg(options.output, result.error));
+        return PrintFailed;
+    }
+    std::printf("%d pages\n", result.pages);
+    return Printed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Fonts are measured and embedded through the GUI module, but no window is ever shown.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    try {
+        return printReport(parseArguments(arguments));
+    } catch (const CannotRunError &error) {
+        printError(error.message);
+        if (error.showUsage)
+            std::fputs(Usage, stderr);
+        return CannotRun;
+    } catch (const store::DatabaseError &error) {
+        printError(error.message());
+        return CannotRun;
+    }
+}
