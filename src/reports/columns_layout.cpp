@@ -66,6 +66,17 @@ bool ColumnsLayout::body()
     pageHasBody_ = false;
     printHeadings();
     setRowTabs();
+    tableTop_ = tableBottom_ = writer_.linePosition();
+    const bool morePages = printRowsAndTotals();
+    // The grid's column edges run down all the page's rows at once: one line per edge and
+    // page instead of one per cell and line, for the same picture.
+    if (context_.settings.printGrid && tableBottom_ > tableTop_)
+        drawColumnEdges(tableTop_, tableBottom_);
+    return morePages;
+}
+
+bool ColumnsLayout::printRowsAndTotals()
+{
     if (totalsPending_)
         return !printTotalsRow();
 
@@ -116,11 +127,12 @@ void ColumnsLayout::setRowTabs()
     for (const Column &column : columns_) {
         // A number on its own is aligned on the right; with text joined to it, on the left.
         const bool number = context_.entries[column.first].isNumber() && column.end == column.first + 1;
+        // With grid the cells keep off the column edges, which body() draws per page.
         writer_.addTab({.position = column.left,
                         .justify = number ? print::Justify::Right : print::Justify::Left,
                         .width = column.width,
                         .innerMargin = grid ? kGridInnerMarginHundredths : 0,
-                        .borders = {.left = grid, .right = grid, .top = false, .bottom = false},
+                        .borders = {},
                         .shade = std::nullopt});
     }
     context_.useBodyFont();
@@ -160,10 +172,7 @@ ColumnsLayout::Row ColumnsLayout::printRow()
     // at the first.
     writer_.setLinePosition(bottom);
     writer_.restartTabs();
-    // The simple cells' tab borders already edge the row's first line.
-    const double edgesFrom = continuing ? top : top + writer_.lineHeight();
-    if (context_.settings.printGrid && bottom > edgesFrom)
-        drawColumnEdges(edgesFrom, bottom);
+    tableBottom_ = bottom;
 
     const bool complete =
         std::none_of(memoPositions_.begin(), memoPositions_.end(), [](qsizetype position) { return position != 0; });
@@ -284,7 +293,8 @@ bool ColumnsLayout::printTotalsRow()
             cells << (i == 0 ? QStringLiteral("Totals:") : QString());
     }
     writer_.printCellsLine(cells);
-    drawRule(writer_.linePosition());
+    tableBottom_ = writer_.linePosition();
+    drawRule(tableBottom_);
     context_.useBodyFont();
     totalsPending_ = false;
     return true;
