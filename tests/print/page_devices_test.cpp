@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace numora::print;
 using numora::test::TempFolder;
 
@@ -203,6 +206,53 @@ TEST(PdfSurface, AnUnwritablePathFailsWithTheReason)
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(afterPrint);
+}
+
+// Files may grow only so far while it lives, as on a full disk: a write past the limit
+// fails (and the signal that would end the process is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(PageDevices, AWriteThatFailsFailsTheJobWithTheReasonAndLeavesNoFile)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("report.pdf"));
+    PdfSurface pdf(path);
+    PageSpool spool;
+    for (PrintSurface *surface : std::initializer_list<PrintSurface *>{&pdf, &spool}) {
+        PrintResult result;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            result = printSample(*surface, 400, Orientation::Portrait, [&](PageWriter &writer) {
+                for (int line = 0; line < 40; ++line)
+                    writer.printLine(QStringLiteral("Half cent, draped bust, %1").arg(line));
+            });
+        }
+        EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+        EXPECT_LT(result.pages, 400) << (surface == &pdf ? "pdf" : "spool") << " " << result.error.toStdString();
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(spool.fileName().isEmpty());
+    EXPECT_EQ(spool.pageCount(), 0);
 }
 
 // The box of everything not white.
