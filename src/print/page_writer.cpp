@@ -2,6 +2,7 @@
 
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
+#include "print/tab_stops.h"
 #include "search/event_pacer.h"
 
 #include <QCoreApplication>
@@ -70,12 +71,6 @@ QPageSize pageSizeOf(PaperCode code, QSizeF customInches)
 }
 
 struct PageWriter::State {
-    struct Tab {
-        TabStop stop;
-        double left = 0;
-        double margin() const { return stop.innerMargin / 100.0; }
-    };
-
     State(PrintSurface &target, const PageSetup &pageSetup) : surface(target), setup(pageSetup)
     {
         sheet = pageSizeOf(setup.paper, setup.customInches).size(QPageSize::Inch);
@@ -94,8 +89,7 @@ struct PageWriter::State {
     double position = 0;
     double sectionTop = 0;
     double sectionBottom = 0;
-    std::vector<Tab> tabs;
-    size_t nextTab = 0;
+    TabStops tabs;
     QPointF pen;
     OriginShift shift;
     std::array<LineItem, 4> recentLines{};
@@ -118,7 +112,7 @@ struct PageWriter::State {
         sectionTop = setup.margins.top;
         sectionBottom = sheet.height() - setup.margins.bottom;
         position = sectionTop;
-        nextTab = 0;
+        tabs.restart();
         recentLines = {};
         reportStatus();
     }
@@ -164,24 +158,15 @@ struct PageWriter::State {
             surface.shade(*shade);
     }
 
-    const Tab *takeNextTab()
-    {
-        if (nextTab >= tabs.size()) {
-            qCDebug(lcPrint) << "a cell beyond the last of" << tabs.size() << "tabs is not printed";
-            return nullptr;
-        }
-        return &tabs[nextTab++];
-    }
+    QRectF cellOf(const TabStops::Placed &tab) const { return QRectF(tab.left, position, tab.stop.width, lineHeight()); }
 
-    QRectF cellOf(const Tab &tab) const { return QRectF(tab.left, position, tab.stop.width, lineHeight()); }
-
-    void drawCell(const Tab &tab, const QString &text)
+    void drawCell(const TabStops::Placed &tab, const QString &text)
     {
         const QRectF cell = cellOf(tab);
         if (tab.stop.shade)
             drawShade(cell, *tab.stop.shade);
-        const double start = cell.left() + tab.margin();
-        const double end = cell.right() - tab.margin();
+        const double start = tab.textStart();
+        const double end = tab.textEnd();
         if (end > start && !text.isEmpty()) {
             // Usually a layout has just cut the text to fit, so its width is remembered.
             const double width = measure.textWidth(font, text);
@@ -214,12 +199,6 @@ struct PageWriter::State {
             drawLine(cell.bottomLeft(), cell.bottomRight(), *bottom);
     }
 
-    const Tab *tabAt(int number) const
-    {
-        if (number < 1 || size_t(number) > tabs.size())
-            return nullptr;
-        return &tabs[size_t(number) - 1];
-    }
 };
 
 PageWriter::PageWriter(PrintSurface &surface, const PageSetup &setup)
@@ -431,7 +410,7 @@ void PageWriter::gotoFirstLine()
 void PageWriter::newLine()
 {
     state_->position += state_->lineHeight();
-    state_->nextTab = 0;
+    state_->tabs.restart();
 }
 
 void PageWriter::printHeaderLine(const QString &text, Side side)
@@ -458,23 +437,16 @@ void PageWriter::printCentred(const QString &text, double x)
 void PageWriter::clearTabs()
 {
     state_->tabs.clear();
-    state_->nextTab = 0;
 }
 
 void PageWriter::addTab(const TabStop &tab)
 {
-    State &s = *state_;
-    double left = s.setup.margins.left;
-    if (tab.position)
-        left = *tab.position;
-    else if (!s.tabs.empty())
-        left = s.tabs.back().left + s.tabs.back().stop.width;
-    s.tabs.push_back({tab, left});
+    state_->tabs.add(tab, state_->setup.margins.left);
 }
 
 void PageWriter::restartTabs()
 {
-    state_->nextTab = 0;
+    state_->tabs.restart();
 }
 
 void PageWriter::print(const QString &text)
@@ -496,7 +468,7 @@ void PageWriter::printLine(const QString &text)
 void PageWriter::printCells(const QStringList &cells)
 {
     for (const QString &cell : cells) {
-        const State::Tab *tab = state_->takeNextTab();
+        const TabStops::Placed *tab = state_->tabs.takeNext();
         if (!tab)
             return;
         state_->drawCell(*tab, cell);
@@ -512,7 +484,7 @@ void PageWriter::printCellsLine(const QStringList &cells)
 void PageWriter::drawTabBoxLines(BoxLine left, BoxLine right, BoxLine top, BoxLine bottom)
 {
     State &s = *state_;
-    const State::Tab *tab = s.takeNextTab();
+    const TabStops::Placed *tab = s.tabs.takeNext();
     if (!tab)
         return;
     const auto widthOf = [](const BoxLine &line, bool tabHasIt) -> std::optional<double> {
@@ -533,25 +505,25 @@ void PageWriter::drawTabBoxLines(BoxLine left, BoxLine right, BoxLine top, BoxLi
 
 double PageWriter::tabTextStart(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
-    return found ? found->left + found->margin() : 0;
+    const TabStops::Placed *found = state_->tabs.at(tab);
+    return found ? found->textStart() : 0;
 }
 
 double PageWriter::tabTextEnd(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
-    return found ? found->left + found->stop.width - found->margin() : 0;
+    const TabStops::Placed *found = state_->tabs.at(tab);
+    return found ? found->textEnd() : 0;
 }
 
 double PageWriter::tabUsableWidth(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
+    const TabStops::Placed *found = state_->tabs.at(tab);
     return found ? found->stop.width - 2 * found->margin() : 0;
 }
 
 int PageWriter::tabCount() const
 {
-    return int(state_->tabs.size());
+    return state_->tabs.count();
 }
 
 MemoBuffer &PageWriter::memo()
