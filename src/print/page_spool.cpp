@@ -45,8 +45,8 @@ void prepare(QDataStream &stream)
 
 quint8 styleOf(const FontSpec &font)
 {
-    return quint8((font.bold ? Bold : 0) | (font.italic ? Italic : 0) | (font.underline ? Underline : 0)
-                  | (font.strikeOut ? StrikeOut : 0));
+    return quint8((font.bold ? Bold : 0) | (font.italic ? Italic : 0)
+                  | (font.underline ? Underline : 0) | (font.strikeOut ? StrikeOut : 0));
 }
 
 QImage readPicture(QIODevice &file)
@@ -59,9 +59,11 @@ QImage readPicture(QIODevice &file)
     qint32 format = 0;
     in >> kind >> width >> height >> format;
     const auto imageFormat = QImage::Format(format);
-    if (in.status() != QDataStream::Ok || kind != PictureRecord || width <= 0 || height <= 0 || width > kLargestSide
-        || height > kLargestSide || qint64(width) * height * 4 > kLargestPicture
-        || (imageFormat != QImage::Format_RGB32 && imageFormat != QImage::Format_ARGB32_Premultiplied))
+    if (in.status() != QDataStream::Ok || kind != PictureRecord || width <= 0 || height <= 0
+        || width > kLargestSide || height > kLargestSide
+        || qint64(width) * height * 4 > kLargestPicture
+        || (imageFormat != QImage::Format_RGB32
+            && imageFormat != QImage::Format_ARGB32_Premultiplied))
         return {};
     const int rowBytes = width * 4;
     const QByteArray pixels = file.read(qint64(rowBytes) * height);
@@ -79,10 +81,7 @@ PageSpool::PageSpool() = default;
 
 PageSpool::~PageSpool() = default; // the temporary file removes itself
 
-QString PageSpool::fileName() const
-{
-    return file_ ? file_->fileName() : QString();
-}
+QString PageSpool::fileName() const { return file_ ? file_->fileName() : QString(); }
 
 bool PageSpool::openDevice()
 {
@@ -91,7 +90,8 @@ bool PageSpool::openDevice()
     end_ = 0;
     // Private to the user who previews, in the system's place for temporary files: never
     // a shared database folder where two users' previews would overwrite each other.
-    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/numora-preview-XXXXXX.spool"));
+    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                             + QStringLiteral("/numora-preview-XXXXXX.spool"));
     if (!file_->open()) {
         setErrorText(file_->errorString());
         file_.reset();
@@ -104,14 +104,18 @@ qint64 PageSpool::storeImage(QDataStream &out, qint64 blockStart, const QImage &
 {
     if (const auto stored = imageOffsets_.find(image.cacheKey()); stored != imageOffsets_.end())
         return stored->second;
-    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
-                              ? image
-                              : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                              : QImage::Format_RGB32);
+    const QImage pixels =
+        image.format() == QImage::Format_RGB32
+                || image.format() == QImage::Format_ARGB32_Premultiplied
+            ? image
+            : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
     const qint64 offset = blockStart + out.device()->pos();
-    out << quint8(PictureRecord) << qint32(pixels.width()) << qint32(pixels.height()) << qint32(pixels.format());
+    out << quint8(PictureRecord) << qint32(pixels.width()) << qint32(pixels.height())
+        << qint32(pixels.format());
     for (int y = 0; y < pixels.height(); ++y)
-        out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)), pixels.width() * 4);
+        out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+                         pixels.width() * 4);
     imageOffsets_.emplace(image.cacheKey(), offset);
     return offset;
 }
@@ -127,7 +131,8 @@ bool PageSpool::deliverPage(const RecordedPage &page)
     // Pictures go first, so the page record that names them is read in one piece.
     std::vector<qint64> pictureOffsets;
     for (const PageItem &item : page.items) {
-        if (const auto *picture = std::get_if<PictureItem>(&item); picture && !picture->image.isNull())
+        if (const auto *picture = std::get_if<PictureItem>(&item);
+            picture && !picture->image.isNull())
             pictureOffsets.push_back(storeImage(out, end_, picture->image));
     }
     const qint64 pageOffset = end_ + buffer.pos();
@@ -135,12 +140,13 @@ bool PageSpool::deliverPage(const RecordedPage &page)
     auto nextPicture = pictureOffsets.cbegin();
     for (const PageItem &item : page.items) {
         if (const auto *run = std::get_if<TextRun>(&item)) {
-            out << quint8(TextTag) << run->text << run->font.family << run->font.pointSize << styleOf(run->font)
-                << run->colour << run->baseline << run->clip;
+            out << quint8(TextTag) << run->text << run->font.family << run->font.pointSize
+                << styleOf(run->font) << run->colour << run->baseline << run->clip;
         } else if (const auto *line = std::get_if<LineItem>(&item)) {
             out << quint8(LineTag) << line->from << line->to << line->width;
         } else if (const auto *picture = std::get_if<PictureItem>(&item)) {
-            out << quint8(PictureTag) << (picture->image.isNull() ? qint64(-1) : *nextPicture++) << picture->target;
+            out << quint8(PictureTag) << (picture->image.isNull() ? qint64(-1) : *nextPicture++)
+                << picture->target;
         } else if (const auto *shade = std::get_if<ShadeItem>(&item)) {
             out << quint8(ShadeTag) << shade->rect << shade->colour;
         }
@@ -152,10 +158,7 @@ bool PageSpool::deliverPage(const RecordedPage &page)
     return true;
 }
 
-bool PageSpool::closeDevice()
-{
-    return file_->flush() || writeFailed();
-}
+bool PageSpool::closeDevice() { return file_->flush() || writeFailed(); }
 
 void PageSpool::abandonDevice()
 {
@@ -166,16 +169,18 @@ void PageSpool::abandonDevice()
 
 bool PageSpool::writeFailed()
 {
-    setErrorText(file_->error() != QFileDevice::NoError
-                     ? file_->errorString()
-                     : QCoreApplication::translate("PageSpool", "The preview file could not be written."));
+    setErrorText(
+        file_->error() != QFileDevice::NoError
+            ? file_->errorString()
+            : QCoreApplication::translate("PageSpool", "The preview file could not be written."));
     return false;
 }
 
 std::optional<RecordedPage> PageSpool::page(int index)
 {
     const auto damaged = [this] {
-        setErrorText(QCoreApplication::translate("PageSpool", "The preview file could not be read."));
+        setErrorText(
+            QCoreApplication::translate("PageSpool", "The preview file could not be read."));
         return std::nullopt;
     };
     if (!file_ || index < 0 || index >= pageCount())
@@ -200,7 +205,8 @@ std::optional<RecordedPage> PageSpool::page(int index)
         case TextTag: {
             TextRun run;
             quint8 style = 0;
-            in >> run.text >> run.font.family >> run.font.pointSize >> style >> run.colour >> run.baseline >> run.clip;
+            in >> run.text >> run.font.family >> run.font.pointSize >> style >> run.colour
+                >> run.baseline >> run.clip;
             run.font.bold = style & Bold;
             run.font.italic = style & Italic;
             run.font.underline = style & Underline;

@@ -44,7 +44,10 @@ public:
         painter_.drawLine(dots(line.from), dots(line.to));
     }
 
-    void operator()(const PictureItem &picture) { painter_.drawImage(dots(picture.target), picture.image); }
+    void operator()(const PictureItem &picture)
+    {
+        painter_.drawImage(dots(picture.target), picture.image);
+    }
 
     void operator()(const ShadeItem &shade) { painter_.fillRect(dots(shade.rect), shade.colour); }
 
@@ -69,7 +72,8 @@ private:
     {
         if (current_ < fonts_.size() && fonts_[current_].first == spec)
             return;
-        const auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto &font) { return font.first == spec; });
+        const auto known = std::find_if(fonts_.begin(), fonts_.end(),
+                                        [&](const auto &font) { return font.first == spec; });
         current_ = size_t(known - fonts_.begin());
         if (known == fonts_.end())
             fonts_.emplace_back(spec, qtFontOf(spec));
@@ -87,7 +91,8 @@ private:
 void paintPage(QPainter &painter, const RecordedPage &page, double dotsPerInch)
 {
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerInch / kFontDotsPerInch, dotsPerInch / kFontDotsPerInch);
     PagePainter draw(painter);
     for (const PageItem &item : page.items)
