@@ -8,10 +8,7 @@ namespace numora::print {
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
 qsizetype firstClusterLength(const QString &text)
 {
@@ -39,10 +36,7 @@ void MemoBuffer::setPosition(qsizetype position)
     finished_ = position_ >= text_.size();
 }
 
-qsizetype MemoBuffer::position() const
-{
-    return finished_ ? 0 : position_;
-}
+qsizetype MemoBuffer::position() const { return finished_ ? 0 : position_; }
 
 void MemoBuffer::setBounds(double left, double right)
 {
@@ -50,10 +44,7 @@ void MemoBuffer::setBounds(double left, double right)
     right_ = right;
 }
 
-bool MemoBuffer::finished() const
-{
-    return finished_;
-}
+bool MemoBuffer::finished() const { return finished_; }
 
 MemoBuffer::Line MemoBuffer::lineFrom(qsizetype start) const
 {
@@ -93,14 +84,17 @@ MemoBuffer::Line MemoBuffer::lineFrom(qsizetype start) const
 int MemoBuffer::linesNeeded() const
 {
     int lines = 0;
-    for (qsizetype at = finished_ ? text_.size() : position_; at < text_.size(); at = lineFrom(at).next)
+    for (qsizetype at = finished_ ? text_.size() : position_; at < text_.size();
+         at = lineFrom(at).next)
         ++lines;
     return lines;
 }
 
 qsizetype MemoBuffer::print(int maxLines)
 {
-    for (int printed = 0; !finished_ && (maxLines <= 0 || printed < maxLines) && writer_.linesLeft() > 0; ++printed) {
+    for (int printed = 0;
+         !finished_ && (maxLines <= 0 || printed < maxLines) && writer_.linesLeft() > 0;
+         ++printed) {
         const Line line = lineFrom(position_);
         writer_.printAt(text_.mid(line.start, line.length), left_);
         writer_.newLine();

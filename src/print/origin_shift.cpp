@@ -78,7 +78,8 @@ std::optional<PictureItem> OriginShift::apply(PictureItem picture) const
         // Only the visible part of the picture goes to the device, cut in image pixels.
         const double xScale = picture.image.width() / target.width();
         const double yScale = picture.image.height() / target.height();
-        const QRect source = QRectF((visible.left() - target.left()) * xScale, (visible.top() - target.top()) * yScale,
+        const QRect source = QRectF((visible.left() - target.left()) * xScale,
+                                    (visible.top() - target.top()) * yScale,
                                     visible.width() * xScale, visible.height() * yScale)
                                  .toAlignedRect()
                                  .intersected(picture.image.rect());

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QBuffer>
+
+#include <cstring>
 
 // The spool file is a sequence of records, appended as pages end, in QDataStream's
 // encoding of Qt 6.4 (big-endian, doubles in double precision). The offset of each page
-// record is kept in memory; nothing in the file points forward, so a page can be read
-// before the document ends.
+// and length of each page record are kept in memory; nothing in the file points forward,
+// so a page can be read before the document ends.
 //
 //   record  := kind:quint8 (1 picture, 2 page) body
 //   picture := width:qint32 height:qint32 format:qint32 (QImage::Format, RGB32 or
@@ -32,6 +35,7 @@ enum StyleBit : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
 
 constexpr int kLargestSide = 1 << 15;
 constexpr qint64 kLargestPicture = qint64(1) << 30;
+constexpr qint64 kPictureHeaderBytes = 1 + 3 * 4;
 
 void prepare(QDataStream &stream)
 {
@@ -41,28 +45,33 @@ void prepare(QDataStream &stream)
 
 quint8 styleOf(const FontSpec &font)
 {
-    return quint8((font.bold ? Bold : 0) | (font.italic ? Italic : 0) | (font.underline ? Underline : 0)
-                  | (font.strikeOut ? StrikeOut : 0));
+    return quint8((font.bold ? Bold : 0) | (font.italic ? Italic : 0)
+                  | (font.underline ? Underline : 0) | (font.strikeOut ? StrikeOut : 0));
 }
 
-QImage readPicture(QDataStream &in)
+QImage readPicture(QIODevice &file)
 {
+    QDataStream in(file.read(kPictureHeaderBytes));
+    prepare(in);
     quint8 kind = 0;
     qint32 width = 0;
     qint32 height = 0;
     qint32 format = 0;
     in >> kind >> width >> height >> format;
     const auto imageFormat = QImage::Format(format);
-    if (in.status() != QDataStream::Ok || kind != PictureRecord || width <= 0 || height <= 0 || width > kLargestSide
-        || height > kLargestSide || qint64(width) * height * 4 > kLargestPicture
-        || (imageFormat != QImage::Format_RGB32 && imageFormat != QImage::Format_ARGB32_Premultiplied))
+    if (in.status() != QDataStream::Ok || kind != PictureRecord || width <= 0 || height <= 0
+        || width > kLargestSide || height > kLargestSide
+        || qint64(width) * height * 4 > kLargestPicture
+        || (imageFormat != QImage::Format_RGB32
+            && imageFormat != QImage::Format_ARGB32_Premultiplied))
+        return {};
+    const int rowBytes = width * 4;
+    const QByteArray pixels = file.read(qint64(rowBytes) * height);
+    if (pixels.size() != qint64(rowBytes) * height)
         return {};
     QImage image(width, height, imageFormat);
-    const int rowBytes = width * 4;
-    for (int y = 0; y < height; ++y) {
-        if (in.readRawData(reinterpret_cast<char *>(image.scanLine(y)), rowBytes) != rowBytes)
-            return {};
-    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels.constData() + qint64(y) * rowBytes, size_t(rowBytes));
     return image;
 }
 
@@ -72,18 +81,17 @@ PageSpool::PageSpool() = default;
 
 PageSpool::~PageSpool() = default; // the temporary file removes itself
 
-QString PageSpool::fileName() const
-{
-    return file_ ? file_->fileName() : QString();
-}
+QString PageSpool::fileName() const { return file_ ? file_->fileName() : QString(); }
 
 bool PageSpool::openDevice()
 {
-    pageOffsets_.clear();
+    pages_.clear();
     imageOffsets_.clear();
+    end_ = 0;
     // Private to the user who previews, in the system's place for temporary files: never
     // a shared database folder where two users' previews would overwrite each other.
-    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/numora-preview-XXXXXX.spool"));
+    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                             + QStringLiteral("/numora-preview-XXXXXX.spool"));
     if (!file_->open()) {
         setErrorText(file_->errorString());
         file_.reset();
@@ -92,84 +100,96 @@ bool PageSpool::openDevice()
     return true;
 }
 
-qint64 PageSpool::storeImage(QDataStream &out, const QImage &image)
+qint64 PageSpool::storeImage(QDataStream &out, qint64 blockStart, const QImage &image)
 {
     if (const auto stored = imageOffsets_.find(image.cacheKey()); stored != imageOffsets_.end())
         return stored->second;
-    const QImage pixels = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
-                              ? image
-                              : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                              : QImage::Format_RGB32);
-    const qint64 offset = file_->pos();
-    out << quint8(PictureRecord) << qint32(pixels.width()) << qint32(pixels.height()) << qint32(pixels.format());
+    const QImage pixels =
+        image.format() == QImage::Format_RGB32
+                || image.format() == QImage::Format_ARGB32_Premultiplied
+            ? image
+            : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
+    const qint64 offset = blockStart + out.device()->pos();
+    out << quint8(PictureRecord) << qint32(pixels.width()) << qint32(pixels.height())
+        << qint32(pixels.format());
     for (int y = 0; y < pixels.height(); ++y)
-        out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)), pixels.width() * 4);
+        out.writeRawData(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+                         pixels.width() * 4);
     imageOffsets_.emplace(image.cacheKey(), offset);
     return offset;
 }
 
 bool PageSpool::deliverPage(const RecordedPage &page)
 {
-    if (!file_->seek(file_->size()))
-        return writeFailed();
-    QDataStream out(file_.get());
+    // The page is encoded in memory and written in one piece, so a write that fails
+    // (a full disk) is seen at this page, not at some later flush of a buffer.
+    QBuffer buffer(&block_);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QDataStream out(&buffer);
     prepare(out);
-    // Pictures go first, so the page record that names them is written in one piece.
+    // Pictures go first, so the page record that names them is read in one piece.
     std::vector<qint64> pictureOffsets;
     for (const PageItem &item : page.items) {
-        if (const auto *picture = std::get_if<PictureItem>(&item); picture && !picture->image.isNull())
-            pictureOffsets.push_back(storeImage(out, picture->image));
+        if (const auto *picture = std::get_if<PictureItem>(&item);
+            picture && !picture->image.isNull())
+            pictureOffsets.push_back(storeImage(out, end_, picture->image));
     }
-    const qint64 pageOffset = file_->pos();
+    const qint64 pageOffset = end_ + buffer.pos();
     out << quint8(PageRecord) << page.sheet << quint32(page.items.size());
     auto nextPicture = pictureOffsets.cbegin();
     for (const PageItem &item : page.items) {
         if (const auto *run = std::get_if<TextRun>(&item)) {
-            out << quint8(TextTag) << run->text << run->font.family << run->font.pointSize << styleOf(run->font)
-                << run->colour << run->baseline << run->clip;
+            out << quint8(TextTag) << run->text << run->font.family << run->font.pointSize
+                << styleOf(run->font) << run->colour << run->baseline << run->clip;
         } else if (const auto *line = std::get_if<LineItem>(&item)) {
             out << quint8(LineTag) << line->from << line->to << line->width;
         } else if (const auto *picture = std::get_if<PictureItem>(&item)) {
-            out << quint8(PictureTag) << (picture->image.isNull() ? qint64(-1) : *nextPicture++) << picture->target;
+            out << quint8(PictureTag) << (picture->image.isNull() ? qint64(-1) : *nextPicture++)
+                << picture->target;
         } else if (const auto *shade = std::get_if<ShadeItem>(&item)) {
             out << quint8(ShadeTag) << shade->rect << shade->colour;
         }
     }
-    if (out.status() != QDataStream::Ok)
+    if (!file_->seek(end_) || file_->write(block_) != block_.size() || !file_->flush())
         return writeFailed();
-    pageOffsets_.push_back(pageOffset);
+    pages_.push_back({pageOffset, end_ + block_.size() - pageOffset});
+    end_ += block_.size();
     return true;
 }
 
-bool PageSpool::closeDevice()
-{
-    return file_->flush() || writeFailed();
-}
+bool PageSpool::closeDevice() { return file_->flush() || writeFailed(); }
 
 void PageSpool::abandonDevice()
 {
     file_.reset();
-    pageOffsets_.clear();
+    pages_.clear();
     imageOffsets_.clear();
 }
 
 bool PageSpool::writeFailed()
 {
-    setErrorText(file_->error() != QFileDevice::NoError
-                     ? file_->errorString()
-                     : QCoreApplication::translate("PageSpool", "The preview file could not be written."));
+    setErrorText(
+        file_->error() != QFileDevice::NoError
+            ? file_->errorString()
+            : QCoreApplication::translate("PageSpool", "The preview file could not be written."));
     return false;
 }
 
 std::optional<RecordedPage> PageSpool::page(int index)
 {
     const auto damaged = [this] {
-        setErrorText(QCoreApplication::translate("PageSpool", "The preview file could not be read."));
+        setErrorText(
+            QCoreApplication::translate("PageSpool", "The preview file could not be read."));
         return std::nullopt;
     };
-    if (!file_ || index < 0 || index >= pageCount() || !file_->flush() || !file_->seek(pageOffsets_[size_t(index)]))
+    if (!file_ || index < 0 || index >= pageCount())
         return damaged();
-    QDataStream in(file_.get());
+    const auto [offset, length] = pages_[size_t(index)];
+    if (!file_->seek(offset))
+        return damaged();
+    const QByteArray record = file_->read(length);
+    QDataStream in(record);
     prepare(in);
     RecordedPage page;
     quint8 kind = 0;
@@ -185,7 +205,8 @@ std::optional<RecordedPage> PageSpool::page(int index)
         case TextTag: {
             TextRun run;
             quint8 style = 0;
-            in >> run.text >> run.font.family >> run.font.pointSize >> style >> run.colour >> run.baseline >> run.clip;
+            in >> run.text >> run.font.family >> run.font.pointSize >> style >> run.colour
+                >> run.baseline >> run.clip;
             run.font.bold = style & Bold;
             run.font.italic = style & Italic;
             run.font.underline = style & Underline;
@@ -201,10 +222,10 @@ std::optional<RecordedPage> PageSpool::page(int index)
         }
         case PictureTag: {
             PictureItem picture;
-            qint64 offset = -1;
-            in >> offset >> picture.target;
-            if (offset >= 0)
-                pictures.emplace_back(page.items.size(), offset);
+            qint64 pictureOffset = -1;
+            in >> pictureOffset >> picture.target;
+            if (pictureOffset >= 0)
+                pictures.emplace_back(page.items.size(), pictureOffset);
             page.items.emplace_back(std::move(picture));
             break;
         }
@@ -220,10 +241,8 @@ std::optional<RecordedPage> PageSpool::page(int index)
     }
     if (in.status() != QDataStream::Ok)
         return damaged();
-    for (const auto &[item, offset] : pictures) {
-        if (!file_->seek(offset))
-            return damaged();
-        QImage image = readPicture(in);
+    for (const auto &[item, pictureOffset] : pictures) {
+        QImage image = file_->seek(pictureOffset) ? readPicture(*file_) : QImage();
         if (image.isNull())
             return damaged();
         std::get<PictureItem>(page.items[item]).image = std::move(image);

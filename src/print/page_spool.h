@@ -21,7 +21,7 @@ public:
     PageSpool();
     ~PageSpool() override;
 
-    int pageCount() const { return int(pageOffsets_.size()); }
+    int pageCount() const { return int(pages_.size()); }
     // Page `index` (0-based) read alone; nothing, with errorText(), when it cannot be.
     std::optional<RecordedPage> page(int index);
     // The spool file while there is one, empty otherwise.
@@ -34,10 +34,17 @@ private:
     void abandonDevice() override;
 
     [[nodiscard]] bool writeFailed();
-    qint64 storeImage(QDataStream &out, const QImage &image);
+    qint64 storeImage(QDataStream &out, qint64 blockStart, const QImage &image);
+
+    struct StoredPage {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
 
     std::unique_ptr<QTemporaryFile> file_;
-    std::vector<qint64> pageOffsets_;
+    qint64 end_ = 0;
+    QByteArray block_; // one page encoded; kept to reuse its storage
+    std::vector<StoredPage> pages_;
     // A picture shared by many pages (a logo, one record's picture on several pages) is
     // stored once: its cache key names the same pixels for the life of the process.
     std::unordered_map<qint64, qint64> imageOffsets_;

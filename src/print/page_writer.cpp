@@ -2,6 +2,7 @@
 
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
+#include "print/tab_stops.h"
 #include "search/event_pacer.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,9 @@ QString fillStatus(const QString &format, int page, const QString (&lines)[2])
 QString reasonOf(const std::exception &error)
 {
     const QString reason = QString::fromUtf8(error.what());
-    return reason.isEmpty() ? QCoreApplication::translate("PageWriter", "The printout stopped on an error.") : reason;
+    return reason.isEmpty()
+               ? QCoreApplication::translate("PageWriter", "The printout stopped on an error.")
+               : reason;
 }
 
 } // namespace
@@ -70,12 +73,6 @@ QPageSize pageSizeOf(PaperCode code, QSizeF customInches)
 }
 
 struct PageWriter::State {
-    struct Tab {
-        TabStop stop;
-        double left = 0;
-        double margin() const { return stop.innerMargin / 100.0; }
-    };
-
     State(PrintSurface &target, const PageSetup &pageSetup) : surface(target), setup(pageSetup)
     {
         sheet = pageSizeOf(setup.paper, setup.customInches).size(QPageSize::Inch);
@@ -94,8 +91,7 @@ struct PageWriter::State {
     double position = 0;
     double sectionTop = 0;
     double sectionBottom = 0;
-    std::vector<Tab> tabs;
-    size_t nextTab = 0;
+    TabStops tabs;
     QPointF pen;
     OriginShift shift;
     std::array<LineItem, 4> recentLines{};
@@ -118,7 +114,7 @@ struct PageWriter::State {
         sectionTop = setup.margins.top;
         sectionBottom = sheet.height() - setup.margins.bottom;
         position = sectionTop;
-        nextTab = 0;
+        tabs.restart();
         recentLines = {};
         reportStatus();
     }
@@ -164,24 +160,18 @@ struct PageWriter::State {
             surface.shade(*shade);
     }
 
-    const Tab *takeNextTab()
+    QRectF cellOf(const TabStops::Placed &tab) const
     {
-        if (nextTab >= tabs.size()) {
-            qCDebug(lcPrint) << "a cell beyond the last of" << tabs.size() << "tabs is not printed";
-            return nullptr;
-        }
-        return &tabs[nextTab++];
+        return QRectF(tab.left, position, tab.stop.width, lineHeight());
     }
 
-    QRectF cellOf(const Tab &tab) const { return QRectF(tab.left, position, tab.stop.width, lineHeight()); }
-
-    void drawCell(const Tab &tab, const QString &text)
+    void drawCell(const TabStops::Placed &tab, const QString &text)
     {
         const QRectF cell = cellOf(tab);
         if (tab.stop.shade)
             drawShade(cell, *tab.stop.shade);
-        const double start = cell.left() + tab.margin();
-        const double end = cell.right() - tab.margin();
+        const double start = tab.textStart();
+        const double end = tab.textEnd();
         if (end > start && !text.isEmpty()) {
             // Usually a layout has just cut the text to fit, so its width is remembered.
             const double width = measure.textWidth(font, text);
@@ -193,11 +183,14 @@ struct PageWriter::State {
             // Only a text that does not fit is clipped: a clip costs a PDF or a printer a
             // saved and restored graphics state, and most texts were cut to fit.
             const bool fits = x >= start && x + width <= end;
-            drawText(text, x, baseline(), fits ? QRectF() : QRectF(QPointF(start, cell.top()), QPointF(end, cell.bottom())));
+            drawText(text, x, baseline(),
+                     fits ? QRectF()
+                          : QRectF(QPointF(start, cell.top()), QPointF(end, cell.bottom())));
         }
         const Borders &borders = tab.stop.borders;
         drawCellLines(cell, borders.left ? std::optional(0.0) : std::nullopt,
-                      borders.right ? std::optional(0.0) : std::nullopt, borders.top ? std::optional(0.0) : std::nullopt,
+                      borders.right ? std::optional(0.0) : std::nullopt,
+                      borders.top ? std::optional(0.0) : std::nullopt,
                       borders.bottom ? std::optional(0.0) : std::nullopt);
     }
 
@@ -212,13 +205,6 @@ struct PageWriter::State {
             drawLine(cell.topLeft(), cell.topRight(), *top);
         if (bottom)
             drawLine(cell.bottomLeft(), cell.bottomRight(), *bottom);
-    }
-
-    const Tab *tabAt(int number) const
-    {
-        if (number < 1 || size_t(number) > tabs.size())
-            return nullptr;
-        return &tabs[size_t(number) - 1];
     }
 };
 
@@ -281,7 +267,8 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
     } catch (const std::exception &error) {
         fail(reasonOf(error));
     } catch (...) {
-        fail(QCoreApplication::translate("PageWriter", "The printout stopped on an unexpected error."));
+        fail(QCoreApplication::translate("PageWriter",
+                                         "The printout stopped on an unexpected error."));
     }
     if (documentBegun && result.outcome != PrintOutcome::Completed)
         s.surface.abandonDocument();
@@ -298,20 +285,11 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
     return result;
 }
 
-double PageWriter::pageWidth() const
-{
-    return state_->sheet.width();
-}
+double PageWriter::pageWidth() const { return state_->sheet.width(); }
 
-double PageWriter::pageHeight() const
-{
-    return state_->sheet.height();
-}
+double PageWriter::pageHeight() const { return state_->sheet.height(); }
 
-const Margins &PageWriter::margins() const
-{
-    return state_->setup.margins;
-}
+const Margins &PageWriter::margins() const { return state_->setup.margins; }
 
 void PageWriter::setFont(const FontSpec &font)
 {
@@ -323,95 +301,47 @@ void PageWriter::setFont(const FontSpec &font)
     }
 }
 
-const FontSpec &PageWriter::font() const
-{
-    return state_->font;
-}
+const FontSpec &PageWriter::font() const { return state_->font; }
 
-void PageWriter::setFontColour(const QColor &colour)
-{
-    state_->colour = colour;
-}
+void PageWriter::setFontColour(const QColor &colour) { state_->colour = colour; }
 
-QColor PageWriter::fontColour() const
-{
-    return state_->colour;
-}
+QColor PageWriter::fontColour() const { return state_->colour; }
 
-void PageWriter::setBold(bool on)
-{
-    state_->font.bold = on;
-}
+void PageWriter::setBold(bool on) { state_->font.bold = on; }
 
-void PageWriter::setItalic(bool on)
-{
-    state_->font.italic = on;
-}
+void PageWriter::setItalic(bool on) { state_->font.italic = on; }
 
-void PageWriter::setUnderline(bool on)
-{
-    state_->font.underline = on;
-}
+void PageWriter::setUnderline(bool on) { state_->font.underline = on; }
 
-void PageWriter::setStrikeOut(bool on)
-{
-    state_->font.strikeOut = on;
-}
+void PageWriter::setStrikeOut(bool on) { state_->font.strikeOut = on; }
 
 double PageWriter::textWidth(const QString &text) const
 {
     return state_->measure.textWidth(state_->font, text);
 }
 
-double PageWriter::lineHeight() const
-{
-    return state_->lineHeight();
-}
+double PageWriter::lineHeight() const { return state_->lineHeight(); }
 
-double PageWriter::descent() const
-{
-    return state_->measure.descent(state_->font);
-}
+double PageWriter::descent() const { return state_->measure.descent(state_->font); }
 
 QString PageWriter::cutToWidth(const QString &text, double width) const
 {
     return state_->measure.cutToWidth(state_->font, text, width);
 }
 
-const TextMeasure &PageWriter::measure() const
-{
-    return state_->measure;
-}
+const TextMeasure &PageWriter::measure() const { return state_->measure; }
 
-double PageWriter::linePosition() const
-{
-    return state_->position;
-}
+double PageWriter::linePosition() const { return state_->position; }
 
-void PageWriter::setLinePosition(double inches)
-{
-    state_->position = inches;
-}
+void PageWriter::setLinePosition(double inches) { state_->position = inches; }
 
-double PageWriter::sectionTop() const
-{
-    return state_->sectionTop;
-}
+double PageWriter::sectionTop() const { return state_->sectionTop; }
 
-double PageWriter::sectionBottom() const
-{
-    return state_->sectionBottom;
-}
+double PageWriter::sectionBottom() const { return state_->sectionBottom; }
 
-void PageWriter::setSectionTop(double inches)
-{
-    state_->sectionTop = inches;
-}
+void PageWriter::setSectionTop(double inches) { state_->sectionTop = inches; }
 
-void PageWriter::setSectionBottom(double inches)
-{
-    state_->sectionBottom = inches;
-}
+void PageWriter::setSectionBottom(double inches) { state_->sectionBottom = inches; }
 
 int PageWriter::linesLeft() const
 {
@@ -423,15 +353,12 @@ int PageWriter::linesLeft() const
     return lines >= double(INT_MAX) ? INT_MAX : int(lines);
 }
 
-void PageWriter::gotoFirstLine()
-{
-    state_->position = state_->sectionTop;
-}
+void PageWriter::gotoFirstLine() { state_->position = state_->sectionTop; }
 
 void PageWriter::newLine()
 {
     state_->position += state_->lineHeight();
-    state_->nextTab = 0;
+    state_->tabs.restart();
 }
 
 void PageWriter::printHeaderLine(const QString &text, Side side)
@@ -455,32 +382,13 @@ void PageWriter::printCentred(const QString &text, double x)
     printAt(text, x - textWidth(text) / 2);
 }
 
-void PageWriter::clearTabs()
-{
-    state_->tabs.clear();
-    state_->nextTab = 0;
-}
+void PageWriter::clearTabs() { state_->tabs.clear(); }
 
-void PageWriter::addTab(const TabStop &tab)
-{
-    State &s = *state_;
-    double left = s.setup.margins.left;
-    if (tab.position)
-        left = *tab.position;
-    else if (!s.tabs.empty())
-        left = s.tabs.back().left + s.tabs.back().stop.width;
-    s.tabs.push_back({tab, left});
-}
+void PageWriter::addTab(const TabStop &tab) { state_->tabs.add(tab, state_->setup.margins.left); }
 
-void PageWriter::restartTabs()
-{
-    state_->nextTab = 0;
-}
+void PageWriter::restartTabs() { state_->tabs.restart(); }
 
-void PageWriter::print(const QString &text)
-{
-    printAt(text, state_->setup.margins.left);
-}
+void PageWriter::print(const QString &text) { printAt(text, state_->setup.margins.left); }
 
 void PageWriter::printAt(const QString &text, double x)
 {
@@ -496,7 +404,7 @@ void PageWriter::printLine(const QString &text)
 void PageWriter::printCells(const QStringList &cells)
 {
     for (const QString &cell : cells) {
-        const State::Tab *tab = state_->takeNextTab();
+        const TabStops::Placed *tab = state_->tabs.takeNext();
         if (!tab)
             return;
         state_->drawCell(*tab, cell);
@@ -512,7 +420,7 @@ void PageWriter::printCellsLine(const QStringList &cells)
 void PageWriter::drawTabBoxLines(BoxLine left, BoxLine right, BoxLine top, BoxLine bottom)
 {
     State &s = *state_;
-    const State::Tab *tab = s.takeNextTab();
+    const TabStops::Placed *tab = s.tabs.takeNext();
     if (!tab)
         return;
     const auto widthOf = [](const BoxLine &line, bool tabHasIt) -> std::optional<double> {
@@ -527,37 +435,31 @@ void PageWriter::drawTabBoxLines(BoxLine left, BoxLine right, BoxLine top, BoxLi
         return std::nullopt;
     };
     const Borders &own = tab->stop.borders;
-    s.drawCellLines(s.cellOf(*tab), widthOf(left, own.left), widthOf(right, own.right), widthOf(top, own.top),
-                    widthOf(bottom, own.bottom));
+    s.drawCellLines(s.cellOf(*tab), widthOf(left, own.left), widthOf(right, own.right),
+                    widthOf(top, own.top), widthOf(bottom, own.bottom));
 }
 
 double PageWriter::tabTextStart(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
-    return found ? found->left + found->margin() : 0;
+    const TabStops::Placed *found = state_->tabs.at(tab);
+    return found ? found->textStart() : 0;
 }
 
 double PageWriter::tabTextEnd(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
-    return found ? found->left + found->stop.width - found->margin() : 0;
+    const TabStops::Placed *found = state_->tabs.at(tab);
+    return found ? found->textEnd() : 0;
 }
 
 double PageWriter::tabUsableWidth(int tab) const
 {
-    const State::Tab *found = state_->tabAt(tab);
+    const TabStops::Placed *found = state_->tabs.at(tab);
     return found ? found->stop.width - 2 * found->margin() : 0;
 }
 
-int PageWriter::tabCount() const
-{
-    return int(state_->tabs.size());
-}
+int PageWriter::tabCount() const { return state_->tabs.count(); }
 
-MemoBuffer &PageWriter::memo()
-{
-    return *state_->memo;
-}
+MemoBuffer &PageWriter::memo() { return *state_->memo; }
 
 void PageWriter::drawBitmap(const QImage &picture, const QRectF &target)
 {
@@ -572,10 +474,7 @@ void PageWriter::shade(const QRectF &rect, const QColor &colour)
     state_->drawShade(rect, colour);
 }
 
-void PageWriter::moveTo(QPointF point)
-{
-    state_->pen = point;
-}
+void PageWriter::moveTo(QPointF point) { state_->pen = point; }
 
 void PageWriter::lineTo(QPointF point)
 {
@@ -583,25 +482,13 @@ void PageWriter::lineTo(QPointF point)
     state_->pen = point;
 }
 
-void PageWriter::setOrigin(QPointF offset, const QRectF &band)
-{
-    state_->shift.set(offset, band);
-}
+void PageWriter::setOrigin(QPointF offset, const QRectF &band) { state_->shift.set(offset, band); }
 
-int PageWriter::pageNumber() const
-{
-    return state_->pageNumber;
-}
+int PageWriter::pageNumber() const { return state_->pageNumber; }
 
-bool PageWriter::aborted() const
-{
-    return state_->aborted;
-}
+bool PageWriter::aborted() const { return state_->aborted; }
 
-void PageWriter::abort()
-{
-    state_->aborted = true;
-}
+void PageWriter::abort() { state_->aborted = true; }
 
 void PageWriter::setStatusFormat(const QString &format)
 {

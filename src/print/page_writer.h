@@ -174,7 +174,10 @@ public:
     void printAt(const QString &text, double x);
     void printLine(const QString &text);
     // Each cell goes to the next tab stop, justified and clipped to it, and draws the
-    // stop's borders and shade. Cells are a list, never a tab-joined text.
+    // stop's borders and shade. Cells are a list, never a tab-joined text. Only a text
+    // wider than its stop's text area carries a clip; one that fits needs none. A cell
+    // past the last stop is not printed. An edge two neighbouring stops share is drawn
+    // once.
     void printCells(const QStringList &cells);
     void printCellsLine(const QStringList &cells);
     // Advances to the next tab and draws the chosen lines of its cell on the current line.

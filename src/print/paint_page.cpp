@@ -6,8 +6,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <iterator>
-
 #include <utility>
 #include <vector>
 
@@ -19,25 +17,24 @@ namespace {
 // and only the painter's scale differs from one device to the next.
 class PagePainter {
 public:
-    explicit PagePainter(QPainter &painter) : painter_(painter) {}
+    explicit PagePainter(QPainter &painter) : painter_(painter) { painter_.setPen(pen_); }
 
     void operator()(const TextRun &run)
     {
         if (run.text.isEmpty())
             return;
+        // Font and pen are set before the clip's state is saved, so restoring it leaves
+        // them as remembered.
+        useFont(run.font);
+        usePen(run.colour, pen_.widthF());
         const bool clipped = run.clip.isValid();
         if (clipped) {
             painter_.save();
             painter_.setClipRect(dots(run.clip), Qt::IntersectClip);
         }
-        useFont(run.font);
-        usePen(run.colour, pen_.widthF());
         painter_.drawText(dots(run.baseline), run.text);
-        if (clipped) {
+        if (clipped)
             painter_.restore();
-            painter_.setPen(pen_); // the restored state may differ from what we remember
-            current_ = nullptr;
-        }
     }
 
     void operator()(const LineItem &line)
@@ -47,7 +44,10 @@ public:
         painter_.drawLine(dots(line.from), dots(line.to));
     }
 
-    void operator()(const PictureItem &picture) { painter_.drawImage(dots(picture.target), picture.image); }
+    void operator()(const PictureItem &picture)
+    {
+        painter_.drawImage(dots(picture.target), picture.image);
+    }
 
     void operator()(const ShadeItem &shade) { painter_.fillRect(dots(shade.rect), shade.colour); }
 
@@ -70,21 +70,20 @@ private:
 
     void useFont(const FontSpec &spec)
     {
-        if (current_ && *current_ == spec)
+        if (current_ < fonts_.size() && fonts_[current_].first == spec)
             return;
-        auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto &font) { return font.first == spec; });
-        if (known == fonts_.end()) {
+        const auto known = std::find_if(fonts_.begin(), fonts_.end(),
+                                        [&](const auto &font) { return font.first == spec; });
+        current_ = size_t(known - fonts_.begin());
+        if (known == fonts_.end())
             fonts_.emplace_back(spec, qtFontOf(spec));
-            known = std::prev(fonts_.end());
-        }
-        painter_.setFont(known->second);
-        current_ = &known->first;
+        painter_.setFont(fonts_[current_].second);
     }
 
     QPainter &painter_;
     QPen pen_{Qt::black, 0, Qt::SolidLine, Qt::FlatCap};
     std::vector<std::pair<FontSpec, QFont>> fonts_;
-    const FontSpec *current_ = nullptr;
+    size_t current_ = 0; // into fonts_, none while fonts_ is empty
 };
 
 } // namespace
@@ -92,10 +91,10 @@ private:
 void paintPage(QPainter &painter, const RecordedPage &page, double dotsPerInch)
 {
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
     painter.scale(dotsPerInch / kFontDotsPerInch, dotsPerInch / kFontDotsPerInch);
     PagePainter draw(painter);
-    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap));
     for (const PageItem &item : page.items)
         std::visit(draw, item);
     painter.restore();

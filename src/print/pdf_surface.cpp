@@ -10,10 +10,7 @@ namespace numora::print {
 
 PdfSurface::PdfSurface(const QString &path) : path_(path) {}
 
-PdfSurface::~PdfSurface()
-{
-    discard();
-}
+PdfSurface::~PdfSurface() { discard(); }
 
 bool PdfSurface::openDevice()
 {
@@ -27,12 +24,14 @@ bool PdfSurface::openDevice()
     writer_ = std::make_unique<QPdfWriter>(file_.get());
     writer_->setCreator(QCoreApplication::applicationName());
     if (!writer_->setPageLayout(fullSheetLayout(sheet(), QPageSize::ExactMatch))) {
-        setErrorText(QCoreApplication::translate("PdfSurface", "The sheet size cannot be used for a PDF file."));
+        setErrorText(QCoreApplication::translate("PdfSurface",
+                                                 "The sheet size cannot be used for a PDF file."));
         discard();
         return false;
     }
     if (!painter_.begin(writer_.get())) {
-        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
+        setErrorText(
+            QCoreApplication::translate("PdfSurface", "The PDF file could not be started."));
         discard();
         return false;
     }
@@ -44,7 +43,8 @@ bool PdfSurface::deliverPage(const RecordedPage &page)
 {
     // Beginning the painter opened the first page; each later one is opened here.
     if (pagesDelivered_ > 0 && !writer_->newPage()) {
-        setErrorText(QCoreApplication::translate("PdfSurface", "The PDF file could not take another page."));
+        setErrorText(
+            QCoreApplication::translate("PdfSurface", "The PDF file could not take another page."));
         return false;
     }
     ++pagesDelivered_;
@@ -67,10 +67,7 @@ bool PdfSurface::closeDevice()
     return true;
 }
 
-void PdfSurface::abandonDevice()
-{
-    discard();
-}
+void PdfSurface::abandonDevice() { discard(); }
 
 bool PdfSurface::fileIsSound()
 {

@@ -22,10 +22,7 @@ bool RecordingSurface::closeDevice()
     return true;
 }
 
-void RecordingSurface::abandonDevice()
-{
-    abandoned_ = true;
-}
+void RecordingSurface::abandonDevice() { abandoned_ = true; }
 
 template <typename Item>
 std::vector<Item> RecordingSurface::itemsOf(int page) const
@@ -38,10 +35,7 @@ std::vector<Item> RecordingSurface::itemsOf(int page) const
     return found;
 }
 
-std::vector<TextRun> RecordingSurface::textRuns(int page) const
-{
-    return itemsOf<TextRun>(page);
-}
+std::vector<TextRun> RecordingSurface::textRuns(int page) const { return itemsOf<TextRun>(page); }
 
 QStringList RecordingSurface::texts(int page) const
 {
@@ -51,10 +45,7 @@ QStringList RecordingSurface::texts(int page) const
     return found;
 }
 
-std::vector<LineItem> RecordingSurface::lines(int page) const
-{
-    return itemsOf<LineItem>(page);
-}
+std::vector<LineItem> RecordingSurface::lines(int page) const { return itemsOf<LineItem>(page); }
 
 std::vector<QRectF> RecordingSurface::pictureRects(int page) const
 {
@@ -64,9 +55,6 @@ std::vector<QRectF> RecordingSurface::pictureRects(int page) const
     return found;
 }
 
-std::vector<ShadeItem> RecordingSurface::shades(int page) const
-{
-    return itemsOf<ShadeItem>(page);
-}
+std::vector<ShadeItem> RecordingSurface::shades(int page) const { return itemsOf<ShadeItem>(page); }
 
 } // namespace numora::print

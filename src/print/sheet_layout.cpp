@@ -8,7 +8,8 @@ QPageLayout fullSheetLayout(const SheetSetup &sheet, QPageSize::SizeMatchPolicy 
     const bool landscape = sheet.orientation == Orientation::Landscape;
     const QSizeF portrait = landscape ? sheet.inches.transposed() : sheet.inches;
     QPageLayout layout(QPageSize(portrait, QPageSize::Inch, QString(), match),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch);
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Inch);
     layout.setMode(QPageLayout::FullPageMode);
     return layout;
 }

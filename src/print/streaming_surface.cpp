@@ -23,10 +23,7 @@ bool StreamingSurface::endPage()
     return delivered;
 }
 
-bool StreamingSurface::endDocument()
-{
-    return closeDevice();
-}
+bool StreamingSurface::endDocument() { return closeDevice(); }
 
 void StreamingSurface::abandonDocument()
 {
@@ -34,24 +31,12 @@ void StreamingSurface::abandonDocument()
     abandonDevice();
 }
 
-void StreamingSurface::text(const TextRun &run)
-{
-    page_.items.emplace_back(run);
-}
+void StreamingSurface::text(const TextRun &run) { page_.items.emplace_back(run); }
 
-void StreamingSurface::line(const LineItem &line)
-{
-    page_.items.emplace_back(line);
-}
+void StreamingSurface::line(const LineItem &line) { page_.items.emplace_back(line); }
 
-void StreamingSurface::picture(const PictureItem &picture)
-{
-    page_.items.emplace_back(picture);
-}
+void StreamingSurface::picture(const PictureItem &picture) { page_.items.emplace_back(picture); }
 
-void StreamingSurface::shade(const ShadeItem &shade)
-{
-    page_.items.emplace_back(shade);
-}
+void StreamingSurface::shade(const ShadeItem &shade) { page_.items.emplace_back(shade); }
 
 } // namespace numora::print

@@ -73,7 +73,9 @@ QString TextMeasure::cutToWidth(const FontSpec &font, const QString &text, doubl
         }
         return std::min(wanted, clusterEnds.size());
     };
-    const auto dotsUpTo = [&](size_t clusters) { return dotsOf(index, text.left(clusterEnds[clusters - 1])); };
+    const auto dotsUpTo = [&](size_t clusters) {
+        return dotsOf(index, text.left(clusterEnds[clusters - 1]));
+    };
 
     // A bracket of cluster counts: `fitting` fits, `tooLong` does not.
     size_t fitting = 0;
@@ -107,7 +109,8 @@ QString TextMeasure::cutToWidth(const FontSpec &font, const QString &text, doubl
         size_t probe = fitting + (tooLong - fitting) / 2;
         if (guided && tooLongDots > fittingDots) {
             const double share = (limit - fittingDots) / (tooLongDots - fittingDots);
-            probe = std::clamp(fitting + size_t(share * double(tooLong - fitting)), fitting + 1, tooLong - 1);
+            probe = std::clamp(fitting + size_t(share * double(tooLong - fitting)), fitting + 1,
+                               tooLong - 1);
         }
         const double dots = dotsUpTo(probe);
         if (dots <= limit) {

@@ -15,10 +15,11 @@ const QRegularExpression kSpaces(QStringLiteral("\\s+"));
 QString notes(int words)
 {
     // Words of varied lengths, as collectors write them.
-    const QStringList vocabulary{QStringLiteral("obverse"), QStringLiteral("a"), QStringLiteral("reverse"),
-                                 QStringLiteral("uncirculated"), QStringLiteral("of"), QStringLiteral("1883"),
-                                 QStringLiteral("Liberty"), QStringLiteral("head"), QStringLiteral("nickel,"),
-                                 QStringLiteral("without"), QStringLiteral("\"CENTS\";"), QStringLiteral("toned")};
+    const QStringList vocabulary{
+        QStringLiteral("obverse"),      QStringLiteral("a"),          QStringLiteral("reverse"),
+        QStringLiteral("uncirculated"), QStringLiteral("of"),         QStringLiteral("1883"),
+        QStringLiteral("Liberty"),      QStringLiteral("head"),       QStringLiteral("nickel,"),
+        QStringLiteral("without"),      QStringLiteral("\"CENTS\";"), QStringLiteral("toned")};
     QStringList text;
     for (int i = 0; i < words; ++i)
         text << vocabulary[(i * 7 + i / 5) % vocabulary.size()];
@@ -44,31 +45,33 @@ protected:
     {
         PageWriter writer(surface, pageOfLines(linesPerPage));
         qsizetype resume = 0;
-        const PrintResult result = writer.run(PageEvents{
-            [&] {
-                FontSpec font;
-                font.pointSize = 12;
-                writer.setFont(font);
-            },
-            {}, {},
-            [&] {
-                EXPECT_EQ(writer.linesLeft(), linesPerPage);
-                MemoBuffer &memo = writer.memo();
-                memo.load(text);
-                memo.setPosition(resume);
-                memo.setBounds(kLeft, kRight);
-                resume = memo.print(writer.linesLeft());
-                EXPECT_EQ(resume == 0, memo.finished());
-                return resume != 0;
-            },
-            {}});
+        const PrintResult result =
+            writer.run(PageEvents{[&] {
+                                      FontSpec font;
+                                      font.pointSize = 12;
+                                      writer.setFont(font);
+                                  },
+                                  {},
+                                  {},
+                                  [&] {
+                                      EXPECT_EQ(writer.linesLeft(), linesPerPage);
+                                      MemoBuffer &memo = writer.memo();
+                                      memo.load(text);
+                                      memo.setPosition(resume);
+                                      memo.setBounds(kLeft, kRight);
+                                      resume = memo.print(writer.linesLeft());
+                                      EXPECT_EQ(resume == 0, memo.finished());
+                                      return resume != 0;
+                                  },
+                                  {}});
         EXPECT_EQ(result.outcome, PrintOutcome::Completed);
         std::vector<QStringList> pages;
         for (int page = 0; page < surface.pageCount(); ++page) {
             pages.push_back(surface.texts(page));
             for (const TextRun &run : surface.textRuns(page)) {
                 EXPECT_DOUBLE_EQ(run.baseline.x(), kLeft);
-                EXPECT_LE(writer.measure().textWidth(run.font, run.text), kRight - kLeft) << run.text.toStdString();
+                EXPECT_LE(writer.measure().textWidth(run.font, run.text), kRight - kLeft)
+                    << run.text.toStdString();
             }
         }
         return pages;
@@ -97,14 +100,17 @@ TEST_F(MemoTest, WrappedTextResumedOnEachPageKeepsEveryWordInOrder)
 
 TEST_F(MemoTest, AWordLongerThanTheBoundsIsBroken)
 {
-    const QString word = QStringLiteral("Numismatic") + QString(60, u'x') + QStringLiteral("e\u0301\u00e9\u00e9");
-    const std::vector<QStringList> pages = printOverPages(QStringLiteral("a ") + word + QStringLiteral(" b"), 3);
+    const QString word =
+        QStringLiteral("Numismatic") + QString(60, u'x') + QStringLiteral("e\u0301\u00e9\u00e9");
+    const std::vector<QStringList> pages =
+        printOverPages(QStringLiteral("a ") + word + QStringLiteral(" b"), 3);
     QStringList lines;
     for (const QStringList &page : pages)
         lines += page;
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("a"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Numismatic"))) << "the long word starts a line of its own";
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Numismatic")))
+        << "the long word starts a line of its own";
     EXPECT_EQ(lines.join(QString()), QStringLiteral("a") + word + QStringLiteral(" b"));
 }
 
@@ -117,7 +123,9 @@ TEST_F(MemoTest, LineBreaksEndLinesAndEmptyTextPrintsNothing)
     };
     const Case cases[] = {
         {QString(), 0, {}},
-        {QStringLiteral("one\n\ntwo\r\nthree\n"), 4, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}},
+        {QStringLiteral("one\n\ntwo\r\nthree\n"),
+         4,
+         {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}},
         {QStringLiteral("tab\tin\rnotes"), 2, {QStringLiteral("tab in"), QStringLiteral("notes")}},
     };
     for (const Case &c : cases) {

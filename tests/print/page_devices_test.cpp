@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace numora::print;
 using numora::test::TempFolder;
 
@@ -29,7 +32,8 @@ QImage logo()
 }
 
 // A few pages holding one of everything a page can hold; the same picture on each page.
-PrintResult printSample(PrintSurface &surface, int pages, Orientation orientation = Orientation::Portrait,
+PrintResult printSample(PrintSurface &surface, int pages,
+                        Orientation orientation = Orientation::Portrait,
                         const std::function<void(PageWriter &)> &onPage = {})
 {
     PageWriter writer(surface, PageSetup{PaperCode::Letter, QSizeF(), orientation, Margins{}});
@@ -40,13 +44,17 @@ PrintResult printSample(PrintSurface &surface, int pages, Orientation orientatio
             font.pointSize = 11;
             writer.setFont(font);
         },
-        [&] { writer.printHeaderLine(QStringLiteral("Page %1").arg(writer.pageNumber()), Side::Right); },
+        [&] {
+            writer.printHeaderLine(QStringLiteral("Page %1").arg(writer.pageNumber()), Side::Right);
+        },
         {},
         [&] {
             writer.clearTabs();
-            writer.addTab(TabStop{1.0, Justify::Left, 2, 4, Borders{true, true, true, true}, QColor(230, 230, 230)});
+            writer.addTab(TabStop{1.0, Justify::Left, 2, 4, Borders{true, true, true, true},
+                                  QColor(230, 230, 230)});
             writer.addTab(TabStop{std::nullopt, Justify::Right, 1.2, 4, Borders{}, std::nullopt});
-            writer.printCellsLine({QStringLiteral("Morgan dollar é\u0301"), QStringLiteral("1,234.50")});
+            writer.printCellsLine(
+                {QStringLiteral("Morgan dollar é\u0301"), QStringLiteral("1,234.50")});
             writer.setBold(true);
             writer.printLine(QStringLiteral("Buffalo nickel %1").arg(writer.pageNumber()));
             writer.setBold(false);
@@ -125,17 +133,19 @@ TEST(PageSpool, TheFileIsRemovedWhenTheSpoolGoesOrTheJobIsCancelled)
         ASSERT_EQ(printSample(spool, 2).outcome, PrintOutcome::Completed);
         fileName = spool.fileName();
         EXPECT_TRUE(QFile::exists(fileName));
-        EXPECT_EQ(QFile::permissions(fileName) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        EXPECT_EQ(QFile::permissions(fileName) & (QFile::ReadOther | QFile::ReadGroup),
+                  QFile::Permissions());
     }
     EXPECT_FALSE(QFile::exists(fileName));
 
     PageSpool spool;
-    const PrintResult cancelled = printSample(spool, 5, Orientation::Portrait, [&](PageWriter &writer) {
-        if (writer.pageNumber() == 3) {
-            fileName = spool.fileName();
-            writer.abort();
-        }
-    });
+    const PrintResult cancelled =
+        printSample(spool, 5, Orientation::Portrait, [&](PageWriter &writer) {
+            if (writer.pageNumber() == 3) {
+                fileName = spool.fileName();
+                writer.abort();
+            }
+        });
     EXPECT_EQ(cancelled.outcome, PrintOutcome::Cancelled);
     EXPECT_FALSE(QFile::exists(fileName));
     EXPECT_EQ(spool.pageCount(), 0);
@@ -158,17 +168,21 @@ TEST(PdfSurface, WritesEveryPageOnTheWholeSheet)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("report.pdf")});
 
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     if (pdfinfo.isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     const QString info = runTool(pdfinfo, {path});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
-    const QString text = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
+    const QString text = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                                 {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Buffalo nickel 3"))) << text.toStdString();
-    const QString fonts = runTool(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
+    const QString fonts =
+        runTool(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
 }
 
@@ -187,7 +201,8 @@ TEST(PdfSurface, ACancelledJobLeavesNoFileAndTheOldOneUntouched)
             writer.abort();
     });
     EXPECT_EQ(result.outcome, PrintOutcome::Cancelled);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("report.pdf")});
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("yesterday's report"));
@@ -199,10 +214,59 @@ TEST(PdfSurface, AnUnwritablePathFailsWithTheReason)
     PdfSurface pdf(folder.file(QStringLiteral("no such folder/report.pdf")));
     bool afterPrint = false;
     PageWriter writer(pdf, PageSetup{});
-    const PrintResult result = writer.run(PageEvents{{}, {}, {}, [] { return false; }, [&] { afterPrint = true; }});
+    const PrintResult result =
+        writer.run(PageEvents{{}, {}, {}, [] { return false; }, [&] { afterPrint = true; }});
     EXPECT_EQ(result.outcome, PrintOutcome::Failed);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(afterPrint);
+}
+
+// Files may grow only so far while it lives, as on a full disk: a write past the limit
+// fails (and the signal that would end the process is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(PageDevices, AWriteThatFailsFailsTheJobWithTheReasonAndLeavesNoFile)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("report.pdf"));
+    PdfSurface pdf(path);
+    PageSpool spool;
+    for (PrintSurface *surface : std::initializer_list<PrintSurface *>{&pdf, &spool}) {
+        PrintResult result;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            result = printSample(*surface, 400, Orientation::Portrait, [&](PageWriter &writer) {
+                for (int line = 0; line < 40; ++line)
+                    writer.printLine(QStringLiteral("Half cent, draped bust, %1").arg(line));
+            });
+        }
+        EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+        EXPECT_LT(result.pages, 400)
+            << (surface == &pdf ? "pdf" : "spool") << " " << result.error.toStdString();
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(spool.fileName().isEmpty());
+    EXPECT_EQ(spool.pageCount(), 0);
 }
 
 // The box of everything not white.
@@ -234,7 +298,8 @@ TEST(PaintPage, TextIsPaintedWithinItsMeasuredWidthAtEveryScale)
     font.pointSize = 14;
     const QString text = QStringLiteral("HHHHHHHHHHHHHHHHHHHH");
     const double width = TextMeasure().textWidth(font, text);
-    const RecordedPage page{QSizeF(5, 1), {TextRun{text, font, Qt::black, QPointF(0.5, 0.5), QRectF()}}};
+    const RecordedPage page{QSizeF(5, 1),
+                            {TextRun{text, font, Qt::black, QPointF(0.5, 0.5), QRectF()}}};
     for (double dotsPerInch : {72.0, 144.0, 300.0, 600.0}) {
         SCOPED_TRACE(dotsPerInch);
         const QRect ink = inkOf(painted(page, dotsPerInch));
@@ -247,18 +312,22 @@ TEST(PaintPage, TextIsPaintedWithinItsMeasuredWidthAtEveryScale)
 TEST(PaintPage, TwiceTheResolutionDrawsTwiceAsLarge)
 {
     FontSpec font;
-    const RecordedPage page{QSizeF(4, 3),
-                            {TextRun{QStringLiteral("Indian Head cent"), font, Qt::black, QPointF(1, 1), QRectF()},
-                             LineItem{QPointF(0.5, 2), QPointF(3.5, 2.5), 0.02}}};
+    const RecordedPage page{
+        QSizeF(4, 3),
+        {TextRun{QStringLiteral("Indian Head cent"), font, Qt::black, QPointF(1, 1), QRectF()},
+         LineItem{QPointF(0.5, 2), QPointF(3.5, 2.5), 0.02}}};
     const QRect small = inkOf(painted(page, 72));
     const QRect large = inkOf(painted(page, 144));
     ASSERT_FALSE(small.isEmpty());
-    for (auto [one, two] : {std::pair{small.left(), large.left()}, {small.top(), large.top()},
-                            {small.right() + 1, large.right() + 1}, {small.bottom() + 1, large.bottom() + 1}})
+    for (auto [one, two] : {std::pair{small.left(), large.left()},
+                            {small.top(), large.top()},
+                            {small.right() + 1, large.right() + 1},
+                            {small.bottom() + 1, large.bottom() + 1}})
         EXPECT_NEAR(two, 2 * one, 2);
 
-    const RecordedPage clipped{QSizeF(4, 3), {TextRun{QStringLiteral("Indian Head cent"), font, Qt::black, QPointF(1, 1),
-                                                      QRectF(1, 0.5, 0.3, 1)}}};
+    const RecordedPage clipped{QSizeF(4, 3),
+                               {TextRun{QStringLiteral("Indian Head cent"), font, Qt::black,
+                                        QPointF(1, 1), QRectF(1, 0.5, 0.3, 1)}}};
     EXPECT_LE(inkOf(painted(clipped, 144)).right(), qCeil(1.3 * 144));
 }
 

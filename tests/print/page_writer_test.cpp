@@ -50,7 +50,8 @@ TEST(PageSizes, PaperCodesAndOrientation)
         EXPECT_NEAR(size.height(), c.inches.height(), 0.01);
 
         RecordingSurface surface;
-        PageWriter landscape(surface, PageSetup{c.code, c.custom, Orientation::Landscape, Margins{}});
+        PageWriter landscape(surface,
+                             PageSetup{c.code, c.custom, Orientation::Landscape, Margins{}});
         EXPECT_NEAR(landscape.pageWidth(), c.inches.height(), 0.01);
         EXPECT_NEAR(landscape.pageHeight(), c.inches.width(), 0.01);
     }
@@ -65,8 +66,9 @@ TEST(PageWriter, LinesLeftFollowsTheFormula)
     };
     // bottom 10; trunc((bottom - position) / (points / 60)) + 1, 0 past the bottom.
     const Case cases[] = {
-        {1, 12, 46},    {9.8, 12, 2},   {9.81, 12, 1}, {10, 12, 1},      {10.0001, 12, 0},
-        {11, 12, 0},    {1, 10, 55},    {9.9, 6, 2},   {9.95, 6, 1},   {-5, 12, 76},     {1, 0.2, 541}, // below one point: one point
+        {1, 12, 46}, {9.8, 12, 2}, {9.81, 12, 1}, {10, 12, 1},  {10.0001, 12, 0}, {11, 12, 0},
+        {1, 10, 55}, {9.9, 6, 2},  {9.95, 6, 1},  {-5, 12, 76}, {1, 0.2, 541}, // below one point:
+                                                                               // one point
     };
     RecordingSurface surface;
     PageWriter writer(surface, letter());
@@ -101,16 +103,18 @@ TEST(PageWriter, LinesFillPagesInOrderAndEachPageStartsAtTheTopMargin)
     RecordingSurface surface;
     PageWriter writer(surface, letter());
     int next = 0;
-    const PrintResult result = writer.run(PageEvents{
-        [&] { writer.setFont(arial(12)); }, {}, {},
-        [&] {
-            EXPECT_DOUBLE_EQ(writer.linePosition(), 1);
-            EXPECT_DOUBLE_EQ(writer.sectionBottom(), 10);
-            while (writer.linesLeft() > 0 && next < 100)
-                writer.printLine(QString::number(next++));
-            return next < 100;
-        },
-        {}});
+    const PrintResult result =
+        writer.run(PageEvents{[&] { writer.setFont(arial(12)); },
+                              {},
+                              {},
+                              [&] {
+                                  EXPECT_DOUBLE_EQ(writer.linePosition(), 1);
+                                  EXPECT_DOUBLE_EQ(writer.sectionBottom(), 10);
+                                  while (writer.linesLeft() > 0 && next < 100)
+                                      writer.printLine(QString::number(next++));
+                                  return next < 100;
+                              },
+                              {}});
     EXPECT_EQ(result.outcome, PrintOutcome::Completed);
     ASSERT_EQ(surface.pageCount(), 3);
     EXPECT_EQ(result.pages, 3);
@@ -132,7 +136,8 @@ TEST(PageWriter, LinesFillPagesInOrderAndEachPageStartsAtTheTopMargin)
 TEST(PageWriter, HeaderAndFooterLinesSitOutsideTheSectionAtTheMargins)
 {
     RecordingSurface surface;
-    PageWriter writer(surface, PageSetup{PaperCode::Letter, QSizeF(), Orientation::Landscape, Margins{0.5, 1, 0.75, 1.25}});
+    PageWriter writer(surface, PageSetup{PaperCode::Letter, QSizeF(), Orientation::Landscape,
+                                         Margins{0.5, 1, 0.75, 1.25}});
     const auto header = [&] {
         writer.setFont(arial(8));
         writer.setSectionTop(1 - writer.lineHeight());
@@ -145,7 +150,8 @@ TEST(PageWriter, HeaderAndFooterLinesSitOutsideTheSectionAtTheMargins)
         writer.setSectionBottom(writer.sectionBottom() + writer.lineHeight());
         writer.printFooterLine(QStringLiteral("Bottom"), Side::Right);
     };
-    ASSERT_EQ(writer.run(PageEvents{{}, header, footer, [] { return false; }, {}}).outcome, PrintOutcome::Completed);
+    ASSERT_EQ(writer.run(PageEvents{{}, header, footer, [] { return false; }, {}}).outcome,
+              PrintOutcome::Completed);
 
     const std::vector<TextRun> runs = surface.textRuns(0);
     ASSERT_EQ(runs.size(), 3u);
@@ -154,10 +160,12 @@ TEST(PageWriter, HeaderAndFooterLinesSitOutsideTheSectionAtTheMargins)
     // The header line ends at the section top (one line above the top margin here).
     EXPECT_NEAR(runs[0].baseline.y(), 1 - line - descent, kTolerance);
     EXPECT_DOUBLE_EQ(runs[0].baseline.x(), 0.5);
-    EXPECT_NEAR(runs[1].baseline.x() + writer.textWidth(QStringLiteral("Page 1")), 11 - 0.75, kTolerance);
+    EXPECT_NEAR(runs[1].baseline.x() + writer.textWidth(QStringLiteral("Page 1")), 11 - 0.75,
+                kTolerance);
     // The footer line starts at the section bottom (one line below the bottom margin).
     EXPECT_NEAR(runs[2].baseline.y(), 8.5 - 1.25 + line + line - descent, kTolerance);
-    EXPECT_NEAR(runs[2].baseline.x() + writer.textWidth(QStringLiteral("Bottom")), 11 - 0.75, kTolerance);
+    EXPECT_NEAR(runs[2].baseline.x() + writer.textWidth(QStringLiteral("Bottom")), 11 - 0.75,
+                kTolerance);
 }
 
 class TabsTest : public testing::Test {
@@ -168,8 +176,10 @@ protected:
         writer.setFont(arial(10));
         writer.setLinePosition(2);
         writer.addTab(TabStop{1.5, Justify::Left, 2, 4, Borders{}, std::nullopt});
-        writer.addTab(TabStop{std::nullopt, Justify::Right, 1.5, 0, Borders{true, true, true, true}, std::nullopt});
-        writer.addTab(TabStop{std::nullopt, Justify::Centre, 1, 10, Borders{false, true, false, true}, QColor(Qt::gray)});
+        writer.addTab(TabStop{std::nullopt, Justify::Right, 1.5, 0, Borders{true, true, true, true},
+                              std::nullopt});
+        writer.addTab(TabStop{std::nullopt, Justify::Centre, 1, 10,
+                              Borders{false, true, false, true}, QColor(Qt::gray)});
     }
     std::vector<PageItem> drawn()
     {
@@ -188,7 +198,8 @@ TEST_F(TabsTest, TextStartEndAndUsableWidth)
         int tab;
         double start, end, usable;
     };
-    const Case cases[] = {{1, 1.54, 3.46, 1.92}, {2, 3.5, 5, 1.5}, {3, 5.1, 5.9, 0.8}, {0, 0, 0, 0}, {4, 0, 0, 0}};
+    const Case cases[] = {
+        {1, 1.54, 3.46, 1.92}, {2, 3.5, 5, 1.5}, {3, 5.1, 5.9, 0.8}, {0, 0, 0, 0}, {4, 0, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
         EXPECT_NEAR(writer.tabTextStart(c.tab), c.start, kTolerance);
@@ -199,8 +210,10 @@ TEST_F(TabsTest, TextStartEndAndUsableWidth)
 
 TEST_F(TabsTest, CellsAreJustifiedAndClippedToTheirStopWithItsLinesAndShade)
 {
-    const QString longText = QStringLiteral("A description far too long for a column of two inches");
-    writer.printCells({longText, QStringLiteral("12.50"), QStringLiteral("mid"), QStringLiteral("no tab for me")});
+    const QString longText =
+        QStringLiteral("A description far too long for a column of two inches");
+    writer.printCells({longText, QStringLiteral("12.50"), QStringLiteral("mid"),
+                       QStringLiteral("no tab for me")});
     const double width = writer.textWidth(QStringLiteral("12.50"));
     const double middle = writer.textWidth(QStringLiteral("mid"));
     const double line = 10 / 60.0;
@@ -228,7 +241,7 @@ TEST_F(TabsTest, CellsAreJustifiedAndClippedToTheirStopWithItsLinesAndShade)
 
     // Tab 2 has all four lines, tab 3 its right and bottom ones.
     const std::vector<std::pair<QPointF, QPointF>> expectedLines{
-        {{3.5, 2}, {3.5, 2 + line}}, {{5, 2}, {5, 2 + line}},     {{3.5, 2}, {5, 2}},
+        {{3.5, 2}, {3.5, 2 + line}},      {{5, 2}, {5, 2 + line}}, {{3.5, 2}, {5, 2}},
         {{3.5, 2 + line}, {5, 2 + line}}, {{6, 2}, {6, 2 + line}}, {{5, 2 + line}, {6, 2 + line}}};
     ASSERT_EQ(lines.size(), expectedLines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -253,15 +266,19 @@ TEST_F(TabsTest, ANewLineOrARestartGoesBackToTheFirstTab)
         if (auto *run = std::get_if<TextRun>(&item))
             starts.push_back(run->baseline.x());
     }
-    EXPECT_EQ(starts, (std::vector<double>{1.54, 5 - writer.textWidth(QStringLiteral("b")), 1.54, 1.54}));
+    EXPECT_EQ(starts,
+              (std::vector<double>{1.54, 5 - writer.textWidth(QStringLiteral("b")), 1.54, 1.54}));
 }
 
 TEST_F(TabsTest, BoxLinesTakeTheirWidthOrTheTabsOwnLines)
 {
     const double line = 10 / 60.0;
-    writer.drawTabBoxLines(BoxLine::ofWidth(0.02), BoxLine::none(), BoxLine::tabOwn(), BoxLine::tabOwn());
-    writer.drawTabBoxLines(BoxLine::none(), BoxLine::tabOwn(), BoxLine::ofWidth(0.01), BoxLine::none());
-    writer.drawTabBoxLines(BoxLine::tabOwn(), BoxLine::tabOwn(), BoxLine::tabOwn(), BoxLine::tabOwn());
+    writer.drawTabBoxLines(BoxLine::ofWidth(0.02), BoxLine::none(), BoxLine::tabOwn(),
+                           BoxLine::tabOwn());
+    writer.drawTabBoxLines(BoxLine::none(), BoxLine::tabOwn(), BoxLine::ofWidth(0.01),
+                           BoxLine::none());
+    writer.drawTabBoxLines(BoxLine::tabOwn(), BoxLine::tabOwn(), BoxLine::tabOwn(),
+                           BoxLine::tabOwn());
     std::vector<LineItem> lines;
     for (const PageItem &item : drawn())
         lines.push_back(std::get<LineItem>(item));
@@ -270,10 +287,11 @@ TEST_F(TabsTest, BoxLinesTakeTheirWidthOrTheTabsOwnLines)
         QPointF from, to;
         double width;
     };
-    const std::vector<Expected> expected{
-        {{1.5, 2}, {1.5, 2 + line}, 0.02},   {{5, 2}, {5, 2 + line}, 0},
-        {{3.5, 2}, {5, 2}, 0.01},            {{6, 2}, {6, 2 + line}, 0},
-        {{5, 2 + line}, {6, 2 + line}, 0}};
+    const std::vector<Expected> expected{{{1.5, 2}, {1.5, 2 + line}, 0.02},
+                                         {{5, 2}, {5, 2 + line}, 0},
+                                         {{3.5, 2}, {5, 2}, 0.01},
+                                         {{6, 2}, {6, 2 + line}, 0},
+                                         {{5, 2 + line}, {6, 2 + line}, 0}};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -292,10 +310,10 @@ TEST(PageWriter, AnOriginShiftMovesAndClipsEverythingToItsBand)
     const QRectF band(3, 4, 2.5, 1);
     writer.setOrigin(QPointF(2, 3), band);
     writer.setLinePosition(1.2);
-    writer.print(QStringLiteral("label"));     // at the label's own left margin of 1
+    writer.print(QStringLiteral("label")); // at the label's own left margin of 1
     writer.moveTo(QPointF(0.5, 1.5));
-    writer.lineTo(QPointF(5.5, 1.5));           // crosses the band's both sides
-    writer.lineTo(QPointF(5.5, 9));             // never inside the band
+    writer.lineTo(QPointF(5.5, 1.5)); // crosses the band's both sides
+    writer.lineTo(QPointF(5.5, 9));   // never inside the band
     QImage picture(100, 50, QImage::Format_RGB32);
     picture.fill(Qt::white);
     writer.drawBitmap(picture, QRectF(3, 1, 1, 0.5)); // right half outside the band
@@ -345,7 +363,8 @@ TEST(PageWriter, ASharedCellEdgeIsDrawnOnceButTheSameLineOnAnotherLabelIsNot)
     std::vector<double> xs;
     std::vector<double> ys;
     for (const LineItem &line : surface.lines(0))
-        (line.from.x() == line.to.x() ? xs : ys).push_back(line.from.x() == line.to.x() ? line.from.x() : line.from.y());
+        (line.from.x() == line.to.x() ? xs : ys)
+            .push_back(line.from.x() == line.to.x() ? line.from.x() : line.from.y());
     EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(ys, (std::vector<double>{1.5, 3.5}));
 }
@@ -379,17 +398,24 @@ TEST(PageWriterRun, EventsRunInOrderAndAfterPrintRunsOnEveryPath)
         QString events;
         int pages;
     };
-    const QString full = QStringLiteral("before,header1,body1,footer1,header2,body2,footer2,header3,body3,footer3,after");
+    const QString full = QStringLiteral(
+        "before,header1,body1,footer1,header2,body2,footer2,header3,body3,footer3,after");
     const Case cases[] = {
         {"completed", Stop::None, PrintOutcome::Completed, {}, full, 3},
-        {"aborted in the body", Stop::Abort, PrintOutcome::Cancelled, {},
+        {"aborted in the body",
+         Stop::Abort,
+         PrintOutcome::Cancelled,
+         {},
+         QStringLiteral("before,header1,body1,footer1,header2,body2,after"),
+         1},
+        {"an event throws", Stop::Throw, PrintOutcome::Failed,
+         QStringLiteral("Record locked by another user."),
          QStringLiteral("before,header1,body1,footer1,header2,body2,after"), 1},
-        {"an event throws", Stop::Throw, PrintOutcome::Failed, QStringLiteral("Record locked by another user."),
-         QStringLiteral("before,header1,body1,footer1,header2,body2,after"), 1},
-        {"the device fails", Stop::DeviceFails, PrintOutcome::Failed, QStringLiteral("No space left on device"),
+        {"the device fails", Stop::DeviceFails, PrintOutcome::Failed,
+         QStringLiteral("No space left on device"),
          QStringLiteral("before,header1,body1,footer1,header2,body2,footer2,after"), 1},
-        {"no document", Stop::DocumentRefused, PrintOutcome::Failed, QStringLiteral("No space left on device"),
-         QStringLiteral("before,after"), 0},
+        {"no document", Stop::DocumentRefused, PrintOutcome::Failed,
+         QStringLiteral("No space left on device"), QStringLiteral("before,after"), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,19 +425,19 @@ TEST(PageWriterRun, EventsRunInOrderAndAfterPrintRunsOnEveryPath)
         PageWriter writer(surface, letter());
         QStringList events;
         const auto page = [&writer] { return QString::number(writer.pageNumber()); };
-        const PrintResult result = writer.run(PageEvents{
-            [&] { events << QStringLiteral("before"); },
-            [&] { events << QStringLiteral("header") + page(); },
-            [&] { events << QStringLiteral("footer") + page(); },
-            [&] {
-                events << QStringLiteral("body") + page();
-                if (writer.pageNumber() == 2 && c.stop == Stop::Abort)
-                    writer.abort();
-                if (writer.pageNumber() == 2 && c.stop == Stop::Throw)
-                    throw std::runtime_error("Record locked by another user.");
-                return writer.pageNumber() < 3;
-            },
-            [&] { events << QStringLiteral("after"); }});
+        const PrintResult result = writer.run(
+            PageEvents{[&] { events << QStringLiteral("before"); },
+                       [&] { events << QStringLiteral("header") + page(); },
+                       [&] { events << QStringLiteral("footer") + page(); },
+                       [&] {
+                           events << QStringLiteral("body") + page();
+                           if (writer.pageNumber() == 2 && c.stop == Stop::Abort)
+                               writer.abort();
+                           if (writer.pageNumber() == 2 && c.stop == Stop::Throw)
+                               throw std::runtime_error("Record locked by another user.");
+                           return writer.pageNumber() < 3;
+                       },
+                       [&] { events << QStringLiteral("after"); }});
         EXPECT_EQ(events.join(u','), c.events);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error, c.error);
@@ -446,7 +472,9 @@ TEST(PageWriterRun, EventsAreServedAtMostAboutEveryThirtyMilliseconds)
     PageWriter writer(surface, letter());
     int served = 0;
     int bodies = 0;
-    ASSERT_EQ(writer.run(PageEvents{{}, {}, {}, [&] { return ++bodies < 200; }, {}}, RunControl{[&] { ++served; }, {}})
+    ASSERT_EQ(writer
+                  .run(PageEvents{{}, {}, {}, [&] { return ++bodies < 200; }, {}},
+                       RunControl{[&] { ++served; }, {}})
                   .outcome,
               PrintOutcome::Completed);
     EXPECT_GE(served, 1); // at the first page, so the window shows the job has begun
@@ -459,9 +487,15 @@ TEST(PageWriterRun, StatusFillsInThePageAndBothLines)
     PageWriter writer(surface, letter());
     QStringList statuses;
     ASSERT_EQ(writer
-                  .run(PageEvents{[&] { writer.setStatusFormat(QStringLiteral("Printing Page %p\r%0\r%1 100%")); }, {}, {},
+                  .run(PageEvents{[&] {
+                                      writer.setStatusFormat(
+                                          QStringLiteral("Printing Page %p\r%0\r%1 100%"));
+                                  },
+                                  {},
+                                  {},
                                   [&] {
-                                      writer.setStatusLine(0, QStringLiteral("Printing Report Page"));
+                                      writer.setStatusLine(0,
+                                                           QStringLiteral("Printing Report Page"));
                                       writer.setStatusLine(1, QStringLiteral("%p stays"));
                                       return writer.pageNumber() < 2;
                                   },
@@ -469,10 +503,13 @@ TEST(PageWriterRun, StatusFillsInThePageAndBothLines)
                        RunControl{{}, [&](const QString &status) { statuses << status; }})
                   .outcome,
               PrintOutcome::Completed);
-    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Printing Page 0\r\r 100%"), QStringLiteral("Printing Page 1\r\r 100%"),
-                                     QStringLiteral("Printing Page 1\rPrinting Report Page\r 100%"),
-                                     QStringLiteral("Printing Page 1\rPrinting Report Page\r%p stays 100%"),
-                                     QStringLiteral("Printing Page 2\rPrinting Report Page\r%p stays 100%")}));
+    EXPECT_EQ(
+        statuses,
+        (QStringList{QStringLiteral("Printing Page 0\r\r 100%"),
+                     QStringLiteral("Printing Page 1\r\r 100%"),
+                     QStringLiteral("Printing Page 1\rPrinting Report Page\r 100%"),
+                     QStringLiteral("Printing Page 1\rPrinting Report Page\r%p stays 100%"),
+                     QStringLiteral("Printing Page 2\rPrinting Report Page\r%p stays 100%")}));
 }
 
 } // namespace

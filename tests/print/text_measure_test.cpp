@@ -32,10 +32,12 @@ std::vector<qsizetype> clusterEnds(const QString &text)
 
 // The cut must fit, must be a prefix ending between clusters, and one cluster more must
 // not fit: the longest prefix, not just some prefix.
-void expectLongestFittingPrefix(const TextMeasure &measure, const FontSpec &font, const QString &text, double width)
+void expectLongestFittingPrefix(const TextMeasure &measure, const FontSpec &font,
+                                const QString &text, double width)
 {
-    SCOPED_TRACE(testing::Message() << font.family.toStdString() << ' ' << font.pointSize << "pt, width " << width
-                                    << ", \"" << text.toStdString() << '"');
+    SCOPED_TRACE(testing::Message()
+                 << font.family.toStdString() << ' ' << font.pointSize << "pt, width " << width
+                 << ", \"" << text.toStdString() << '"');
     const QString cut = measure.cutToWidth(font, text, width);
     ASSERT_TRUE(text.startsWith(cut));
     EXPECT_LE(measure.textWidth(font, cut), width);
@@ -49,17 +51,20 @@ void expectLongestFittingPrefix(const TextMeasure &measure, const FontSpec &font
 
 TEST(TextMeasure, ArialIsPrintedWithItsMetricCompatibleSubstitute)
 {
-    EXPECT_EQ(QFontInfo(qtFontOf(fontOf(QStringLiteral("Arial"), 10))).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(qtFontOf(fontOf(QStringLiteral("Arial"), 10))).family(),
+              QStringLiteral("Liberation Sans"));
 }
 
 TEST(TextMeasure, CutTextIsTheLongestPrefixThatFits)
 {
     const TextMeasure measure;
-    const std::vector<FontSpec> fonts{
-        fontOf(QStringLiteral("Arial"), 10), fontOf(QStringLiteral("Arial"), 24, true),
-        fontOf(QStringLiteral("Times New Roman"), 8, false, true), fontOf(QStringLiteral("Courier New"), 12.5)};
+    const std::vector<FontSpec> fonts{fontOf(QStringLiteral("Arial"), 10),
+                                      fontOf(QStringLiteral("Arial"), 24, true),
+                                      fontOf(QStringLiteral("Times New Roman"), 8, false, true),
+                                      fontOf(QStringLiteral("Courier New"), 12.5)};
     const QStringList texts{QStringLiteral("Silver dollar, 1921 Morgan, Philadelphia mint"),
-                            QStringLiteral("WWWWWWWWWWiiiiiiiiii"), QStringLiteral("Ærøskøbing 1½ øre Ŧ")};
+                            QStringLiteral("WWWWWWWWWWiiiiiiiiii"),
+                            QStringLiteral("Ærøskøbing 1½ øre Ŧ")};
     for (const FontSpec &font : fonts) {
         for (const QString &text : texts) {
             for (double width : {0.01, 0.08, 0.3, 1.0, 2.7, 40.0})
@@ -72,9 +77,10 @@ TEST(TextMeasure, GraphemeClustersAreNeverSplit)
 {
     const TextMeasure measure;
     const FontSpec font = fontOf(QStringLiteral("Arial"), 10);
-    const QStringList texts{QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301"),
-                            QStringLiteral("\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9"),
-                            QStringLiteral("a\U0001F44D\U0001F3FDb")};
+    const QStringList texts{
+        QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301"),
+        QStringLiteral("\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9"),
+        QStringLiteral("a\U0001F44D\U0001F3FDb")};
     for (const QString &text : texts) {
         const double full = measure.textWidth(font, text);
         for (double width = 0; width <= full + 0.01; width += full / 37)

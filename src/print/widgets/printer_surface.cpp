@@ -19,7 +19,8 @@ bool PrinterSurface::openDevice()
 {
     printer_.setFullPage(true);
     if (!printer_.setPageLayout(fullSheetLayout(sheet(), QPageSize::FuzzyMatch))) {
-        setErrorText(QCoreApplication::translate("PrinterSurface", "The printer cannot take sheets of this size."));
+        setErrorText(QCoreApplication::translate("PrinterSurface",
+                                                 "The printer cannot take sheets of this size."));
         return false;
     }
     // The job begins now, not with the first page, so a printer that refuses it says
@@ -35,7 +36,8 @@ bool PrinterSurface::openDevice()
 bool PrinterSurface::deliverPage(const RecordedPage &page)
 {
     if (pagesDelivered_ > 0 && !printer_.newPage()) {
-        setErrorText(QCoreApplication::translate("PrinterSurface", "The printer could not take another page."));
+        setErrorText(QCoreApplication::translate("PrinterSurface",
+                                                 "The printer could not take another page."));
         return false;
     }
     ++pagesDelivered_;

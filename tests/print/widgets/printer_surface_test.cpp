@@ -31,27 +31,34 @@ TEST(PrinterSurface, PrintsEveryPageFromTheSheetsCorner)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter); // must not shift anything
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20),
+                           QPageLayout::Millimeter); // must not shift anything
 
     PrinterSurface surface(printer);
-    PageWriter writer(surface, PageSetup{PaperCode::A4, QSizeF(), Orientation::Portrait, Margins{1, 1, 1, 1}});
-    const PrintResult result = writer.run(PageEvents{{}, {}, {},
-                                                     [&] {
-                                                         writer.printLine(QStringLiteral("Sovereign"));
-                                                         return writer.pageNumber() < 2;
-                                                     },
-                                                     {}});
+    PageWriter writer(
+        surface, PageSetup{PaperCode::A4, QSizeF(), Orientation::Portrait, Margins{1, 1, 1, 1}});
+    const PrintResult result =
+        writer.run(PageEvents{{},
+                              {},
+                              {},
+                              [&] {
+                                  writer.printLine(QStringLiteral("Sovereign"));
+                                  return writer.pageNumber() < 2;
+                              },
+                              {}});
     ASSERT_EQ(result.outcome, PrintOutcome::Completed) << result.error.toStdString();
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
     // The word's box starts one inch (72 points) from the sheet's left edge.
     const QRegularExpressionMatch word =
         QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Sovereign<"))
-            .match(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+            .match(runTool(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
     ASSERT_TRUE(word.hasMatch());
     EXPECT_NEAR(word.captured(1).toDouble(), 72, 1.5);
     EXPECT_NEAR(word.captured(2).toDouble(), 72, 4);
