@@ -66,10 +66,7 @@ reports::ReportDefinition benchDefinition(reports::ReportLayout layout)
 }
 
 // Linux keeps the peak resident size since the last reset of the counters.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double peakMemoryMb()
 {
@@ -88,8 +85,8 @@ struct Destination {
     std::function<double()> megabytes; // what the run wrote
 };
 
-void runReport(const char *what, const settings::RunSettings &settings, reports::ReportLayout layout,
-               const Destination &destination, const char *target)
+void runReport(const char *what, const settings::RunSettings &settings,
+               reports::ReportLayout layout, const Destination &destination, const char *target)
 {
     store::Table table;
     table.open({.folder = settings.folders.databaseFolder, .fileName = "data.dbf"});
@@ -104,7 +101,8 @@ void runReport(const char *what, const settings::RunSettings &settings, reports:
         .printStart = {},
         .printEnd = {},
     };
-    reports::ReportPrinter printer({.definition = benchDefinition(layout), .oneRecord = false}, sources);
+    reports::ReportPrinter printer({.definition = benchDefinition(layout), .oneRecord = false},
+                                   sources);
     const std::unique_ptr<print::PrintSurface> surface = destination.make();
     print::PageWriter writer(*surface, printer.pageSetup());
 
@@ -112,13 +110,17 @@ void runReport(const char *what, const settings::RunSettings &settings, reports:
     print::PrintResult result;
     const double ms = millisecondsOf([&] { result = printer.print(writer); });
     require(result.outcome == print::PrintOutcome::Completed, "the report");
-    std::printf("%-28s %7d pages %9.1f ms %9.0f pages/s %8.1f MB written %7.1f MB peak   (target %s)\n", what,
-                result.pages, ms, result.pages / (ms / 1000), destination.megabytes(), peakMemoryMb(), target);
+    std::printf(
+        "%-28s %7d pages %9.1f ms %9.0f pages/s %8.1f MB written %7.1f MB peak   (target %s)\n",
+        what, result.pages, ms, result.pages / (ms / 1000), destination.megabytes(), peakMemoryMb(),
+        target);
 }
 
 int run(quint32 records, const QString &root, const QString &only)
 {
-    const auto wanted = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+    const auto wanted = [&](const char *name) {
+        return only.isEmpty() || only == QLatin1String(name);
+    };
     const QString pdfPath = QDir(root).filePath("report.pdf");
     print::PageSpool *spool = nullptr;
     const Destination dropped{"layout", [] { return std::make_unique<print::DiscardingSurface>(); },
@@ -134,7 +136,8 @@ int run(quint32 records, const QString &root, const QString &only)
                           [&] { return QFileInfo(pdfPath).size() / 1e6; }};
 
     if (wanted("layout") || wanted("spool") || wanted("pdf")) {
-        const settings::RunSettings settings = bench::generatedCollection(QDir(root).filePath("columns"), records);
+        const settings::RunSettings settings =
+            bench::generatedCollection(QDir(root).filePath("columns"), records);
         const bool full = records >= 100000;
         if (wanted("layout"))
             runReport("columns, layout alone", settings, reports::ReportLayout::Columns, dropped,
@@ -147,7 +150,8 @@ int run(quint32 records, const QString &root, const QString &only)
                       full ? "< 10 s, peak <= 50 MB above 10,000" : "< 10 s at 100,000");
     }
     if (wanted("rows")) {
-        const settings::RunSettings settings = bench::generatedCollection(QDir(root).filePath("rows"), kRowsRecords);
+        const settings::RunSettings settings =
+            bench::generatedCollection(QDir(root).filePath("rows"), kRowsRecords);
         runReport("rows, 10,000 to PDF", settings, reports::ReportLayout::Rows, pdf, "< 3 s");
     }
     return 0;
@@ -166,7 +170,8 @@ int main(int argc, char **argv)
     if (onlyAt >= 0 && onlyAt + 1 < args.size())
         only = args[onlyAt + 1];
     try {
-        return bench::runBench(args, [&](quint32 records, const QString &root) { return run(records, root, only); });
+        return bench::runBench(
+            args, [&](quint32 records, const QString &root) { return run(records, root, only); });
     } catch (const std::exception &error) {
         std::fprintf(stderr, "report_bench: %s\n", error.what());
         return 1;

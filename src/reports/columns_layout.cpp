@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kGridInnerMargin = 0.04; // inches, on both sides of a cell's text
 constexpr int kGridInnerMarginHundredths = 4;
-constexpr double kPictureInset = 0.1;      // on both sides of a picture in its column
+constexpr double kPictureInset = 0.1; // on both sides of a picture in its column
 // Below the lowest picture the row keeps room for its last line and the rule under it.
 constexpr double kPictureBottomGap = 0.2;
 
@@ -53,12 +53,16 @@ ColumnsLayout::ColumnsLayout(const ReportContext &context)
         return entries[column.first].kind == EntryKind::Picture;
     });
     // Only a column's own entry has a totals cell; a number joined to another column has none.
-    totalsOn_ = context.settings.printTotals &&
-                std::any_of(columns_.begin(), columns_.end(),
-                            [&](const Column &column) { return entries[column.first].isNumber(); });
+    totalsOn_ = context.settings.printTotals
+                && std::any_of(columns_.begin(), columns_.end(), [&](const Column &column) {
+                       return entries[column.first].isNumber();
+                   });
 }
 
-double ColumnsLayout::innerMargin() const { return context_.settings.printGrid ? kGridInnerMargin : 0; }
+double ColumnsLayout::innerMargin() const
+{
+    return context_.settings.printGrid ? kGridInnerMargin : 0;
+}
 
 bool ColumnsLayout::body()
 {
@@ -126,7 +130,8 @@ void ColumnsLayout::setRowTabs()
     writer_.clearTabs();
     for (const Column &column : columns_) {
         // A number on its own is aligned on the right; with text joined to it, on the left.
-        const bool number = context_.entries[column.first].isNumber() && column.end == column.first + 1;
+        const bool number =
+            context_.entries[column.first].isNumber() && column.end == column.first + 1;
         // With grid the cells keep off the column edges, which body() draws per page.
         writer_.addTab({.position = column.left,
                         .justify = number ? print::Justify::Right : print::Justify::Left,
@@ -142,8 +147,8 @@ ColumnsLayout::Row ColumnsLayout::printRow()
 {
     const double top = writer_.linePosition();
     const int lines = linesForBody(writer_, pageHasBody_);
-    const bool continuing =
-        std::any_of(memoPositions_.begin(), memoPositions_.end(), [](qsizetype position) { return position != 0; });
+    const bool continuing = std::any_of(memoPositions_.begin(), memoPositions_.end(),
+                                        [](qsizetype position) { return position != 0; });
 
     std::vector<QImage> pictures;
     if (hasPictures_ && !picturesPrinted_) {
@@ -174,8 +179,8 @@ ColumnsLayout::Row ColumnsLayout::printRow()
     writer_.restartTabs();
     tableBottom_ = bottom;
 
-    const bool complete =
-        std::none_of(memoPositions_.begin(), memoPositions_.end(), [](qsizetype position) { return position != 0; });
+    const bool complete = std::none_of(memoPositions_.begin(), memoPositions_.end(),
+                                       [](qsizetype position) { return position != 0; });
     if (complete) {
         context_.records.next();
         picturesPrinted_ = false;
@@ -187,7 +192,8 @@ ColumnsLayout::Row ColumnsLayout::printRow()
 
 double ColumnsLayout::pictureBottomLimit() const
 {
-    return writer_.pageHeight() - writer_.margins().bottom - 2 * writer_.lineHeight() - kPictureBottomGap;
+    return writer_.pageHeight() - writer_.margins().bottom - 2 * writer_.lineHeight()
+           - kPictureBottomGap;
 }
 
 bool ColumnsLayout::picturesMoveRow(const std::vector<QImage> &pictures, double top) const
@@ -270,7 +276,8 @@ double ColumnsLayout::printPictureCells(const std::vector<QImage> &pictures, dou
             height = std::max(limit - top, lineHeight);
             width = height * picture.width() / picture.height();
         }
-        writer_.drawBitmap(picture, QRectF(column.left + innerMargin() + kPictureInset, top, width, height));
+        writer_.drawBitmap(picture,
+                           QRectF(column.left + innerMargin() + kPictureInset, top, width, height));
         lowest = std::max(lowest, top + height + lineHeight);
     }
     return lowest;

@@ -57,8 +57,8 @@ private:
     bool totalsPending_ = false;
     bool picturesPrinted_ = false; // of the row being printed
     bool pageHasBody_ = false;
-    double tableTop_ = 0;    // of the page's rows, below the headings
-    double tableBottom_ = 0; // of the page's last row so far
+    double tableTop_ = 0;                  // of the page's rows, below the headings
+    double tableBottom_ = 0;               // of the page's last row so far
     std::vector<qsizetype> memoPositions_; // per entry; 0: not started or finished
 };
 

@@ -7,12 +7,17 @@ namespace numora::reports {
 EntryKind entryKindOf(store::FieldType type)
 {
     switch (type) {
-    case store::FieldType::Numeric: return EntryKind::Number;
-    case store::FieldType::Date: return EntryKind::Date;
-    case store::FieldType::Memo: return EntryKind::Memo;
-    case store::FieldType::Binary: return EntryKind::Picture;
+    case store::FieldType::Numeric:
+        return EntryKind::Number;
+    case store::FieldType::Date:
+        return EntryKind::Date;
+    case store::FieldType::Memo:
+        return EntryKind::Memo;
+    case store::FieldType::Binary:
+        return EntryKind::Picture;
     case store::FieldType::Character:
-    case store::FieldType::Logical: break;
+    case store::FieldType::Logical:
+        break;
     }
     return EntryKind::Text;
 }
@@ -33,8 +38,8 @@ ReportEntries reportEntries(const ReportDefinition &definition, double inchesPer
         entry.name = fieldNames.at(fieldIndex);
         entry.kind = entryKindOf(fields[size_t(column)].type);
         entry.decimals = fields[size_t(column)].decimals > 0 ? 2 : 0;
-        entry.joined = definition.isJoined(position) && !entries.empty() && !entry.standsAlone() &&
-                       !entries.back().standsAlone();
+        entry.joined = definition.isJoined(position) && !entries.empty() && !entry.standsAlone()
+                       && !entries.back().standsAlone();
         entry.width = entry.joined ? 0 : definition.width(position) / 100.0 * inchesPerUnit;
         entries.push_back(std::move(entry));
     }

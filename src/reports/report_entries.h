@@ -19,8 +19,8 @@ namespace numora::reports {
 enum class EntryKind { Text, Number, Date, Memo, Picture };
 
 struct ReportEntry {
-    int column = 0;   // of the table
-    QString name;     // its label
+    int column = 0; // of the table
+    QString name;   // its label
     EntryKind kind = EntryKind::Text;
     int decimals = 0; // numbers: 2 for a column with decimals, else 0
     bool joined = false;

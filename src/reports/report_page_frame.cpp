@@ -5,7 +5,8 @@ namespace numora::reports {
 namespace {
 
 const print::FontSpec kPageLineFont{.family = QStringLiteral("Arial"), .pointSize = 8};
-const print::FontSpec kTitleFont{.family = QStringLiteral("Arial"), .pointSize = 24, .underline = true};
+const print::FontSpec kTitleFont{
+    .family = QStringLiteral("Arial"), .pointSize = 24, .underline = true};
 
 } // namespace
 

@@ -11,7 +11,9 @@ namespace numora::reports {
 
 class ReportPageFrame {
 public:
-    ReportPageFrame(const ReportContext &context, QString today) : context_(context), today_(std::move(today)) {}
+    ReportPageFrame(const ReportContext &context, QString today)
+        : context_(context), today_(std::move(today))
+    {}
 
     void header() const;
     void footer() const;

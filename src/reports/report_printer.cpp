@@ -39,8 +39,8 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
     ReportSources &sources = job_->sources;
     store::Table &table = sources.table;
 
-    ReportEntries entries =
-        reportEntries(job_->job.definition, settings.inchesPerUnit, sources.fieldNames, table.fields());
+    ReportEntries entries = reportEntries(job_->job.definition, settings.inchesPerUnit,
+                                          sources.fieldNames, table.fields());
     if (settings.layout == ReportLayout::Columns)
         fitColumns(entries, writer.pageWidth() - writer.margins().left - writer.margins().right);
 
@@ -54,8 +54,9 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
     const ReportContext context{writer, table, settings, entries, records, values, totals};
     const ReportPageFrame frame(context, sources.today);
     std::variant<RowsLayout, ColumnsLayout> layout =
-        settings.layout == ReportLayout::Rows ? std::variant<RowsLayout, ColumnsLayout>(RowsLayout(context))
-                                              : std::variant<RowsLayout, ColumnsLayout>(ColumnsLayout(context));
+        settings.layout == ReportLayout::Rows
+            ? std::variant<RowsLayout, ColumnsLayout>(RowsLayout(context))
+            : std::variant<RowsLayout, ColumnsLayout>(ColumnsLayout(context));
 
     // afterPrint runs on every path, so the letter range lifted before the first page is
     // put back whether the job completes, is cancelled or fails.

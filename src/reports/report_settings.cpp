@@ -8,18 +8,23 @@ namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
 constexpr int kDefaultFontSize = 10;
-constexpr double kDefaultMargin = 1;        // in the definition's unit, as its default text
-constexpr double kDefaultSheetWidth = 8.5;  // inches: a Letter sheet stands in for a custom
-constexpr double kDefaultSheetHeight = 11;  // sheet whose sides are no number
+constexpr double kDefaultMargin = 1;       // in the definition's unit, as its default text
+constexpr double kDefaultSheetWidth = 8.5; // inches: a Letter sheet stands in for a custom
+constexpr double kDefaultSheetHeight = 11; // sheet whose sides are no number
 
 print::PaperCode paperCodeOf(PaperChoice choice)
 {
     switch (choice) {
-    case PaperChoice::Letter: return print::PaperCode::Letter;
-    case PaperChoice::Legal: return print::PaperCode::Legal;
-    case PaperChoice::A4: return print::PaperCode::A4;
-    case PaperChoice::Envelope10: return print::PaperCode::Envelope10;
-    case PaperChoice::Custom: return print::PaperCode::Custom;
+    case PaperChoice::Letter:
+        return print::PaperCode::Letter;
+    case PaperChoice::Legal:
+        return print::PaperCode::Legal;
+    case PaperChoice::A4:
+        return print::PaperCode::A4;
+    case PaperChoice::Envelope10:
+        return print::PaperCode::Envelope10;
+    case PaperChoice::Custom:
+        return print::PaperCode::Custom;
     }
     return print::PaperCode::Letter;
 }
@@ -59,13 +64,15 @@ QColor colourOfStoredValue(qint32 value)
 ReportSettings ReportSettings::of(const ReportDefinition &definition)
 {
     ReportSettings settings;
-    settings.inchesPerUnit = definition.unit == MeasureUnit::Centimetres ? 1 / kCentimetresPerInch : 1;
+    settings.inchesPerUnit =
+        definition.unit == MeasureUnit::Centimetres ? 1 / kCentimetresPerInch : 1;
     const double perUnit = settings.inchesPerUnit;
 
     settings.page.paper = paperCodeOf(definition.paper);
     if (settings.page.paper == print::PaperCode::Custom)
-        settings.page.customInches = QSizeF(sheetSideOf(definition.pageWidth, perUnit, kDefaultSheetWidth),
-                                            sheetSideOf(definition.pageHeight, perUnit, kDefaultSheetHeight));
+        settings.page.customInches =
+            QSizeF(sheetSideOf(definition.pageWidth, perUnit, kDefaultSheetWidth),
+                   sheetSideOf(definition.pageHeight, perUnit, kDefaultSheetHeight));
     settings.page.orientation = definition.orientation == print::Orientation::Landscape
                                     ? print::Orientation::Landscape
                                     : print::Orientation::Portrait;
@@ -75,7 +82,8 @@ ReportSettings ReportSettings::of(const ReportDefinition &definition)
                              .right = inchesOf(definition.rightMargin, perUnit, defaultMargin),
                              .bottom = inchesOf(definition.bottomMargin, perUnit, defaultMargin)};
 
-    settings.bodyFont.family = definition.fontName.isEmpty() ? QStringLiteral("Arial") : definition.fontName;
+    settings.bodyFont.family =
+        definition.fontName.isEmpty() ? QStringLiteral("Arial") : definition.fontName;
     // A size below 1 gives lines of no height, and lines left divides by that height.
     settings.bodyFont.pointSize = definition.fontSize >= 1 ? definition.fontSize : kDefaultFontSize;
     settings.bodyFont.bold = (definition.fontStyle & 1) != 0;
@@ -93,7 +101,8 @@ ReportSettings ReportSettings::of(const ReportDefinition &definition)
         settings.pageNumber = definition.pageNumberOption;
         break;
     }
-    settings.layout = definition.layout == ReportLayout::Rows ? ReportLayout::Rows : ReportLayout::Columns;
+    settings.layout =
+        definition.layout == ReportLayout::Rows ? ReportLayout::Rows : ReportLayout::Columns;
     // Each option is "print" at 0, its default; only 1 switches it off.
     settings.printFieldNames = definition.fieldNamesOption != 1;
     settings.printGrid = definition.gridOption != 1;

@@ -4,8 +4,7 @@ namespace numora::reports {
 
 ReportTotals::ReportTotals(const ReportEntries &entries, const ValueText &values)
     : entries_(entries), values_(values)
-{
-}
+{}
 
 void ReportTotals::clear() { sums_.assign(entries_.size(), store::Decimal()); }
 

@@ -26,7 +26,13 @@ QString oneLine(QString text)
 {
     for (QChar &c : text) {
         switch (c.unicode()) {
-        case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case 0x2028: case 0x2029:
+        case u'\t':
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case 0x2028:
+        case 0x2029:
             c = u' ';
             break;
         default:
@@ -36,7 +42,9 @@ QString oneLine(QString text)
     return text;
 }
 
-ValueText::ValueText(const store::Table &table, ValueFormat format) : table_(table), format_(std::move(format)) {}
+ValueText::ValueText(const store::Table &table, ValueFormat format)
+    : table_(table), format_(std::move(format))
+{}
 
 std::optional<store::Decimal> ValueText::number(const ReportEntry &entry) const
 {
@@ -66,10 +74,14 @@ QString ValueText::dateText(QDate date, settings::DateFormat format) const
     const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
     const QChar separator = format_.dateSeparator;
     switch (settings::dateFormatFromCode(int(format))) {
-    case settings::DateFormat::DayMonthYear: return day + separator + month + separator + year;
-    case settings::DateFormat::YearMonthDay: return year + separator + month + separator + day;
-    case settings::DateFormat::Year: return year;
-    case settings::DateFormat::MonthDayYear: break;
+    case settings::DateFormat::DayMonthYear:
+        return day + separator + month + separator + year;
+    case settings::DateFormat::YearMonthDay:
+        return year + separator + month + separator + day;
+    case settings::DateFormat::Year:
+        return year;
+    case settings::DateFormat::MonthDayYear:
+        break;
     }
     return month + separator + day + separator + year;
 }
@@ -82,9 +94,9 @@ QString ValueText::of(const ReportEntry &entry) const
         return value ? numberText(*value, entry.decimals) : QString();
     }
     case EntryKind::Date:
-        return dateText(table_.date(entry.column),
-                        format_.dateFormatOf ? format_.dateFormatOf(entry.column)
-                                             : settings::DateFormat::MonthDayYear);
+        return dateText(table_.date(entry.column), format_.dateFormatOf
+                                                       ? format_.dateFormatOf(entry.column)
+                                                       : settings::DateFormat::MonthDayYear);
     case EntryKind::Picture:
         return {};
     case EntryKind::Text:

@@ -19,9 +19,9 @@ constexpr int kLinesForTotalsHeading = 4;
 RowsLayout::RowsLayout(const ReportContext &context)
     : context_(context), writer_(context.writer), memoPositions_(context.entries.size(), 0)
 {
-    totalsOn_ = context.settings.printTotals &&
-                std::any_of(context.entries.begin(), context.entries.end(),
-                            [](const ReportEntry &entry) { return entry.isNumber(); });
+    totalsOn_ = context.settings.printTotals
+                && std::any_of(context.entries.begin(), context.entries.end(),
+                               [](const ReportEntry &entry) { return entry.isNumber(); });
 }
 
 double RowsLayout::valueStart() const
@@ -68,7 +68,8 @@ bool RowsLayout::body()
 bool RowsLayout::printRecord()
 {
     const ReportEntries &entries = context_.entries;
-    for (size_t position = resumeEntry_; position < entries.size(); position = endOfGroup(entries, position)) {
+    for (size_t position = resumeEntry_; position < entries.size();
+         position = endOfGroup(entries, position)) {
         // An entry before the record's last needs a line after it; but a page that has
         // printed nothing takes the entry whatever is left, or it would never be printed.
         const bool last = endOfGroup(entries, position) == entries.size();
@@ -89,11 +90,14 @@ bool RowsLayout::printRecord()
 RowsLayout::Entry RowsLayout::printEntry(size_t position)
 {
     switch (context_.entries[position].kind) {
-    case EntryKind::Memo: return printMemo(position);
-    case EntryKind::Picture: return printPicture(position);
+    case EntryKind::Memo:
+        return printMemo(position);
+    case EntryKind::Picture:
+        return printPicture(position);
     case EntryKind::Text:
     case EntryKind::Number:
-    case EntryKind::Date: break;
+    case EntryKind::Date:
+        break;
     }
     printTextGroup(position);
     return Entry::Printed;

@@ -41,7 +41,7 @@ private:
     double labelWidth_ = 0;
     bool totalsOn_ = false;
     bool totalsPending_ = false;
-    size_t nextTotal_ = 0;  // the totals block goes on from here on the next page
+    size_t nextTotal_ = 0; // the totals block goes on from here on the next page
     size_t resumeEntry_ = 0;
     bool pageHasBody_ = false;
     std::vector<qsizetype> memoPositions_; // per entry; 0: not started or finished

@@ -138,7 +138,8 @@ void ReportFixture::setCustomPage(double width, double height, double margins)
     definition.pageWidth = QString::number(width, 'g', 17);
     definition.pageHeight = QString::number(height, 'g', 17);
     const QString margin = QString::number(margins, 'g', 17);
-    definition.leftMargin = definition.rightMargin = definition.topMargin = definition.bottomMargin = margin;
+    definition.leftMargin = definition.rightMargin = definition.topMargin =
+        definition.bottomMargin = margin;
 }
 
 PrintedReport ReportFixture::print(bool oneRecord, int pageCap)

@@ -23,16 +23,16 @@ namespace numora::test {
 // Field indexes of the fixture's field-name list (field number - 1; column = index + 2).
 namespace report_field {
 constexpr int Description = 0;
-constexpr int Cost = 1;   // two decimals
-constexpr int Count = 2;  // no decimals
+constexpr int Cost = 1;  // two decimals
+constexpr int Count = 2; // no decimals
 constexpr int Bought = 3;
-constexpr int Notes = 4;  // memo
+constexpr int Notes = 4; // memo
 constexpr int Picture = 5;
 } // namespace report_field
 
 struct ReportRecord {
     QString description;
-    QString cost{};  // numeric text; empty leaves the value blank
+    QString cost{}; // numeric text; empty leaves the value blank
     QString count{};
     QDate bought{};
     QString notes{};

@@ -19,10 +19,10 @@ constexpr double kTolerance = 1e-9;
 store::FieldList tableFields()
 {
     using store::FieldType;
-    return {{"NUMBER", FieldType::Numeric, 9, 0, 0},  {"MARK", FieldType::Character, 1, 0, 0},
-            {"DESCR", FieldType::Character, 40, 0, 0},
-            {"COST", FieldType::Numeric, 12, 2, 0},  {"COUNT", FieldType::Numeric, 9, 0, 0},
-            {"NOTES", FieldType::Memo, 10, 0, 0},    {"PICTURE", FieldType::Binary, 10, 0, 0}};
+    return {{"NUMBER", FieldType::Numeric, 9, 0, 0},   {"MARK", FieldType::Character, 1, 0, 0},
+            {"DESCR", FieldType::Character, 40, 0, 0}, {"COST", FieldType::Numeric, 12, 2, 0},
+            {"COUNT", FieldType::Numeric, 9, 0, 0},    {"NOTES", FieldType::Memo, 10, 0, 0},
+            {"PICTURE", FieldType::Binary, 10, 0, 0}};
 }
 const QStringList kFieldNames{"Description", "Cost", "Count", "Notes", "Picture"};
 constexpr int Description = 0, Cost = 1, Count = 2, Notes = 3, Picture = 4;
@@ -41,17 +41,79 @@ TEST(ReportSettings, ReadsThePageInInches)
         double margins;
     };
     const Case cases[] = {
-        {"letter", PaperChoice::Letter, MeasureUnit::Inches, "8.5", "11", "0.5", print::PaperCode::Letter, {}, 0.5},
-        {"legal", PaperChoice::Legal, MeasureUnit::Inches, "", "", "0,75", print::PaperCode::Legal, {}, 0.75},
+        {"letter",
+         PaperChoice::Letter,
+         MeasureUnit::Inches,
+         "8.5",
+         "11",
+         "0.5",
+         print::PaperCode::Letter,
+         {},
+         0.5},
+        {"legal",
+         PaperChoice::Legal,
+         MeasureUnit::Inches,
+         "",
+         "",
+         "0,75",
+         print::PaperCode::Legal,
+         {},
+         0.75},
         {"a4", PaperChoice::A4, MeasureUnit::Inches, "", "", " 2 ", print::PaperCode::A4, {}, 2},
-        {"envelope", PaperChoice::Envelope10, MeasureUnit::Inches, "", "", "1", print::PaperCode::Envelope10, {}, 1},
-        {"custom", PaperChoice::Custom, MeasureUnit::Inches, "5,5", "8.25", "1", print::PaperCode::Custom, {5.5, 8.25}, 1},
-        {"custom in cm", PaperChoice::Custom, MeasureUnit::Centimetres, "25.4", "50,8", "2,54", print::PaperCode::Custom,
-         {10, 20}, 1},
-        {"no numbers", PaperChoice::Custom, MeasureUnit::Inches, "wide", "0", "-1", print::PaperCode::Custom, {8.5, 11}, 1},
-        {"no numbers in cm", PaperChoice::Letter, MeasureUnit::Centimetres, "", "", "one", print::PaperCode::Letter, {},
+        {"envelope",
+         PaperChoice::Envelope10,
+         MeasureUnit::Inches,
+         "",
+         "",
+         "1",
+         print::PaperCode::Envelope10,
+         {},
+         1},
+        {"custom",
+         PaperChoice::Custom,
+         MeasureUnit::Inches,
+         "5,5",
+         "8.25",
+         "1",
+         print::PaperCode::Custom,
+         {5.5, 8.25},
+         1},
+        {"custom in cm",
+         PaperChoice::Custom,
+         MeasureUnit::Centimetres,
+         "25.4",
+         "50,8",
+         "2,54",
+         print::PaperCode::Custom,
+         {10, 20},
+         1},
+        {"no numbers",
+         PaperChoice::Custom,
+         MeasureUnit::Inches,
+         "wide",
+         "0",
+         "-1",
+         print::PaperCode::Custom,
+         {8.5, 11},
+         1},
+        {"no numbers in cm",
+         PaperChoice::Letter,
+         MeasureUnit::Centimetres,
+         "",
+         "",
+         "one",
+         print::PaperCode::Letter,
+         {},
          1 / 2.54},
-        {"unknown paper", PaperChoice(99), MeasureUnit::Inches, "", "", "1", print::PaperCode::Letter, {}, 1},
+        {"unknown paper",
+         PaperChoice(99),
+         MeasureUnit::Inches,
+         "",
+         "",
+         "1",
+         print::PaperCode::Letter,
+         {},
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,12 +122,14 @@ TEST(ReportSettings, ReadsThePageInInches)
         definition.unit = c.unit;
         definition.pageWidth = c.width;
         definition.pageHeight = c.height;
-        definition.leftMargin = definition.rightMargin = definition.topMargin = definition.bottomMargin = c.margin;
+        definition.leftMargin = definition.rightMargin = definition.topMargin =
+            definition.bottomMargin = c.margin;
         const print::PageSetup page = ReportSettings::of(definition).page;
         EXPECT_EQ(page.paper, c.code);
         EXPECT_NEAR(page.customInches.width(), c.custom.width(), kTolerance);
         EXPECT_NEAR(page.customInches.height(), c.custom.height(), kTolerance);
-        for (const double margin : {page.margins.left, page.margins.top, page.margins.right, page.margins.bottom})
+        for (const double margin :
+             {page.margins.left, page.margins.top, page.margins.right, page.margins.bottom})
             EXPECT_NEAR(margin, c.margins, kTolerance);
     }
 }
@@ -99,16 +163,16 @@ TEST(ReportSettings, ReadsCodesOutOfRangeAsTheirDefaults)
 TEST(ReportEntries, LeavesOutWhatNamesNoFieldAndJoinsOnlyWhatCanShareALine)
 {
     ReportDefinition definition;
-    definition.addEntry(Cost, 150);       // joined, but first
+    definition.addEntry(Cost, 150); // joined, but first
     definition.setJoined(0, true);
-    definition.addEntry(Count, 0);        // joined to Cost
+    definition.addEntry(Count, 0); // joined to Cost
     definition.setJoined(1, true);
-    definition.addEntry(40, 100);         // no such field name
-    definition.addEntry(5, 100);          // named, but past the table's columns
+    definition.addEntry(40, 100); // no such field name
+    definition.addEntry(5, 100);  // named, but past the table's columns
     definition.addEntry(Notes, 200);
-    definition.addEntry(Description, 0);  // joined to a memo
+    definition.addEntry(Description, 0); // joined to a memo
     definition.setJoined(5, true);
-    definition.addEntry(Picture, 100);    // a joined picture
+    definition.addEntry(Picture, 100); // a joined picture
     definition.setJoined(6, true);
 
     const ReportEntries entries =
@@ -116,8 +180,8 @@ TEST(ReportEntries, LeavesOutWhatNamesNoFieldAndJoinsOnlyWhatCanShareALine)
     ASSERT_EQ(entries.size(), 5u);
     const QStringList names{"Cost", "Count", "Notes", "Description", "Picture"};
     const bool joined[] = {false, true, false, false, false};
-    const EntryKind kinds[] = {EntryKind::Number, EntryKind::Number, EntryKind::Memo, EntryKind::Text,
-                               EntryKind::Picture};
+    const EntryKind kinds[] = {EntryKind::Number, EntryKind::Number, EntryKind::Memo,
+                               EntryKind::Text, EntryKind::Picture};
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(entries[i].name, names[qsizetype(i)]);
@@ -148,8 +212,12 @@ TEST(ColumnFitting, NarrowsTheFirstColumnPastTheWidthAndDropsTheRest)
         SCOPED_TRACE(c.name);
         ReportEntries entries;
         for (const double width : c.widths)
-            entries.push_back({.column = 1, .name = "x", .kind = EntryKind::Text, .decimals = 0,
-                               .joined = width == 0 && !entries.empty(), .width = width});
+            entries.push_back({.column = 1,
+                               .name = "x",
+                               .kind = EntryKind::Text,
+                               .decimals = 0,
+                               .joined = width == 0 && !entries.empty(),
+                               .width = width});
         fitColumns(entries, 6.5);
         ASSERT_EQ(entries.size(), c.fitted.size());
         for (size_t i = 0; i < entries.size(); ++i)
@@ -180,7 +248,8 @@ TEST(ReportValueText, WritesNumbersWithTheirSeparatorsAndDecimals)
                                        .dateSeparator = u'/',
                                        .decimalSeparator = c.decimal,
                                        .thousandsSeparator = c.thousands});
-        EXPECT_EQ(values.numberText(*store::Decimal::parse(c.value), c.decimals), c.text) << c.value;
+        EXPECT_EQ(values.numberText(*store::Decimal::parse(c.value), c.decimals), c.text)
+            << c.value;
     }
 }
 

@@ -20,14 +20,18 @@ constexpr double kLine = 10 / 60.0; // Arial 10
 constexpr double kTolerance = 1e-6;
 const ReportLayout kLayouts[] = {ReportLayout::Columns, ReportLayout::Rows};
 
-const char *nameOf(ReportLayout layout) { return layout == ReportLayout::Rows ? "rows" : "columns"; }
+const char *nameOf(ReportLayout layout)
+{
+    return layout == ReportLayout::Rows ? "rows" : "columns";
+}
 
 // Records D1 ... Dn costing 1.00, 2.00, ...
 QList<ReportRecord> numberedRecords(int count)
 {
     QList<ReportRecord> records;
     for (int i = 1; i <= count; ++i)
-        records << ReportRecord{.description = QStringLiteral("D%1").arg(i), .cost = QString::number(i)};
+        records << ReportRecord{.description = QStringLiteral("D%1").arg(i),
+                                .cost = QString::number(i)};
     return records;
 }
 
@@ -49,7 +53,10 @@ int pageOf(const PrintedReport &printed, const QString &text)
     return -1;
 }
 
-bool isHorizontal(const print::LineItem &line) { return std::abs(line.from.y() - line.to.y()) < kTolerance; }
+bool isHorizontal(const print::LineItem &line)
+{
+    return std::abs(line.from.y() - line.to.y()) < kTolerance;
+}
 
 double rightmostLine(const PrintedReport &printed)
 {
@@ -61,7 +68,8 @@ double rightmostLine(const PrintedReport &printed)
 
 void expectCompleted(const PrintedReport &printed)
 {
-    EXPECT_EQ(printed.result.outcome, print::PrintOutcome::Completed) << printed.result.error.toStdString();
+    EXPECT_EQ(printed.result.outcome, print::PrintOutcome::Completed)
+        << printed.result.error.toStdString();
 }
 
 } // namespace
@@ -82,7 +90,8 @@ TEST(ReportColumns, KeepsTheColumnsThatFitAndNarrowsTheFirstThatDoesNot)
         SCOPED_TRACE(c.name);
         ReportFixture fixture;
         fixture.add({.description = "D1", .cost = "1", .count = "2", .bought = QDate(2020, 3, 4)});
-        const int fields[] = {report_field::Description, report_field::Cost, report_field::Count, report_field::Bought};
+        const int fields[] = {report_field::Description, report_field::Cost, report_field::Count,
+                              report_field::Bought};
         for (int i = 0; i < 4; ++i)
             fixture.definition.addEntry(fields[i], c.widths[i]);
 
@@ -104,7 +113,8 @@ TEST(ReportLayouts, AMemoLongerThanThePageGoesOnInItsPlaceAlone)
     for (const ReportLayout layout : kLayouts) {
         SCOPED_TRACE(nameOf(layout));
         ReportFixture fixture;
-        fixture.addAll({{.description = "D1", .cost = "1", .notes = memoOfLines(60)}, {.description = "D2", .cost = "2"}});
+        fixture.addAll({{.description = "D1", .cost = "1", .notes = memoOfLines(60)},
+                        {.description = "D2", .cost = "2"}});
         fixture.definition.layout = layout;
         fixture.definition.addEntry(report_field::Description, 150);
         fixture.definition.addEntry(report_field::Notes, 200);
@@ -120,8 +130,9 @@ TEST(ReportLayouts, AMemoLongerThanThePageGoesOnInItsPlaceAlone)
         ASSERT_GT(second, 0);
         const print::TextRun first = printed.run(0, "w1");
         const std::vector<print::TextRun> runs = printed.runs(second);
-        const auto continued = std::find_if(runs.begin(), runs.end(),
-                                            [](const print::TextRun &run) { return run.text.startsWith(u'w'); });
+        const auto continued =
+            std::find_if(runs.begin(), runs.end(),
+                         [](const print::TextRun &run) { return run.text.startsWith(u'w'); });
         ASSERT_NE(continued, runs.end());
         if (layout == ReportLayout::Rows) { // the label is not repeated
             EXPECT_EQ(continued, runs.begin());
@@ -243,7 +254,8 @@ TEST(ReportLayouts, AnEmptyTablePrintsOnePageWithItsFrameHeadingsAndZeroTotals)
 
 TEST(ReportPage, TheTitleIsOnTheFirstOrOnEveryPage)
 {
-    for (const auto option : {reports::TitleOption::FirstPageOnly, reports::TitleOption::AllPages}) {
+    for (const auto option :
+         {reports::TitleOption::FirstPageOnly, reports::TitleOption::AllPages}) {
         ReportFixture fixture;
         fixture.addAll(numberedRecords(120));
         fixture.definition.title = "Coins of the Realm, 1700 to 1900 AD";
@@ -255,7 +267,8 @@ TEST(ReportPage, TheTitleIsOnTheFirstOrOnEveryPage)
         ASSERT_GE(printed.pageCount(), 3);
         for (int page = 0; page < printed.pageCount(); ++page) {
             const bool shown = page == 0 || option == reports::TitleOption::AllPages;
-            EXPECT_EQ(printed.texts(page).contains("Coins of the Realm, 1700 to 190"), shown) << page;
+            EXPECT_EQ(printed.texts(page).contains("Coins of the Realm, 1700 to 190"), shown)
+                << page;
         }
         // Centred on the sheet, above the body.
         const print::TextRun title = printed.run(0, "Coins of the Realm, 1700 to 190");
@@ -327,16 +340,17 @@ TEST(ReportColumns, TheGridBoxesTheHeadingsAndEveryRow)
         const double d2 = printed.run(0, "D2").baseline.y();
         const auto ruleBetween = [&](double above, double below) {
             return std::any_of(lines.begin(), lines.end(), [&](const print::LineItem &line) {
-                return isHorizontal(line) && line.from.y() > above && line.from.y() < below &&
-                       std::abs(line.from.x() - 1) < kTolerance && std::abs(line.to.x() - 3.5) < kTolerance;
+                return isHorizontal(line) && line.from.y() > above && line.from.y() < below
+                       && std::abs(line.from.x() - 1) < kTolerance
+                       && std::abs(line.to.x() - 3.5) < kTolerance;
             });
         };
         EXPECT_TRUE(ruleBetween(d1, d2));
         EXPECT_TRUE(ruleBetween(d2, d2 + kLine));
         for (const double x : {1.0, 2.5, 3.5}) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const print::LineItem &line) {
-                return !isHorizontal(line) && std::abs(line.from.x() - x) < kTolerance && line.from.y() < d2 &&
-                       line.to.y() > d2;
+                return !isHorizontal(line) && std::abs(line.from.x() - x) < kTolerance
+                       && line.from.y() < d2 && line.to.y() > d2;
             })) << x;
         }
         EXPECT_NEAR(printed.run(0, "D1").baseline.x(), 1.04, kTolerance); // the cell's inner margin
@@ -378,7 +392,8 @@ TEST(ReportFaults, PicturesTallerThanAPageUnderATitleOnEveryPageEnd)
         SCOPED_TRACE(nameOf(c.layout));
         ReportFixture fixture;
         for (int i = 1; i <= 3; ++i)
-            fixture.add({.description = QStringLiteral("D%1").arg(i), .picture = storedPicture(100, 600)});
+            fixture.add(
+                {.description = QStringLiteral("D%1").arg(i), .picture = storedPicture(100, 600)});
         fixture.definition.layout = c.layout;
         fixture.definition.paper = c.paper;
         fixture.definition.orientation = c.orientation;
@@ -429,13 +444,15 @@ TEST(ReportFaults, ARowWithEmptyMemosEndsALineBelowItsTop)
 
     const PrintedReport printed = fixture.print();
     expectCompleted(printed);
-    EXPECT_NEAR(printed.run(0, "D2").baseline.y() - printed.run(0, "D1").baseline.y(), kLine, kTolerance);
+    EXPECT_NEAR(printed.run(0, "D2").baseline.y() - printed.run(0, "D1").baseline.y(), kLine,
+                kTolerance);
 }
 
 TEST(ReportFaults, AColumnOfNoWidthPrintsNothingAndEnds)
 {
     ReportFixture fixture;
-    fixture.add({.description = "D1", .cost = "1", .notes = "a memo", .picture = storedPicture(10, 10)});
+    fixture.add(
+        {.description = "D1", .cost = "1", .notes = "a memo", .picture = storedPicture(10, 10)});
     fixture.definition.addEntry(report_field::Description, 0);
     fixture.definition.addEntry(report_field::Notes, 0);
     fixture.definition.addEntry(report_field::Picture, 20); // room for no picture
@@ -457,8 +474,8 @@ TEST(ReportFaults, EmptyAndUndecodablePicturesPrintAsEmptyValues)
         SCOPED_TRACE(nameOf(layout));
         ReportFixture fixture;
         fixture.addAll({{.description = "D1"},
-                     {.description = "D2", .picture = QByteArray("BM not a picture at all")},
-                     {.description = "D3", .picture = storedPicture(20, 10)}});
+                        {.description = "D2", .picture = QByteArray("BM not a picture at all")},
+                        {.description = "D3", .picture = storedPicture(20, 10)}});
         fixture.definition.layout = layout;
         fixture.definition.addEntry(report_field::Description, 150);
         fixture.definition.addEntry(report_field::Picture, 200);
@@ -468,7 +485,8 @@ TEST(ReportFaults, EmptyAndUndecodablePicturesPrintAsEmptyValues)
         const QStringList texts = printed.allTexts();
         EXPECT_TRUE(texts.contains("D1") && texts.contains("D2") && texts.contains("D3"));
         ASSERT_EQ(printed.pictures(0).size(), 1u);
-        EXPECT_NEAR(printed.pictures(0).front().width(), layout == ReportLayout::Rows ? 2.2 : 1.8, kTolerance);
+        EXPECT_NEAR(printed.pictures(0).front().width(), layout == ReportLayout::Rows ? 2.2 : 1.8,
+                    kTolerance);
     }
 }
 
@@ -516,8 +534,8 @@ TEST(ReportFaults, ADamagedDefinitionPrintsWhatItCan)
         fixture.definition.layout = layout;
         fixture.definition.addEntry(report_field::Description, 150); // joined, but first
         fixture.definition.setJoined(0, true);
-        fixture.definition.addEntry(40, 100);                  // past the field names
-        fixture.definition.addEntry(6, 100);                   // past the table's columns
+        fixture.definition.addEntry(40, 100); // past the field names
+        fixture.definition.addEntry(6, 100);  // past the table's columns
         fixture.definition.addEntry(report_field::Cost, 100);
         fixture.definition.fontSize = 0;
         fixture.definition.paper = reports::PaperChoice(99);

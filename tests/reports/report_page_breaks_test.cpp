@@ -17,7 +17,10 @@ namespace {
 
 constexpr double kLineHeight = 10 / 60.0; // Arial 10
 
-QString descriptionOf(int record) { return QStringLiteral("D%1").arg(record, 2, 10, QLatin1Char('0')); }
+QString descriptionOf(int record)
+{
+    return QStringLiteral("D%1").arg(record, 2, 10, QLatin1Char('0'));
+}
 
 // A memo of `lines` one-word lines, or, wrapped, of `words` words on one line.
 QStringList memoWords(int record, int count)
@@ -39,7 +42,8 @@ struct Collection {
 // pages, and a paragraph wrapped over several pages.
 Collection collectionFor(int pageLines)
 {
-    const QList<int> memoLines{0, 1, 2, std::max(pageLines - 1, 0), pageLines, pageLines + 1, 3 * pageLines};
+    const QList<int> memoLines{
+        0, 1, 2, std::max(pageLines - 1, 0), pageLines, pageLines + 1, 3 * pageLines};
     Collection collection;
     int record = 0;
     int cents = 0;
@@ -55,7 +59,8 @@ Collection collectionFor(int pageLines)
     for (int lines : memoLines)
         add(memoWords(record + 1, lines), QStringLiteral("\n"));
     add(memoWords(record + 1, 8 * pageLines), QStringLiteral(" "));
-    collection.total = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    collection.total =
+        QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
     return collection;
 }
 
@@ -84,8 +89,10 @@ TEST(ReportPageBreaks, EveryRecordOnceEveryMemoWholeTotalsExact)
         const Collection collection = collectionFor(pageLines);
         for (const ReportLayout layout : {ReportLayout::Columns, ReportLayout::Rows}) {
             for (const bool totals : {true, false}) {
-                SCOPED_TRACE(testing::Message() << pageLines << " lines, " << (layout == ReportLayout::Rows ? "rows" : "columns")
-                                                << (totals ? ", totals" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << pageLines << " lines, "
+                             << (layout == ReportLayout::Rows ? "rows" : "columns")
+                             << (totals ? ", totals" : ""));
                 ReportFixture fixture;
                 fixture.addAll(collection.records);
                 // The section holds exactly `pageLines` lines of the body font.
@@ -97,7 +104,8 @@ TEST(ReportPageBreaks, EveryRecordOnceEveryMemoWholeTotalsExact)
                 fixture.definition.addEntry(report_field::Notes, 250);
 
                 const PrintedReport printed = fixture.print(false, 50 * pageLines + 100);
-                ASSERT_EQ(printed.result.outcome, print::PrintOutcome::Completed) << printed.result.error.toStdString();
+                ASSERT_EQ(printed.result.outcome, print::PrintOutcome::Completed)
+                    << printed.result.error.toStdString();
                 const QStringList texts = printed.allTexts();
                 EXPECT_EQ(matching(texts, description), joined(collection.descriptions));
                 EXPECT_EQ(matching(texts, word), joined(collection.words));
@@ -136,9 +144,9 @@ TEST(ReportPageBreaks, PrintsTheRecordsOfTheRangeTheHooksLeave)
         for (const ReportLayout layout : {ReportLayout::Columns, ReportLayout::Rows}) {
             ReportFixture fixture;
             fixture.addAll({{.description = "B2", .cost = "12"},
-                         {.description = "A2", .cost = "2"},
-                         {.description = "B1", .cost = "9"},
-                         {.description = "A1", .cost = "1"}});
+                            {.description = "A2", .cost = "2"},
+                            {.description = "B1", .cost = "9"},
+                            {.description = "A1", .cost = "1"}});
             fixture.orderByDescription();
             store::Table &table = fixture.table();
             table.setRangeKeys("A", "A");
