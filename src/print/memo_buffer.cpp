@@ -8,6 +8,8 @@ namespace numora::print {
 
 namespace {
 
+constexpr qsizetype kFirstWindow = 512; // far more than a line holds
+
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
 qsizetype firstClusterLength(const QString &text)
@@ -48,18 +50,31 @@ bool MemoBuffer::finished() const { return finished_; }
 
 MemoBuffer::Line MemoBuffer::lineFrom(qsizetype start) const
 {
-    qsizetype paragraphEnd = start;
-    while (paragraphEnd < text_.size() && !isLineBreak(text_[paragraphEnd]))
-        ++paragraphEnd;
-    const QString rest = text_.mid(start, paragraphEnd - start);
-    const QString fitted = writer_.measure().cutToWidth(writer_.font(), rest, right_ - left_);
-
     // One line break ends the line; "\r\n" counts as one.
     const auto pastLineBreak = [this](qsizetype at) {
         if (at >= text_.size())
             return at;
         return at + (text_[at] == u'\r' && at + 1 < text_.size() && text_[at + 1] == u'\n' ? 2 : 1);
     };
+
+    // Only a window of the text after `start` is looked at, grown while the whole of it
+    // fits: a memo of one long paragraph must cost about its length, not its length
+    // times its lines.
+    QString rest;
+    QString fitted;
+    qsizetype paragraphEnd = -1;
+    for (qsizetype window = kFirstWindow;; window *= 4) {
+        const qsizetype windowEnd = std::min(text_.size(), start + window);
+        qsizetype end = start;
+        while (end < windowEnd && !isLineBreak(text_[end]))
+            ++end;
+        if (end < windowEnd || windowEnd == text_.size())
+            paragraphEnd = end;
+        rest = text_.mid(start, end - start);
+        fitted = writer_.measure().cutToWidth(writer_.font(), rest, right_ - left_);
+        if (fitted.size() < rest.size() || paragraphEnd >= 0)
+            break;
+    }
     if (fitted.size() == rest.size())
         return {start, rest.size(), pastLineBreak(paragraphEnd)};
 
@@ -76,9 +91,10 @@ MemoBuffer::Line MemoBuffer::lineFrom(qsizetype start) const
         breakAt = length;
     }
     qsizetype next = start + breakAt;
-    while (next < paragraphEnd && text_[next] == u' ')
+    while (next < text_.size() && text_[next] == u' ')
         ++next;
-    return {start, length, next == paragraphEnd ? pastLineBreak(next) : next};
+    return {start, length,
+            next < text_.size() && isLineBreak(text_[next]) ? pastLineBreak(next) : next};
 }
 
 int MemoBuffer::linesNeeded() const

@@ -21,6 +21,7 @@ namespace {
 // lost to the rounding of those sums.
 constexpr double kPositionTolerance = 1e-9;
 constexpr double kSmallestPointSize = 1;
+constexpr double kPictureDotsPerInch = 300;
 
 QString fillStatus(const QString &format, int page, const QString (&lines)[2])
 {
@@ -94,6 +95,12 @@ struct PageWriter::State {
     TabStops tabs;
     QPointF pen;
     OriginShift shift;
+    struct ScaledPicture {
+        qint64 source = 0;
+        QSize size;
+        QImage image;
+    };
+    ScaledPicture lastScaled;
     std::array<LineItem, 4> recentLines{};
     size_t nextRecentLine = 0;
 
@@ -136,6 +143,22 @@ struct PageWriter::State {
             return;
         if (auto run = shift.apply(TextRun{text, font, colour, QPointF(x, baselineY), clip}))
             surface.text(*run);
+    }
+
+    // A photograph of many megapixels printed two inches wide needs no more pixels than
+    // the finest printer resolves; every device would otherwise carry, encode and scale
+    // all of them. The last picture scaled is kept, so a logo on every label keeps one
+    // image, which a PDF then stores once.
+    QImage printable(const QImage &picture, QSizeF inches)
+    {
+        const QSize enough = (inches * kPictureDotsPerInch).toSize().expandedTo(QSize(1, 1));
+        if (picture.width() <= enough.width() * 3 / 2
+            && picture.height() <= enough.height() * 3 / 2)
+            return picture;
+        if (lastScaled.source != picture.cacheKey() || lastScaled.size != enough)
+            lastScaled = {picture.cacheKey(), enough,
+                          picture.scaled(enough, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+        return lastScaled.image;
     }
 
     void drawLine(QPointF from, QPointF to, double width)
@@ -465,7 +488,9 @@ void PageWriter::drawBitmap(const QImage &picture, const QRectF &target)
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    if (auto item = state_->shift.apply(PictureItem{picture, target.normalized()}))
+    const QRectF placed = target.normalized();
+    if (auto item =
+            state_->shift.apply(PictureItem{state_->printable(picture, placed.size()), placed}))
         state_->surface.picture(*item);
 }
 

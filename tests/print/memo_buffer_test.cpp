@@ -98,6 +98,17 @@ TEST_F(MemoTest, WrappedTextResumedOnEachPageKeepsEveryWordInOrder)
     }
 }
 
+// One paragraph of about 300,000 characters: each line must cost about the line, or the
+// printout would take minutes.
+TEST_F(MemoTest, AVeryLongParagraphPrintsWhole)
+{
+    const QString text = notes(40000);
+    QStringList lines;
+    for (const QStringList &page : printOverPages(text, 200))
+        lines += page;
+    EXPECT_EQ(lines.join(u' ').split(kSpaces), text.split(kSpaces));
+}
+
 TEST_F(MemoTest, AWordLongerThanTheBoundsIsBroken)
 {
     const QString word =

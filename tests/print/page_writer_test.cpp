@@ -369,6 +369,31 @@ TEST(PageWriter, ASharedCellEdgeIsDrawnOnceButTheSameLineOnAnotherLabelIsNot)
     EXPECT_EQ(ys, (std::vector<double>{1.5, 3.5}));
 }
 
+TEST(PageWriter, APictureFarFinerThanPrintersResolveIsScaledOnceForAllItsPlaces)
+{
+    RecordingSurface surface;
+    PageWriter writer(surface, letter());
+    surface.beginPage();
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QImage icon(40, 40, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    writer.drawBitmap(photo, QRectF(1, 1, 1, 0.5));
+    writer.drawBitmap(photo, QRectF(3, 1, 1, 0.5));
+    writer.drawBitmap(icon, QRectF(5, 1, 1, 1));
+    ASSERT_TRUE(surface.endPage());
+    std::vector<QImage> images;
+    for (const PageItem &item : surface.pages()[0].items)
+        images.push_back(std::get<PictureItem>(item).image);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].size(), QSize(300, 150));
+    EXPECT_EQ(images[0].cacheKey(), images[1].cacheKey());
+    EXPECT_EQ(images[2].cacheKey(), icon.cacheKey()) << "a picture coarser than that is left alone";
+    EXPECT_EQ(
+        surface.pictureRects(0),
+        (std::vector<QRectF>{QRectF(1, 1, 1, 0.5), QRectF(3, 1, 1, 0.5), QRectF(5, 1, 1, 1)}));
+}
+
 // A surface whose device fails where a test wants it to.
 class FailingSurface : public RecordingSurface {
 public:
