@@ -3,7 +3,7 @@
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
 #include "print/tab_stops.h"
-#include "search/event_pacer.h"
+#include "core/event_pacer.h"
 
 #include <QCoreApplication>
 
@@ -92,6 +92,9 @@ struct PageWriter::State {
     double position = 0;
     double sectionTop = 0;
     double sectionBottom = 0;
+    // The line height of the body's font when the body ended: a body line may start at
+    // the bottom margin, so the footer keeps below where such a line ends.
+    double bodyLineHeight = 0;
     TabStops tabs;
     QPointF pen;
     OriginShift shift;
@@ -249,7 +252,7 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
     s.aborted = false;
     s.pageNumber = 0;
     s.lastStatus.clear();
-    search::EventPacer pacer(control.serveEvents);
+    EventPacer pacer(control.serveEvents);
 
     PrintResult result;
     const auto fail = [&result](const QString &reason) {
@@ -277,6 +280,7 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
                 result.outcome = PrintOutcome::Cancelled;
                 break;
             }
+            s.bodyLineHeight = s.lineHeight();
             if (events.footer)
                 events.footer();
             if (!s.surface.endPage()) {
@@ -397,7 +401,8 @@ void PageWriter::printFooterLine(const QString &text, Side side)
     State &s = *state_;
     const double x = side == Side::Left ? s.setup.margins.left
                                         : s.sheet.width() - s.setup.margins.right - textWidth(text);
-    s.drawText(text, x, s.sectionBottom + lineHeight() - descent());
+    const double top = std::max(s.sectionBottom, s.sheet.height() - s.setup.margins.bottom + s.bodyLineHeight);
+    s.drawText(text, x, top + lineHeight() - descent());
 }
 
 void PageWriter::printCentred(const QString &text, double x)

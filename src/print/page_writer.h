@@ -156,8 +156,8 @@ public:
 
     // One line in the header (above the section top) or the footer (below the section
     // bottom) band, aligned to the left or right margin: the header line ends at the
-    // section top, the footer line starts at the section bottom. The line position does
-    // not move.
+    // section top; the footer line starts at the section bottom, or lower where a body
+    // line that started at the bottom margin ends. The line position does not move.
     void printHeaderLine(const QString &text, Side side);
     void printFooterLine(const QString &text, Side side);
     // On the current line, centred on `x`.

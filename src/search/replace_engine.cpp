@@ -3,7 +3,7 @@
 #include "core/log_categories.h"
 #include "database/record_schema.h"
 #include "search/detached_mark_hook.h"
-#include "search/event_pacer.h"
+#include "core/event_pacer.h"
 #include "search/search_text.h"
 #include "store/store_error.h"
 

@@ -168,6 +168,36 @@ TEST(PageWriter, HeaderAndFooterLinesSitOutsideTheSectionAtTheMargins)
                 kTolerance);
 }
 
+TEST(PageWriter, FooterLineNeverOverlapsTheBodysLastLine)
+{
+    for (const double bodyPoints : {6.0, 10.0, 24.0}) {
+        RecordingSurface surface;
+        PageWriter writer(surface, PageSetup{PaperCode::Letter, QSizeF(), Orientation::Portrait,
+                                             Margins{1, 1, 1, 1}});
+        double lastLineBottom = 0;
+        const auto body = [&] {
+            writer.setFont(arial(bodyPoints));
+            while (writer.linesLeft() > 1)
+                writer.newLine();
+            writer.print(QStringLiteral("last"));
+            lastLineBottom = writer.linePosition() + writer.lineHeight();
+            return false;
+        };
+        const auto footer = [&] {
+            writer.setFont(arial(8));
+            writer.setSectionBottom(writer.sectionBottom() + writer.lineHeight());
+            writer.printFooterLine(QStringLiteral("Page 1"), Side::Left);
+        };
+        ASSERT_EQ(writer.run(PageEvents{{}, {}, footer, body, {}}).outcome,
+                  PrintOutcome::Completed);
+        const std::vector<TextRun> runs = surface.textRuns(0);
+        ASSERT_EQ(runs.size(), 2u);
+        const double footerTop = runs[1].baseline.y() + writer.descent() - writer.lineHeight();
+        EXPECT_GE(footerTop, lastLineBottom - kTolerance) << bodyPoints << " pt body";
+        EXPECT_GE(footerTop, 10 + 8 / 60.0 - kTolerance) << bodyPoints << " pt body";
+    }
+}
+
 class TabsTest : public testing::Test {
 protected:
     TabsTest()

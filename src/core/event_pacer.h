@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace numora::search {
+namespace numora {
 
 class EventPacer {
 public:
@@ -29,4 +29,4 @@ private:
     QElapsedTimer timer_;
 };
 
-} // namespace numora::search
+} // namespace numora
