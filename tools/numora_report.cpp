@@ -186,6 +186,9 @@ int printReport(const Options &options)
                 .fileName = QString::fromLatin1(kRecordTable),
                 .tagName = browseTag(options.folder),
                 .readOnly = true});
+    // The whole records of a cut data file still print; the user learns what is missing.
+    if (!table.damage().isEmpty())
+        printError(QStringLiteral("%1: %2").arg(options.folder, table.damage()));
     if (options.record)
         positionOnRecord(table, *options.record);
 
