@@ -45,6 +45,8 @@ void ReportRun::abort()
         writer_->abort();
 }
 
+print::PageSpool *ReportRun::spool() const { return dynamic_cast<print::PageSpool *>(surface_.get()); }
+
 std::unique_ptr<print::PageSpool> ReportRun::takeSpool()
 {
     if (!dynamic_cast<print::PageSpool *>(surface_.get()))

@@ -26,6 +26,10 @@ public:
     print::PrintResult run(const print::RunControl &control) override;
     void abort() override;
 
+    // The spool of a printout for the preview, which reads the pages spooled so far while
+    // the run goes on; null for the other destinations. It lives as long as the run.
+    print::PageSpool *spool() const;
+
     // The spooled pages, once the run has ended (the run cannot go again afterwards);
     // empty for the other destinations.
     std::unique_ptr<print::PageSpool> takeSpool();
