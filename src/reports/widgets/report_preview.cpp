@@ -133,6 +133,8 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
       caption_(new QLabel)
 {
     setWindowTitle(QStringLiteral("Report Preview"));
+    zoomField_->setObjectName(QStringLiteral("zoomField"));
+    pageField_->setObjectName(QStringLiteral("pageField"));
     setSizeGripEnabled(true);
 
     auto *bar = new QHBoxLayout;
