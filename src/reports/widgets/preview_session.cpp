@@ -79,7 +79,7 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
     preview.setRunning([status] { status->abandon(); });
     preview.setPrintAction([&] {
         if (job.printTarget)
-            if (PrintTarget target = job.printTarget(); target.surface)
+            if (ReplayTarget target = job.printTarget(); target.surface)
                 printSpool(job.spool, std::move(target), prompt, &preview);
     });
     form.exec();
@@ -89,7 +89,7 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
         preview.hide();
 }
 
-void printSpool(print::PageSpool &spool, PrintTarget target, Prompt &prompt, QWidget *parent)
+void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent)
 {
     SpoolReplay replay(spool, std::move(target.surface), target.toPrinter);
     TReportForm form(replay, prompt, parent);

@@ -28,7 +28,7 @@ class PrintRun;
 
 // Where the preview's Print sends the pages: a surface, or nothing when the user gave up
 // (no file named). A printer's surface needs a printer installed.
-struct PrintTarget {
+struct ReplayTarget {
     std::unique_ptr<print::PrintSurface> surface;
     bool toPrinter = false;
 };
@@ -37,7 +37,7 @@ struct PreviewJob {
     PrintRun &run;            // spooling into `spool`
     print::PageSpool &spool;  // owned by the run
     preview::RulerUnit unit = preview::RulerUnit::Inches;
-    std::function<PrintTarget()> printTarget;
+    std::function<ReplayTarget()> printTarget;
 };
 
 // Returns once the preview is closed, or at once when the run ends without pages to show
@@ -45,6 +45,6 @@ struct PreviewJob {
 void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent);
 
 // The preview's Print: the spooled pages replayed to `target` under the status window.
-void printSpool(print::PageSpool &spool, PrintTarget target, Prompt &prompt, QWidget *parent);
+void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent);
 
 } // namespace numora::reports

@@ -223,7 +223,7 @@ TEST(SpoolReplayTest, PrintsExactlyTheSpooledPages)
 // run gives the window system until it answers that it is through. It must not wait
 // itself: the run goes on only between the turns.
 void previewWhileRunning(PrintRun &run, print::PageSpool &spool, ScriptedPrompt &prompt,
-                         std::function<PrintTarget()> printTarget, const std::function<bool(TRptPreviewForm &)> &step)
+                         std::function<ReplayTarget()> printTarget, const std::function<bool(TRptPreviewForm &)> &step)
 {
     bool through = false;
     QTimer poll;
@@ -271,7 +271,7 @@ TEST(PreviewSessionTest, PrintWaitsForTheLastPageAndTheSpoolGoesWithTheRun)
     const auto printTarget = [&] {
         auto recorder = std::make_unique<print::RecordingSurface>();
         printed = recorder.get();
-        return PrintTarget{std::move(recorder), false};
+        return ReplayTarget{std::move(recorder), false};
     };
     int pagesAtPrint = -1;
     int printedPages = -1;
