@@ -46,6 +46,8 @@ public:
     // The run has ended; a Print asked for meanwhile goes ahead when it completed.
     void runEnded(bool completed);
 
+    // The printout behind the pages has not ended yet.
+    bool running() const { return bool(cancelRun_); }
     int currentPage() const { return page_; } // 1-based; 0 while there is none
     int pageCount() const;
     double zoom() const { return zoom_; }
