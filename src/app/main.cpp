@@ -123,6 +123,7 @@ void constructMainWindow(Run &run)
     // Typed filter numbers read with the desktop's separators, as the user writes them.
     const QLocale system = QLocale::system();
     window.setFilterNumberSeparators(firstOr(system.decimalPoint(), u'.'), firstOr(system.groupSeparator(), u','));
+    window.setCurrentDefinitions({run.currentReport, run.currentLabel});
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };
