@@ -158,10 +158,27 @@ bool widthShown(ReportLayout layout, const FieldListEditor &editor)
     return layout == ReportLayout::Columns && entry >= 0 && !editor.entries()[size_t(entry)].joined;
 }
 
+QSizeF shownSheet(const ReportDefinition &definition)
+{
+    return paperSheet(definition.paper, definition.unit)
+        .value_or(QSizeF(lengthOr0(definition.pageWidth), lengthOr0(definition.pageHeight)));
+}
+
+QRectF sheetPictureRect(const QRectF &box, QSizeF sheet, print::Orientation orientation)
+{
+    if (!(sheet.width() > 0 && sheet.height() > 0) || box.isEmpty())
+        return {};
+    if (orientation == print::Orientation::Landscape)
+        sheet.transpose();
+    const QSizeF size = sheet.scaled(box.size(), Qt::KeepAspectRatio);
+    QRectF rect(QPointF(), size);
+    rect.moveCenter(box.center());
+    return rect;
+}
+
 std::optional<QString> marginWarning(const ReportDefinition &definition)
 {
-    QSizeF sheet = paperSheet(definition.paper, definition.unit)
-                       .value_or(QSizeF(lengthOr0(definition.pageWidth), lengthOr0(definition.pageHeight)));
+    QSizeF sheet = shownSheet(definition);
     if (definition.orientation == print::Orientation::Landscape)
         sheet.transpose();
     const auto tooSmall = [](double printable) { return printable < 1 - kLengthTolerance; };

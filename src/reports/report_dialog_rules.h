@@ -8,6 +8,7 @@
 #include "reports/report_definition.h"
 #include "reports/template_choice.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -49,6 +50,13 @@ std::optional<QSizeF> paperSheet(PaperChoice paper, MeasureUnit unit);
 // The definition as the dialog opens on it: its six numbers normalised and the page size
 // of a paper other than "Custom" filled from the paper table.
 void normaliseForDialog(ReportDefinition &definition, QChar decimalSeparator);
+// The page size the sheet picture and the margin check use: the paper's, or as typed
+// for "Custom" (0 for a side that is no number). Portrait.
+QSizeF shownSheet(const ReportDefinition &definition);
+// Where the sheet picture draws the sheet inside `box`: as large as fits, centred, turned
+// for landscape; empty for a sheet without area.
+QRectF sheetPictureRect(const QRectF &box, QSizeF sheet, print::Orientation orientation);
+
 // A unit change: margins and page size converted (a listed paper refilled exactly),
 // entry widths converted, and the unit set.
 void changeUnit(ReportDefinition &definition, MeasureUnit to, QChar decimalSeparator);

@@ -61,13 +61,14 @@ bool PrintDestinations::selectPrinter(QWidget *parent, Prompt &prompt)
     }
     const print::PrintDestination chosen = current();
     const QString fallback = installed.contains(access_.defaultPrinter()) ? access_.defaultPrinter() : installed.front();
-    QPrinter &printer = printerNamed(chosen.isPdfFile() ? fallback : chosen.printer);
+    const QString openedOn = chosen.isPdfFile() ? fallback : chosen.printer;
+    QPrinter &printer = printerNamed(openedOn);
     if (!access_.setUp(printer, parent))
         return false;
-    // The dialog may have switched printers, or to its own file output, which is still
-    // that QPrinter: keep whatever it names when the system lists it.
-    if (installed.contains(printer.printerName()))
-        run_.choose(print::PrintDestination{printer.printerName()});
+    // The dialog may have switched to another printer; one the system does not list (its
+    // own file output) leaves the printer it was opened on.
+    const QString picked = printer.printerName();
+    run_.choose(print::PrintDestination{installed.contains(picked) ? picked : openedOn});
     return true;
 }
 
