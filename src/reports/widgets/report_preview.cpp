@@ -151,7 +151,8 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     auto *zoomLabel = new QLabel(QStringLiteral("Zoom %"));
     zoomLabel->setBuddy(zoomField_);
     bar->addWidget(zoomLabel);
-    zoomField_->setMaximumWidth(zoomField_->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")));
+    // Room for the widest value, "800.0", and the field's frame.
+    zoomField_->setFixedWidth(zoomField_->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 16);
     bar->addWidget(zoomField_);
     bar->addSpacing(8);
     bar->addWidget(previousButton_);
@@ -159,7 +160,7 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     auto *pageLabel = new QLabel(QStringLiteral("Page #"));
     pageLabel->setBuddy(pageField_);
     bar->addWidget(pageLabel);
-    pageField_->setMaximumWidth(pageField_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    pageField_->setFixedWidth(pageField_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     bar->addWidget(pageField_);
     bar->addWidget(caption_);
     bar->addStretch();
