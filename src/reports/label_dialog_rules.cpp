@@ -1,0 +1,194 @@
+#include "reports/label_dialog_rules.h"
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace numora::reports {
+
+namespace {
+
+constexpr double kCentimetresPerInch = 2.54;
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isWholeNumber(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+} // namespace
+
+QString normalisedDecimal(const QString &text, QChar separator)
+{
+    QString digits;
+    qsizetype separatorAt = -1;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            digits += c;
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            separatorAt = digits.size();
+    }
+    if (separatorAt < 0)
+        return digits;
+    return (separatorAt == 0 ? QStringLiteral("0") : digits.left(separatorAt)) + separator + digits.mid(separatorAt);
+}
+
+std::optional<double> lengthValue(const QString &text, QChar separator)
+{
+    QString plain = text.trimmed();
+    if (separator != QLatin1Char('.')) {
+        if (plain.contains(QLatin1Char('.')))
+            return std::nullopt;
+        plain.replace(separator, QLatin1Char('.'));
+    }
+    // Only digits and one point: toDouble would also take exponents, signs and "inf".
+    if (plain.isEmpty() || plain.count(QLatin1Char('.')) > 1 ||
+        !std::all_of(plain.begin(), plain.end(), [](QChar c) { return isDigit(c) || c == QLatin1Char('.'); }) ||
+        plain == QLatin1String("."))
+        return std::nullopt;
+    return plain.toDouble();
+}
+
+QString lengthText(double value, QChar separator)
+{
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        // Tiny or huge values: fixed notation, then the digits past the fifteenth
+        // significant one (or trailing zeros) dropped.
+        const int integerDigits = value == 0 ? 1 : std::max(1, int(std::floor(std::log10(std::fabs(value)))) + 1);
+        text = QString::number(value, 'f', std::max(0, 15 - integerDigits));
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
+    text.replace(QLatin1Char('.'), separator);
+    return text;
+}
+
+double unitFactor(MeasureUnit from, MeasureUnit to)
+{
+    if (from == to)
+        return 1;
+    return to == MeasureUnit::Centimetres ? kCentimetresPerInch : 1 / kCentimetresPerInch;
+}
+
+QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, QChar separator)
+{
+    const std::optional<double> value = lengthValue(text, separator);
+    if (from == to || !value)
+        return text;
+    return lengthText(*value * unitFactor(from, to), separator);
+}
+
+std::optional<PageSizeText> paperPageSize(LabelPaperChoice paper, MeasureUnit unit, QChar separator)
+{
+    struct Sheet {
+        double width;
+        double height;
+        MeasureUnit unit;
+    };
+    Sheet sheet{};
+    switch (paper) {
+    case LabelPaperChoice::Letter:
+        sheet = {8.5, 11, MeasureUnit::Inches};
+        break;
+    case LabelPaperChoice::Legal:
+        sheet = {8.5, 14, MeasureUnit::Inches};
+        break;
+    case LabelPaperChoice::A4:
+        sheet = {21, 29.7, MeasureUnit::Centimetres};
+        break;
+    case LabelPaperChoice::Custom:
+        return std::nullopt;
+    }
+    const double factor = unitFactor(sheet.unit, unit);
+    return PageSizeText{lengthText(sheet.width * factor, separator), lengthText(sheet.height * factor, separator)};
+}
+
+SheetGeometryText swappedForOrientation(const SheetGeometryText &geometry)
+{
+    return {geometry.labelHeight, geometry.labelWidth, geometry.verticalPitch, geometry.horizontalPitch,
+            geometry.topMargin,   geometry.leftMargin, geometry.down,          geometry.across};
+}
+
+SheetGeometryText convertedGeometry(const SheetGeometryText &geometry, MeasureUnit from, MeasureUnit to,
+                                    QChar separator)
+{
+    const auto convert = [&](const QString &text) { return convertedLength(text, from, to, separator); };
+    return {convert(geometry.labelWidth),      convert(geometry.labelHeight), convert(geometry.horizontalPitch),
+            convert(geometry.verticalPitch),   convert(geometry.leftMargin),  convert(geometry.topMargin),
+            geometry.across,                   geometry.down};
+}
+
+SheetGeometryText stockGeometryShown(const SheetGeometryText &stock, MeasureUnit stockUnit, MeasureUnit shown,
+                                     QChar separator)
+{
+    const auto normalise = [&](const QString &text) { return normalisedDecimal(text, separator); };
+    const SheetGeometryText normalised{normalise(stock.labelWidth),      normalise(stock.labelHeight),
+                                       normalise(stock.horizontalPitch), normalise(stock.verticalPitch),
+                                       normalise(stock.leftMargin),      normalise(stock.topMargin),
+                                       stock.across.trimmed(),           stock.down.trimmed()};
+    return convertedGeometry(normalised, stockUnit, shown, separator);
+}
+
+bool acceptsTypedCharacter(TypedField field, QChar typed, QChar separator)
+{
+    if (isDigit(typed) || typed == QLatin1Char('\b'))
+        return true;
+    switch (field) {
+    case TypedField::Length:
+        return typed == separator || typed == QLatin1Char('\t');
+    case TypedField::Count:
+        return typed == QLatin1Char('\t');
+    case TypedField::Spinner:
+        return false;
+    }
+    return false;
+}
+
+int repairedSpinnerValue(const QString &text, SpinnerRange range)
+{
+    const QString trimmed = text.trimmed();
+    if (!isWholeNumber(trimmed))
+        return range.minimum;
+    bool fits = false;
+    const qlonglong value = trimmed.toLongLong(&fits);
+    if (!fits || value > range.maximum) // too many digits for any number is past the top too
+        return range.maximum;
+    return std::max<int>(range.minimum, int(value));
+}
+
+LabelDialogControls labelDialogControls(LabelTypeChoice type, LabelPaperChoice paper, int entryCount)
+{
+    const bool custom = type == LabelTypeChoice::Custom;
+    return {!custom, custom, paper == LabelPaperChoice::Custom, entryCount > 0};
+}
+
+std::optional<MeasureUnit> stockFileUnit(LabelTypeChoice type)
+{
+    switch (type) {
+    case LabelTypeChoice::AveryNorthAmerica:
+        return MeasureUnit::Inches;
+    case LabelTypeChoice::AveryEurope:
+        return MeasureUnit::Centimetres;
+    case LabelTypeChoice::Custom:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString fontStyleText(quint8 style)
+{
+    static const char *const kNames[] = {"Bold ", "Italic ", "Underline ", "Strikeout"};
+    QString text;
+    for (int bit = 0; bit < 4; ++bit)
+        if (style & (1 << bit))
+            text += QLatin1String(kNames[bit]);
+    return text.isEmpty() ? QStringLiteral("Regular") : text;
+}
+
+} // namespace numora::reports

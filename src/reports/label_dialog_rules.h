@@ -1,0 +1,114 @@
+#pragma once
+// The rules of the "Print Labels" dialog (TLabelDlg) that need no window: how lengths are
+// shown and converted between inches and centimetres, the paper sizes, the swap an
+// orientation change makes, what each kind of field lets the user type, the repair of a
+// spinner's text, and which controls a label type and a paper choice leave editable.
+//
+// The dialog shows every length as text with the user's decimal separator, as the label
+// definition stores it. Text that is no number is never converted: the user sees what
+// they typed, and the label job reads it as it reads any damaged value.
+
+#include "reports/report_definition.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace numora::reports {
+
+// A decimal text as the dialog shows it: digits kept, "." or "," turned into
+// `separator`, only the last separator kept, a leading separator preceded by "0";
+// anything else is dropped.
+QString normalisedDecimal(const QString &text, QChar separator);
+
+// The number a length field holds; nothing for an empty text or one that is no number.
+std::optional<double> lengthValue(const QString &text, QChar separator);
+
+// `value` with up to 15 significant digits, never in exponent form.
+QString lengthText(double value, QChar separator);
+
+// The factor a length in `from` is multiplied by to give it in `to`.
+double unitFactor(MeasureUnit from, MeasureUnit to);
+
+// `text` converted from one unit to the other; text that is no number stays as it is.
+QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, QChar separator);
+
+// The dialog's paper choices, in the order of their stored codes.
+enum class LabelPaperChoice : qint32 { Letter = 0, Legal = 1, A4 = 2, Custom = 3 };
+
+struct PageSizeText {
+    QString width;
+    QString height;
+    bool operator==(const PageSizeText &) const = default;
+};
+
+// The portrait sheet of a standard paper in `unit`, exact in the unit it is defined in
+// (8.5 x 11 and 8.5 x 14 inches, 21 x 29.7 centimetres); nothing for Custom.
+std::optional<PageSizeText> paperPageSize(LabelPaperChoice paper, MeasureUnit unit, QChar separator);
+
+// The values a stock sheet fills in, as the dialog's fields show them.
+struct SheetGeometryText {
+    QString labelWidth;
+    QString labelHeight;
+    QString horizontalPitch;
+    QString verticalPitch;
+    QString leftMargin;
+    QString topMargin;
+    QString across;
+    QString down;
+    bool operator==(const SheetGeometryText &) const = default;
+};
+
+// The sheet turned a quarter: every width with its height, across with down.
+SheetGeometryText swappedForOrientation(const SheetGeometryText &geometry);
+
+// The lengths converted between units; the counts are no lengths and stay.
+SheetGeometryText convertedGeometry(const SheetGeometryText &geometry, MeasureUnit from, MeasureUnit to,
+                                    QChar separator);
+
+// A stock sheet's values (written with "." or ",", in the unit of its stock file) as the
+// dialog shows them in `shown`.
+SheetGeometryText stockGeometryShown(const SheetGeometryText &stock, MeasureUnit stockUnit, MeasureUnit shown,
+                                     QChar separator);
+
+// What a field lets the user type. Keys that are no characters (arrows, Delete, Enter)
+// are the window's and never reach these rules.
+enum class TypedField {
+    Length,  // lengths: digits, the decimal separator, Backspace, Tab
+    Count,   // "Across:" and "Down:": digits, Backspace, Tab
+    Spinner, // "Print From Label #:", "Copies:", "Records Per Label:": digits, Backspace
+};
+// False: the key beeps and is dropped.
+bool acceptsTypedCharacter(TypedField field, QChar typed, QChar separator);
+
+struct SpinnerRange {
+    int minimum = 1;
+    int maximum = 1;
+};
+inline constexpr SpinnerRange kPrintFromRange{1, 9999};
+inline constexpr SpinnerRange kCopiesRange{1, 999};
+inline constexpr SpinnerRange kRecordsPerLabelRange{1, 99};
+
+// The value a spinner keeps when it is left: a text that is no whole number becomes the
+// minimum (1: one copy, not none), a number outside the range its nearest end.
+int repairedSpinnerValue(const QString &text, SpinnerRange range);
+
+// Which controls the label type, the paper and the field entries leave usable.
+enum class LabelTypeChoice : qint32 { AveryNorthAmerica = 0, AveryEurope = 1, Custom = 2 };
+
+struct LabelDialogControls {
+    bool stockListShown = false;
+    bool geometryEditable = false; // label size, pitch, page margins, counts, shape
+    bool pageSizeEditable = false;
+    bool printable = false; // "&Print", "Pre&view" and "&Save": a label needs a field
+    bool operator==(const LabelDialogControls &) const = default;
+};
+LabelDialogControls labelDialogControls(LabelTypeChoice type, LabelPaperChoice paper, int entryCount);
+
+// The unit a stock file's values are written in; the Custom type has none.
+std::optional<MeasureUnit> stockFileUnit(LabelTypeChoice type);
+
+// "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for the bits set.
+QString fontStyleText(quint8 style);
+
+} // namespace numora::reports
