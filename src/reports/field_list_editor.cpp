@@ -35,6 +35,11 @@ int defaultEntryWidth(EntryKind kind, MeasureUnit unit)
     return int(std::lround(inchesOf(kind) * factor * 100));
 }
 
+QString widthText(int hundredths, QChar decimalSeparator)
+{
+    return QString::number(hundredths / 100.0, 'g', 15).replace(u'.', decimalSeparator);
+}
+
 FieldListEditor::FieldListEditor(std::vector<EntryKind> fieldKinds,
                                  std::function<int(EntryKind)> newEntryWidth)
     : fieldKinds_(std::move(fieldKinds)), newEntryWidth_(std::move(newEntryWidth))

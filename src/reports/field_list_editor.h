@@ -47,6 +47,9 @@ struct FieldListEnabling {
 // memo 3, number 1.5, date 1, anything else 2 units' worth of inches.
 int defaultEntryWidth(EntryKind kind, MeasureUnit unit);
 
+// A width in hundredths as the dialogs show it (hundredths / 100: "1.5", "7.62").
+QString widthText(int hundredths, QChar decimalSeparator);
+
 class FieldListEditor {
 public:
     // `fieldKinds` holds the kind of each field of the field-name list, in its order.
