@@ -84,7 +84,7 @@ QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, Q
     return lengthText(*value * unitFactor(from, to), separator);
 }
 
-std::optional<PageSizeText> paperPageSize(LabelPaperChoice paper, MeasureUnit unit, QChar separator)
+std::optional<PageSizeText> paperPageSize(LabelPaper paper, MeasureUnit unit, QChar separator)
 {
     struct Sheet {
         double width;
@@ -93,16 +93,16 @@ std::optional<PageSizeText> paperPageSize(LabelPaperChoice paper, MeasureUnit un
     };
     Sheet sheet{};
     switch (paper) {
-    case LabelPaperChoice::Letter:
+    case LabelPaper::Letter:
         sheet = {8.5, 11, MeasureUnit::Inches};
         break;
-    case LabelPaperChoice::Legal:
+    case LabelPaper::Legal:
         sheet = {8.5, 14, MeasureUnit::Inches};
         break;
-    case LabelPaperChoice::A4:
+    case LabelPaper::A4:
         sheet = {21, 29.7, MeasureUnit::Centimetres};
         break;
-    case LabelPaperChoice::Custom:
+    case LabelPaper::Custom:
         return std::nullopt;
     }
     const double factor = unitFactor(sheet.unit, unit);
@@ -162,20 +162,20 @@ int repairedSpinnerValue(const QString &text, SpinnerRange range)
     return std::max<int>(range.minimum, int(value));
 }
 
-LabelDialogControls labelDialogControls(LabelTypeChoice type, LabelPaperChoice paper, int entryCount)
+LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int entryCount)
 {
-    const bool custom = type == LabelTypeChoice::Custom;
-    return {!custom, custom, paper == LabelPaperChoice::Custom, entryCount > 0};
+    const bool custom = type == LabelType::Custom;
+    return {!custom, custom, paper == LabelPaper::Custom, entryCount > 0};
 }
 
-std::optional<MeasureUnit> stockFileUnit(LabelTypeChoice type)
+std::optional<MeasureUnit> stockFileUnit(LabelType type)
 {
     switch (type) {
-    case LabelTypeChoice::AveryNorthAmerica:
+    case LabelType::AveryNorthAmerica:
         return MeasureUnit::Inches;
-    case LabelTypeChoice::AveryEurope:
+    case LabelType::AveryEurope:
         return MeasureUnit::Centimetres;
-    case LabelTypeChoice::Custom:
+    case LabelType::Custom:
         return std::nullopt;
     }
     return std::nullopt;

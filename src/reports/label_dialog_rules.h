@@ -8,7 +8,7 @@
 // definition stores it. Text that is no number is never converted: the user sees what
 // they typed, and the label job reads it as it reads any damaged value.
 
-#include "reports/report_definition.h"
+#include "reports/label_definition.h"
 
 #include <QString>
 
@@ -33,9 +33,6 @@ double unitFactor(MeasureUnit from, MeasureUnit to);
 // `text` converted from one unit to the other; text that is no number stays as it is.
 QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, QChar separator);
 
-// The dialog's paper choices, in the order of their stored codes.
-enum class LabelPaperChoice : qint32 { Letter = 0, Legal = 1, A4 = 2, Custom = 3 };
-
 struct PageSizeText {
     QString width;
     QString height;
@@ -44,7 +41,7 @@ struct PageSizeText {
 
 // The portrait sheet of a standard paper in `unit`, exact in the unit it is defined in
 // (8.5 x 11 and 8.5 x 14 inches, 21 x 29.7 centimetres); nothing for Custom.
-std::optional<PageSizeText> paperPageSize(LabelPaperChoice paper, MeasureUnit unit, QChar separator);
+std::optional<PageSizeText> paperPageSize(LabelPaper paper, MeasureUnit unit, QChar separator);
 
 // The values a stock sheet fills in, as the dialog's fields show them.
 struct SheetGeometryText {
@@ -94,8 +91,6 @@ inline constexpr SpinnerRange kRecordsPerLabelRange{1, 99};
 int repairedSpinnerValue(const QString &text, SpinnerRange range);
 
 // Which controls the label type, the paper and the field entries leave usable.
-enum class LabelTypeChoice : qint32 { AveryNorthAmerica = 0, AveryEurope = 1, Custom = 2 };
-
 struct LabelDialogControls {
     bool stockListShown = false;
     bool geometryEditable = false; // label size, pitch, page margins, counts, shape
@@ -103,10 +98,10 @@ struct LabelDialogControls {
     bool printable = false; // "&Print", "Pre&view" and "&Save": a label needs a field
     bool operator==(const LabelDialogControls &) const = default;
 };
-LabelDialogControls labelDialogControls(LabelTypeChoice type, LabelPaperChoice paper, int entryCount);
+LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int entryCount);
 
 // The unit a stock file's values are written in; the Custom type has none.
-std::optional<MeasureUnit> stockFileUnit(LabelTypeChoice type);
+std::optional<MeasureUnit> stockFileUnit(LabelType type);
 
 // "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for the bits set.
 QString fontStyleText(quint8 style);

@@ -51,22 +51,22 @@ TEST(LabelDialogRules, ConversionsKeepFifteenSignificantDigitsAndComeBack)
 TEST(LabelDialogRules, PaperSizesAreExactInTheirOwnUnit)
 {
     struct Case {
-        LabelPaperChoice paper;
+        LabelPaper paper;
         MeasureUnit unit;
         PageSizeText size;
     };
     const Case cases[] = {
-        {LabelPaperChoice::Letter, kInches, {"8.5", "11"}},
-        {LabelPaperChoice::Letter, kCm, {"21.59", "27.94"}},
-        {LabelPaperChoice::Legal, kInches, {"8.5", "14"}},
-        {LabelPaperChoice::Legal, kCm, {"21.59", "35.56"}},
-        {LabelPaperChoice::A4, kCm, {"21", "29.7"}},
-        {LabelPaperChoice::A4, kInches, {"8.26771653543307", "11.6929133858268"}},
+        {LabelPaper::Letter, kInches, {"8.5", "11"}},
+        {LabelPaper::Letter, kCm, {"21.59", "27.94"}},
+        {LabelPaper::Legal, kInches, {"8.5", "14"}},
+        {LabelPaper::Legal, kCm, {"21.59", "35.56"}},
+        {LabelPaper::A4, kCm, {"21", "29.7"}},
+        {LabelPaper::A4, kInches, {"8.26771653543307", "11.6929133858268"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(paperPageSize(c.paper, c.unit, kPoint), c.size) << int(c.paper) << int(c.unit);
-    EXPECT_EQ(paperPageSize(LabelPaperChoice::A4, kCm, kComma), (PageSizeText{"21", "29,7"}));
-    EXPECT_FALSE(paperPageSize(LabelPaperChoice::Custom, kInches, kPoint).has_value());
+    EXPECT_EQ(paperPageSize(LabelPaper::A4, kCm, kComma), (PageSizeText{"21", "29,7"}));
+    EXPECT_FALSE(paperPageSize(LabelPaper::Custom, kInches, kPoint).has_value());
 }
 
 const SheetGeometryText kEuropeStock{"6.35", "3,81", "6.6", "3.81", "0.72", "1.51", "3", "7"};
@@ -139,21 +139,21 @@ TEST(LabelDialogRules, ASpinnerLeftWithNoWholeNumberIsRepaired)
 TEST(LabelDialogRules, TheLabelTypeAndThePaperDecideWhatIsEditable)
 {
     struct Case {
-        LabelTypeChoice type;
-        LabelPaperChoice paper;
+        LabelType type;
+        LabelPaper paper;
         int entries;
         LabelDialogControls controls;
     };
     const Case cases[] = {
-        {LabelTypeChoice::AveryNorthAmerica, LabelPaperChoice::Letter, 0, {true, false, false, false}},
-        {LabelTypeChoice::AveryEurope, LabelPaperChoice::Custom, 2, {true, false, true, true}},
-        {LabelTypeChoice::Custom, LabelPaperChoice::A4, 1, {false, true, false, true}},
+        {LabelType::AveryNorthAmerica, LabelPaper::Letter, 0, {true, false, false, false}},
+        {LabelType::AveryEurope, LabelPaper::Custom, 2, {true, false, true, true}},
+        {LabelType::Custom, LabelPaper::A4, 1, {false, true, false, true}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(labelDialogControls(c.type, c.paper, c.entries), c.controls) << int(c.type);
-    EXPECT_EQ(stockFileUnit(LabelTypeChoice::AveryNorthAmerica), kInches);
-    EXPECT_EQ(stockFileUnit(LabelTypeChoice::AveryEurope), kCm);
-    EXPECT_FALSE(stockFileUnit(LabelTypeChoice::Custom).has_value());
+    EXPECT_EQ(stockFileUnit(LabelType::AveryNorthAmerica), kInches);
+    EXPECT_EQ(stockFileUnit(LabelType::AveryEurope), kCm);
+    EXPECT_FALSE(stockFileUnit(LabelType::Custom).has_value());
 }
 
 TEST(LabelDialogRules, FontStylesAreNamedBitByBit)
