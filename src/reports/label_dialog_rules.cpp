@@ -1,5 +1,7 @@
 #include "reports/label_dialog_rules.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include <cmath>
@@ -180,6 +182,28 @@ std::optional<MeasureUnit> stockFileUnit(LabelType type)
     }
     return std::nullopt;
 }
+
+std::optional<QString> sheetProblem(const LabelDefinition &definition, QChar separator)
+{
+    const auto count = [](const QString &text) {
+        const QString trimmed = text.trimmed();
+        bool fits = false;
+        const qlonglong value = isWholeNumber(trimmed) ? trimmed.toLongLong(&fits) : 0;
+        // Capped so that across x down cannot overflow; no sheet comes near it.
+        return fits ? std::min<qlonglong>(value, 1'000'000'000) : 0;
+    };
+    const qlonglong positions = count(definition.labelsAcross) * count(definition.labelsDown);
+    if (positions < 1)
+        return QString::fromLatin1(kNoLabelPositionsMessage);
+    const auto positive = [separator](const QString &text) { return lengthValue(text, separator).value_or(0) > 0; };
+    if (!positive(definition.labelWidth) || !positive(definition.labelHeight))
+        return QString::fromLatin1(kNoLabelSizeMessage);
+    if (count(definition.printFromLabel) > positions)
+        return QString::fromLatin1(kPrintFromPastSheetMessage);
+    return std::nullopt;
+}
+
+bool isLogoFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 QString fontStyleText(quint8 style)
 {

@@ -103,6 +103,23 @@ LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int en
 // The unit a stock file's values are written in; the Custom type has none.
 std::optional<MeasureUnit> stockFileUnit(LabelType type);
 
+// Why a definition's sheet cannot be printed, or nothing when it can. A sheet without
+// label positions (across or down no whole number of at least 1) would start sheet after
+// sheet without end, labels without a size print nothing, and a first label past the
+// sheet's positions feeds a blank sheet; each is refused before the print starts.
+std::optional<QString> sheetProblem(const LabelDefinition &definition, QChar separator);
+
+inline constexpr char kNoLabelPositionsMessage[] =
+    "The sheet holds no labels: Across and Down must be whole numbers of at least 1.";
+inline constexpr char kNoLabelSizeMessage[] = "The label width and height must be greater than 0.";
+inline constexpr char kPrintFromPastSheetMessage[] =
+    "Print From Label # is past the last label of the sheet.";
+
+// Whether `path` may be taken as the logo: a regular file (after links), so that reading
+// it can neither block (a FIFO, a device) nor read a folder.
+bool isLogoFile(const QString &path);
+inline constexpr char kLogoNotAFileMessage[] = "This is not a file that can be printed as a logo: ";
+
 // "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for the bits set.
 QString fontStyleText(quint8 style);
 

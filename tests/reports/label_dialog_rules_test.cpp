@@ -1,6 +1,11 @@
 #include "reports/label_dialog_rules.h"
 
 #include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,56 @@ TEST(LabelDialogRules, TheLabelTypeAndThePaperDecideWhatIsEditable)
     EXPECT_EQ(stockFileUnit(LabelType::AveryNorthAmerica), kInches);
     EXPECT_EQ(stockFileUnit(LabelType::AveryEurope), kCm);
     EXPECT_FALSE(stockFileUnit(LabelType::Custom).has_value());
+}
+
+TEST(LabelDialogRules, SheetsThatWouldNeverEndOrComeOutBlankAreRefused)
+{
+    struct Case {
+        const char *across, *down, *width, *height, *printFrom;
+        const char *problem; // nullptr: printable
+    };
+    const Case cases[] = {
+        {"3", "10", "2.625", "1", "1", nullptr},
+        {"3", "10", "2.625", "1", "30", nullptr},
+        {"3", "10", "2.625", "1", "31", kPrintFromPastSheetMessage},
+        {"", "10", "2.625", "1", "1", kNoLabelPositionsMessage},
+        {"3", "0", "2.625", "1", "1", kNoLabelPositionsMessage},
+        {"3", "2.5", "2.625", "1", "1", kNoLabelPositionsMessage},
+        {"99999999999999999999", "3", "2.625", "1", "1", kNoLabelPositionsMessage},
+        {"3", "10", "0", "1", "1", kNoLabelSizeMessage},
+        {"3", "10", "2.625", "", "1", kNoLabelSizeMessage},
+        {"3", "10", "abc", "1", "1", kNoLabelSizeMessage},
+    };
+    for (const Case &c : cases) {
+        LabelDefinition definition;
+        definition.labelsAcross = QString::fromLatin1(c.across);
+        definition.labelsDown = QString::fromLatin1(c.down);
+        definition.labelWidth = QString::fromLatin1(c.width);
+        definition.labelHeight = QString::fromLatin1(c.height);
+        definition.printFromLabel = QString::fromLatin1(c.printFrom);
+        const std::optional<QString> problem = sheetProblem(definition, kPoint);
+        if (c.problem)
+            EXPECT_EQ(problem, QString::fromLatin1(c.problem)) << c.across << " " << c.down << " " << c.width;
+        else
+            EXPECT_FALSE(problem.has_value()) << problem->toStdString();
+    }
+}
+
+TEST(LabelDialogRules, OnlyARegularFileIsALogo)
+{
+    const test::TempFolder temp;
+    const QString folder = temp.path();
+    const QString bitmap = temp.file(QStringLiteral("logo.BMP"));
+    QFile file(bitmap);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString fifo = temp.file(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = temp.file(QStringLiteral("link.bmp"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    EXPECT_TRUE(isLogoFile(bitmap));
+    for (const QString &refused : {fifo, link, folder, temp.file(QStringLiteral("missing.bmp")), QString()})
+        EXPECT_FALSE(isLogoFile(refused)) << refused.toStdString();
 }
 
 TEST(LabelDialogRules, FontStylesAreNamedBitByBit)
