@@ -1,5 +1,8 @@
 #include "reports/label_dialog_rules.h"
 
+#include "reports/label_stock.h"
+#include "reports/report_settings.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -9,8 +12,6 @@
 namespace numora::reports {
 
 namespace {
-
-constexpr double kCentimetresPerInch = 2.54;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -36,56 +37,6 @@ QString normalisedDecimal(const QString &text, QChar separator)
     return (separatorAt == 0 ? QStringLiteral("0") : digits.left(separatorAt)) + separator + digits.mid(separatorAt);
 }
 
-std::optional<double> lengthValue(const QString &text, QChar separator)
-{
-    QString plain = text.trimmed();
-    if (separator != QLatin1Char('.')) {
-        if (plain.contains(QLatin1Char('.')))
-            return std::nullopt;
-        plain.replace(separator, QLatin1Char('.'));
-    }
-    // Only digits and one point: toDouble would also take exponents, signs and "inf".
-    if (plain.isEmpty() || plain.count(QLatin1Char('.')) > 1 ||
-        !std::all_of(plain.begin(), plain.end(), [](QChar c) { return isDigit(c) || c == QLatin1Char('.'); }) ||
-        plain == QLatin1String("."))
-        return std::nullopt;
-    return plain.toDouble();
-}
-
-QString lengthText(double value, QChar separator)
-{
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e'))) {
-        // Tiny or huge values: fixed notation, then the digits past the fifteenth
-        // significant one (or trailing zeros) dropped.
-        const int integerDigits = value == 0 ? 1 : std::max(1, int(std::floor(std::log10(std::fabs(value)))) + 1);
-        text = QString::number(value, 'f', std::max(0, 15 - integerDigits));
-        if (text.contains(QLatin1Char('.'))) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(QLatin1Char('.')))
-                text.chop(1);
-        }
-    }
-    text.replace(QLatin1Char('.'), separator);
-    return text;
-}
-
-double unitFactor(MeasureUnit from, MeasureUnit to)
-{
-    if (from == to)
-        return 1;
-    return to == MeasureUnit::Centimetres ? kCentimetresPerInch : 1 / kCentimetresPerInch;
-}
-
-QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, QChar separator)
-{
-    const std::optional<double> value = lengthValue(text, separator);
-    if (from == to || !value)
-        return text;
-    return lengthText(*value * unitFactor(from, to), separator);
-}
-
 std::optional<PageSizeText> paperPageSize(LabelPaper paper, MeasureUnit unit, QChar separator)
 {
     struct Sheet {
@@ -107,8 +58,10 @@ std::optional<PageSizeText> paperPageSize(LabelPaper paper, MeasureUnit unit, QC
     case LabelPaper::Custom:
         return std::nullopt;
     }
-    const double factor = unitFactor(sheet.unit, unit);
-    return PageSizeText{lengthText(sheet.width * factor, separator), lengthText(sheet.height * factor, separator)};
+    const auto shown = [&](double length) {
+        return convertedLength(QString::number(length), sheet.unit, unit, separator);
+    };
+    return PageSizeText{shown(sheet.width), shown(sheet.height)};
 }
 
 SheetGeometryText swappedForOrientation(const SheetGeometryText &geometry)
@@ -124,17 +77,6 @@ SheetGeometryText convertedGeometry(const SheetGeometryText &geometry, MeasureUn
     return {convert(geometry.labelWidth),      convert(geometry.labelHeight), convert(geometry.horizontalPitch),
             convert(geometry.verticalPitch),   convert(geometry.leftMargin),  convert(geometry.topMargin),
             geometry.across,                   geometry.down};
-}
-
-SheetGeometryText stockGeometryShown(const SheetGeometryText &stock, MeasureUnit stockUnit, MeasureUnit shown,
-                                     QChar separator)
-{
-    const auto normalise = [&](const QString &text) { return normalisedDecimal(text, separator); };
-    const SheetGeometryText normalised{normalise(stock.labelWidth),      normalise(stock.labelHeight),
-                                       normalise(stock.horizontalPitch), normalise(stock.verticalPitch),
-                                       normalise(stock.leftMargin),      normalise(stock.topMargin),
-                                       stock.across.trimmed(),           stock.down.trimmed()};
-    return convertedGeometry(normalised, stockUnit, shown, separator);
 }
 
 bool acceptsTypedCharacter(TypedField field, QChar typed, QChar separator)
@@ -170,20 +112,7 @@ LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int en
     return {!custom, custom, paper == LabelPaper::Custom, entryCount > 0};
 }
 
-std::optional<MeasureUnit> stockFileUnit(LabelType type)
-{
-    switch (type) {
-    case LabelType::AveryNorthAmerica:
-        return MeasureUnit::Inches;
-    case LabelType::AveryEurope:
-        return MeasureUnit::Centimetres;
-    case LabelType::Custom:
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> sheetProblem(const LabelDefinition &definition, QChar separator)
+std::optional<QString> sheetProblem(const LabelDefinition &definition)
 {
     const auto count = [](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -195,7 +124,8 @@ std::optional<QString> sheetProblem(const LabelDefinition &definition, QChar sep
     const qlonglong positions = count(definition.labelsAcross) * count(definition.labelsDown);
     if (positions < 1)
         return QString::fromLatin1(kNoLabelPositionsMessage);
-    const auto positive = [separator](const QString &text) { return lengthValue(text, separator).value_or(0) > 0; };
+    // Read as the label job reads them.
+    const auto positive = [](const QString &text) { return parseLength(text).value_or(0) > 0; };
     if (!positive(definition.labelWidth) || !positive(definition.labelHeight))
         return QString::fromLatin1(kNoLabelSizeMessage);
     if (count(definition.printFromLabel) > positions)

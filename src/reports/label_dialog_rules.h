@@ -5,8 +5,7 @@
 // spinner's text, and which controls a label type and a paper choice leave editable.
 //
 // The dialog shows every length as text with the user's decimal separator, as the label
-// definition stores it. Text that is no number is never converted: the user sees what
-// they typed, and the label job reads it as it reads any damaged value.
+// definition stores it, and converts it with the stock sheets' convertedLength.
 
 #include "reports/label_definition.h"
 
@@ -20,18 +19,6 @@ namespace numora::reports {
 // `separator`, only the last separator kept, a leading separator preceded by "0";
 // anything else is dropped.
 QString normalisedDecimal(const QString &text, QChar separator);
-
-// The number a length field holds; nothing for an empty text or one that is no number.
-std::optional<double> lengthValue(const QString &text, QChar separator);
-
-// `value` with up to 15 significant digits, never in exponent form.
-QString lengthText(double value, QChar separator);
-
-// The factor a length in `from` is multiplied by to give it in `to`.
-double unitFactor(MeasureUnit from, MeasureUnit to);
-
-// `text` converted from one unit to the other; text that is no number stays as it is.
-QString convertedLength(const QString &text, MeasureUnit from, MeasureUnit to, QChar separator);
 
 struct PageSizeText {
     QString width;
@@ -59,14 +46,10 @@ struct SheetGeometryText {
 // The sheet turned a quarter: every width with its height, across with down.
 SheetGeometryText swappedForOrientation(const SheetGeometryText &geometry);
 
-// The lengths converted between units; the counts are no lengths and stay.
+// The lengths converted between units (convertedLength: 15 significant digits, text that
+// is no number emptied); the counts are no lengths and stay.
 SheetGeometryText convertedGeometry(const SheetGeometryText &geometry, MeasureUnit from, MeasureUnit to,
                                     QChar separator);
-
-// A stock sheet's values (written with "." or ",", in the unit of its stock file) as the
-// dialog shows them in `shown`.
-SheetGeometryText stockGeometryShown(const SheetGeometryText &stock, MeasureUnit stockUnit, MeasureUnit shown,
-                                     QChar separator);
 
 // What a field lets the user type. Keys that are no characters (arrows, Delete, Enter)
 // are the window's and never reach these rules.
@@ -100,14 +83,11 @@ struct LabelDialogControls {
 };
 LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int entryCount);
 
-// The unit a stock file's values are written in; the Custom type has none.
-std::optional<MeasureUnit> stockFileUnit(LabelType type);
-
 // Why a definition's sheet cannot be printed, or nothing when it can. A sheet without
 // label positions (across or down no whole number of at least 1) would start sheet after
 // sheet without end, labels without a size print nothing, and a first label past the
 // sheet's positions feeds a blank sheet; each is refused before the print starts.
-std::optional<QString> sheetProblem(const LabelDefinition &definition, QChar separator);
+std::optional<QString> sheetProblem(const LabelDefinition &definition);
 
 inline constexpr char kNoLabelPositionsMessage[] =
     "The sheet holds no labels: Across and Down must be whole numbers of at least 1.";

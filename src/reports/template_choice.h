@@ -10,6 +10,8 @@
 namespace numora::reports {
 
 inline constexpr char kNameInUseMessage[] = "This Name Is Already In Use. Please Try Again.";
+// Shown with the list file's path when it could not be written.
+inline constexpr char kTemplatesNotWrittenMessage[] = "Could not write the template list.";
 
 // An empty name, or one already in the list (exact comparison), is asked again.
 template <typename List>

@@ -32,27 +32,6 @@ TEST(LabelDialogRules, DecimalsAreShownWithTheUsersSeparator)
         EXPECT_EQ(normalisedDecimal(QString::fromLatin1(c.text), c.separator), QString::fromLatin1(c.shown)) << c.text;
 }
 
-TEST(LabelDialogRules, OnlyNumbersInTheUsersFormAreLengths)
-{
-    EXPECT_EQ(lengthValue(QStringLiteral("2.5"), kPoint), 2.5);
-    EXPECT_EQ(lengthValue(QStringLiteral("2,5"), kComma), 2.5);
-    EXPECT_EQ(lengthValue(QStringLiteral(",5"), kComma), 0.5);
-    for (const char *text : {"", "2,5", "1e3", "-1", "inf", "1.2.3", "."})
-        EXPECT_FALSE(lengthValue(QString::fromLatin1(text), kPoint).has_value()) << text;
-}
-
-TEST(LabelDialogRules, ConversionsKeepFifteenSignificantDigitsAndComeBack)
-{
-    EXPECT_EQ(convertedLength(QStringLiteral("21"), kCm, kInches, kPoint), QStringLiteral("8.26771653543307"));
-    EXPECT_EQ(convertedLength(QStringLiteral("8.26771653543307"), kInches, kCm, kPoint), QStringLiteral("21"));
-    EXPECT_EQ(convertedLength(QStringLiteral("0,5"), kInches, kCm, kComma), QStringLiteral("1,27"));
-    EXPECT_EQ(convertedLength(QStringLiteral("0.00001"), kCm, kInches, kPoint), QStringLiteral("0.00000393700787"))
-        << "no exponent form in a field that refuses the letter e";
-    for (const char *kept : {"", "abc", "1,5"}) // "1,5" is no number under "."
-        EXPECT_EQ(convertedLength(QString::fromLatin1(kept), kInches, kCm, kPoint), QString::fromLatin1(kept));
-    EXPECT_EQ(convertedLength(QStringLiteral("3.3"), kCm, kCm, kPoint), QStringLiteral("3.3"));
-}
-
 TEST(LabelDialogRules, PaperSizesAreExactInTheirOwnUnit)
 {
     struct Case {
@@ -74,20 +53,6 @@ TEST(LabelDialogRules, PaperSizesAreExactInTheirOwnUnit)
     EXPECT_FALSE(paperPageSize(LabelPaper::Custom, kInches, kPoint).has_value());
 }
 
-const SheetGeometryText kEuropeStock{"6.35", "3,81", "6.6", "3.81", "0.72", "1.51", "3", "7"};
-
-TEST(LabelDialogRules, AStockSheetIsShownInTheDialogsUnit)
-{
-    EXPECT_EQ(stockGeometryShown(kEuropeStock, kCm, kInches, kPoint),
-              (SheetGeometryText{"2.5", "1.5", "2.59842519685039", "1.5", "0.283464566929134",
-                                 "0.594488188976378", "3", "7"}));
-    EXPECT_EQ(stockGeometryShown(kEuropeStock, kCm, kCm, kComma),
-              (SheetGeometryText{"6,35", "3,81", "6,6", "3,81", "0,72", "1,51", "3", "7"}))
-        << "the same unit: only the separator changes";
-    const SheetGeometryText northAmerica{"2.625", "1", "2.75", "1", "0.1875", "0.5", "3", "10"};
-    EXPECT_EQ(stockGeometryShown(northAmerica, kInches, kCm, kPoint).labelWidth, QStringLiteral("6.6675"));
-}
-
 TEST(LabelDialogRules, TurningTheSheetSwapsEachPairAndTurningBackRestoresIt)
 {
     const SheetGeometryText geometry{"1", "2", "3", "4", "5", "6", "7", "8"};
@@ -95,12 +60,15 @@ TEST(LabelDialogRules, TurningTheSheetSwapsEachPairAndTurningBackRestoresIt)
     EXPECT_EQ(swappedForOrientation(swappedForOrientation(geometry)), geometry);
 }
 
-TEST(LabelDialogRules, TheCountsAreNoLengths)
+TEST(LabelDialogRules, AUnitChangeConvertsTheLengthsOnlyAndComesBack)
 {
-    const SheetGeometryText geometry{"1", "2", "3", "4", "5", "6", "10", "20"};
+    const SheetGeometryText geometry{"1", "2", "3", "4", "5", "0.1875", "10", "20"};
     const SheetGeometryText converted = convertedGeometry(geometry, kInches, kCm, kPoint);
-    EXPECT_EQ(converted, (SheetGeometryText{"2.54", "5.08", "7.62", "10.16", "12.7", "15.24", "10", "20"}));
+    EXPECT_EQ(converted, (SheetGeometryText{"2.54", "5.08", "7.62", "10.16", "12.7", "0.47625", "10", "20"}));
     EXPECT_EQ(convertedGeometry(converted, kCm, kInches, kPoint), geometry);
+    const SheetGeometryText europe{"6,35", "3,81", "6,604", "3,81", "0,72", "1,51", "3", "7"};
+    EXPECT_EQ(convertedGeometry(convertedGeometry(europe, kCm, kInches, kComma), kInches, kCm, kComma), europe)
+        << "15 significant digits carry a centimetre value through inches and back";
 }
 
 TEST(LabelDialogRules, EachFieldTakesItsOwnCharacters)
@@ -156,9 +124,6 @@ TEST(LabelDialogRules, TheLabelTypeAndThePaperDecideWhatIsEditable)
     };
     for (const Case &c : cases)
         EXPECT_EQ(labelDialogControls(c.type, c.paper, c.entries), c.controls) << int(c.type);
-    EXPECT_EQ(stockFileUnit(LabelType::AveryNorthAmerica), kInches);
-    EXPECT_EQ(stockFileUnit(LabelType::AveryEurope), kCm);
-    EXPECT_FALSE(stockFileUnit(LabelType::Custom).has_value());
 }
 
 TEST(LabelDialogRules, SheetsThatWouldNeverEndOrComeOutBlankAreRefused)
@@ -186,7 +151,7 @@ TEST(LabelDialogRules, SheetsThatWouldNeverEndOrComeOutBlankAreRefused)
         definition.labelWidth = QString::fromLatin1(c.width);
         definition.labelHeight = QString::fromLatin1(c.height);
         definition.printFromLabel = QString::fromLatin1(c.printFrom);
-        const std::optional<QString> problem = sheetProblem(definition, kPoint);
+        const std::optional<QString> problem = sheetProblem(definition);
         if (c.problem)
             EXPECT_EQ(problem, QString::fromLatin1(c.problem)) << c.across << " " << c.down << " " << c.width;
         else
