@@ -1,6 +1,8 @@
 #include "reports/label_dialog_rules.h"
 
+#include "core/prompt.h"
 #include "reports/label_stock.h"
+#include "reports/report_dialog_rules.h"
 #include "reports/report_settings.h"
 
 #include <QFileInfo>
@@ -22,46 +24,15 @@ bool isWholeNumber(const QString &text)
 
 } // namespace
 
-QString normalisedDecimal(const QString &text, QChar separator)
-{
-    QString digits;
-    qsizetype separatorAt = -1;
-    for (const QChar c : text) {
-        if (isDigit(c))
-            digits += c;
-        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
-            separatorAt = digits.size();
-    }
-    if (separatorAt < 0)
-        return digits;
-    return (separatorAt == 0 ? QStringLiteral("0") : digits.left(separatorAt)) + separator + digits.mid(separatorAt);
-}
-
 std::optional<PageSizeText> paperPageSize(LabelPaper paper, MeasureUnit unit, QChar separator)
 {
-    struct Sheet {
-        double width;
-        double height;
-        MeasureUnit unit;
-    };
-    Sheet sheet{};
-    switch (paper) {
-    case LabelPaper::Letter:
-        sheet = {8.5, 11, MeasureUnit::Inches};
-        break;
-    case LabelPaper::Legal:
-        sheet = {8.5, 14, MeasureUnit::Inches};
-        break;
-    case LabelPaper::A4:
-        sheet = {21, 29.7, MeasureUnit::Centimetres};
-        break;
-    case LabelPaper::Custom:
+    // The label codes are the report's without its envelope.
+    static constexpr PaperChoice kReportPaper[] = {PaperChoice::Letter, PaperChoice::Legal, PaperChoice::A4,
+                                                   PaperChoice::Custom};
+    const std::optional<QSizeF> sheet = paperSheet(kReportPaper[std::clamp(int(paper), 0, 3)], unit);
+    if (!sheet)
         return std::nullopt;
-    }
-    const auto shown = [&](double length) {
-        return convertedLength(QString::number(length), sheet.unit, unit, separator);
-    };
-    return PageSizeText{shown(sheet.width), shown(sheet.height)};
+    return PageSizeText{lengthText(sheet->width(), separator), lengthText(sheet->height(), separator)};
 }
 
 SheetGeometryText swappedForOrientation(const SheetGeometryText &geometry)
@@ -85,7 +56,7 @@ bool acceptsTypedCharacter(TypedField field, QChar typed, QChar separator)
         return true;
     switch (field) {
     case TypedField::Length:
-        return typed == separator || typed == QLatin1Char('\t');
+        return acceptsLengthCharacter(typed, separator);
     case TypedField::Count:
         return typed == QLatin1Char('\t');
     case TypedField::Spinner:
@@ -135,14 +106,29 @@ std::optional<QString> sheetProblem(const LabelDefinition &definition)
 
 bool isLogoFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-QString fontStyleText(quint8 style)
+std::optional<QString> newTemplateName(const LabelDefinitionList &templates,
+                                       const std::function<std::optional<QString>()> &askName, Prompt &prompt)
 {
-    static const char *const kNames[] = {"Bold ", "Italic ", "Underline ", "Strikeout"};
-    QString text;
-    for (int bit = 0; bit < 4; ++bit)
-        if (style & (1 << bit))
-            text += QLatin1String(kNames[bit]);
-    return text.isEmpty() ? QStringLiteral("Regular") : text;
+    for (;;) {
+        const std::optional<QString> name = askName();
+        if (!name)
+            return std::nullopt;
+        if (!name->isEmpty() && templates.find(*name) < 0)
+            return name;
+        prompt.inform(QString::fromLatin1(kNameInUseMessage), MessageKind::Information);
+    }
+}
+
+std::optional<LabelDefinition> applyTemplateChoice(LabelDefinitionList &templates, const TemplateChoice &choice)
+{
+    std::optional<LabelDefinition> chosen;
+    const int position = choice.selectedPosition();
+    if (position >= 0 && position < templates.count())
+        chosen = templates.at(position);
+    for (int kept = templates.count() - 1; kept >= 0; --kept)
+        if (std::find(choice.kept.begin(), choice.kept.end(), kept) == choice.kept.end())
+            templates.remove(kept);
+    return chosen;
 }
 
 } // namespace numora::reports

@@ -5,20 +5,24 @@
 // spinner's text, and which controls a label type and a paper choice leave editable.
 //
 // The dialog shows every length as text with the user's decimal separator, as the label
-// definition stores it, and converts it with the stock sheets' convertedLength.
+// definition stores it, and converts it with the stock sheets' convertedLength. What the
+// report dialog has too (number normalisation, the paper table, the font style text, the
+// template name and load-window rules) is the report dialog's, used here for labels.
 
 #include "reports/label_definition.h"
+#include "reports/template_choice.h"
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
-namespace numora::reports {
+namespace numora {
+class Prompt;
+}
 
-// A decimal text as the dialog shows it: digits kept, "." or "," turned into
-// `separator`, only the last separator kept, a leading separator preceded by "0";
-// anything else is dropped.
-QString normalisedDecimal(const QString &text, QChar separator);
+namespace numora::reports {
 
 struct PageSizeText {
     QString width;
@@ -100,7 +104,14 @@ inline constexpr char kPrintFromPastSheetMessage[] =
 bool isLogoFile(const QString &path);
 inline constexpr char kLogoNotAFileMessage[] = "This is not a file that can be printed as a logo: ";
 
-// "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for the bits set.
-QString fontStyleText(quint8 style);
+// "&Save"'s name for a label template: asks through `askName` (nothing when cancelled)
+// until the name is neither empty nor one of `templates`, telling the user each time.
+std::optional<QString> newTemplateName(const LabelDefinitionList &templates,
+                                       const std::function<std::optional<QString>()> &askName, Prompt &prompt);
+// "&OK" of "Load Label Template": drops the templates not kept and returns the chosen one;
+// nothing when none was (an empty list, every template deleted).
+std::optional<LabelDefinition> applyTemplateChoice(LabelDefinitionList &templates, const TemplateChoice &choice);
+// Shown with label.dat's path when it could not be written.
+inline constexpr char kLabelTemplatesNotSaved[] = "Could not save the label templates!";
 
 } // namespace numora::reports

@@ -1,11 +1,15 @@
 #include "reports/label_dialog_rules.h"
 
+#include "reports/report_dialog_rules.h"
 #include "support/qt_printers.h"
+#include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -16,21 +20,6 @@ constexpr QChar kPoint = QLatin1Char('.');
 constexpr QChar kComma = QLatin1Char(',');
 constexpr MeasureUnit kInches = MeasureUnit::Inches;
 constexpr MeasureUnit kCm = MeasureUnit::Centimetres;
-
-TEST(LabelDialogRules, DecimalsAreShownWithTheUsersSeparator)
-{
-    struct Case {
-        const char *text;
-        QChar separator;
-        const char *shown;
-    };
-    const Case cases[] = {
-        {"1,5", kPoint, "1.5"}, {",5", kPoint, "0.5"},   {"1.2.3", kPoint, "12.3"}, {"abc", kPoint, ""},
-        {"2.0", kComma, "2,0"}, {"0.5", kComma, "0,5"},  {"12", kPoint, "12"},      {"", kPoint, ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(normalisedDecimal(QString::fromLatin1(c.text), c.separator), QString::fromLatin1(c.shown)) << c.text;
-}
 
 TEST(LabelDialogRules, PaperSizesAreExactInTheirOwnUnit)
 {
@@ -176,12 +165,60 @@ TEST(LabelDialogRules, OnlyARegularFileIsALogo)
         EXPECT_FALSE(isLogoFile(refused)) << refused.toStdString();
 }
 
-TEST(LabelDialogRules, FontStylesAreNamedBitByBit)
+LabelDefinitionList templatesNamed(const QStringList &names)
 {
-    EXPECT_EQ(fontStyleText(0), QStringLiteral("Regular"));
-    EXPECT_EQ(fontStyleText(1), QStringLiteral("Bold "));
-    EXPECT_EQ(fontStyleText(1 | 2 | 4 | 8), QStringLiteral("Bold Italic Underline Strikeout"));
-    EXPECT_EQ(fontStyleText(2 | 8), QStringLiteral("Italic Strikeout"));
+    LabelDefinitionList templates;
+    for (const QString &name : names) {
+        LabelDefinition definition;
+        definition.name = name;
+        EXPECT_TRUE(templates.append(definition));
+    }
+    return templates;
+}
+
+TEST(LabelDialogRules, TheLoadWindowsOkKeepsWhatRemainsAndTakesTheChosenIfAny)
+{
+    struct Case {
+        const char *what;
+        QStringList names;
+        TemplateChoice choice;
+        const char *chosen; // nullptr: none
+        QStringList remaining;
+    };
+    const Case cases[] = {
+        {"one chosen after a deletion", {"A", "B", "C"}, {{0, 2}, 1}, "C", {"A", "C"}},
+        {"an empty list", {}, {{}, -1}, nullptr, {}},
+        {"every template deleted", {"A", "B"}, {{}, -1}, nullptr, {}},
+        {"a selection past the list", {"A"}, {{0}, 3}, nullptr, {"A"}},
+    };
+    for (const Case &c : cases) {
+        LabelDefinitionList templates = templatesNamed(c.names);
+        const std::optional<LabelDefinition> chosen = applyTemplateChoice(templates, c.choice);
+        EXPECT_EQ(chosen.has_value(), c.chosen != nullptr) << c.what;
+        if (chosen && c.chosen) {
+            EXPECT_EQ(chosen->name, QString::fromLatin1(c.chosen)) << c.what;
+        }
+        QStringList remaining;
+        for (int position = 0; position < templates.count(); ++position)
+            remaining << templates.at(position).name;
+        EXPECT_EQ(remaining, c.remaining) << c.what;
+    }
+}
+
+TEST(LabelDialogRules, ASaveNameIsAskedAgainUntilItIsNewOrCancelled)
+{
+    const LabelDefinitionList templates = templatesNamed({"Small"});
+    test::ScriptedPrompt prompt;
+    std::deque<std::optional<QString>> answers{QString(), QStringLiteral("Small"), QStringLiteral("small")};
+    const auto ask = [&answers]() {
+        const std::optional<QString> next = answers.front();
+        answers.pop_front();
+        return next;
+    };
+    EXPECT_EQ(newTemplateName(templates, ask, prompt), QStringLiteral("small")) << "names compare exactly";
+    EXPECT_EQ(prompt.texts(), QStringList(2, QString::fromLatin1(kNameInUseMessage)));
+    answers = {QStringLiteral("Small"), std::nullopt};
+    EXPECT_FALSE(newTemplateName(templates, ask, prompt).has_value());
 }
 
 } // namespace

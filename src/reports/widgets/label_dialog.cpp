@@ -4,7 +4,7 @@
 #include "reports/field_list_editor.h"
 #include "reports/label_stock.h"
 #include "reports/label_stock_choice.h"
-#include "reports/template_choice.h"
+#include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
@@ -338,7 +338,7 @@ void TLabelDlg::showPage(int page)
 void TLabelDlg::showDefinition(const LabelDefinition &definition)
 {
     filling_ = true;
-    const auto normalised = [this](const QString &text) { return normalisedDecimal(text, separator_); };
+    const auto normalised = [this](const QString &text) { return normalisedNumber(text, separator_); };
     check(unit_, int(definition.unit));
     shownUnit_ = definition.unit;
     check(orientation_, int(definition.orientation));
@@ -557,26 +557,26 @@ void TLabelDlg::saveTemplate()
 {
     LabelDefinitionList templates;
     templates.load(setup_.settingsFolder);
-    QString name;
-    for (;;) {
-        QInputDialog ask(this);
-        ask.setWindowTitle(QStringLiteral("Save Report Template"));
-        ask.setLabelText(QStringLiteral("Enter Report Name:"));
-        if (auto *edit = ask.findChild<QLineEdit *>())
-            edit->setMaxLength(kMaxTemplateName);
-        if (ask.exec() != QDialog::Accepted)
-            return;
-        name = ask.textValue();
-        if (templateNameFree(templates, name))
-            break;
-        setup_.prompt.inform(QString::fromLatin1(kNameInUseMessage), MessageKind::Information);
-    }
+    const std::optional<QString> name = newTemplateName(
+        templates,
+        [this]() -> std::optional<QString> {
+            QInputDialog ask(this);
+            ask.setWindowTitle(QStringLiteral("Save Report Template"));
+            ask.setLabelText(QStringLiteral("Enter Report Name:"));
+            if (auto *edit = ask.findChild<QLineEdit *>())
+                edit->setMaxLength(kMaxTemplateName);
+            if (ask.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return ask.textValue();
+        },
+        setup_.prompt);
+    if (!name)
+        return;
     storeInto(setup_.current);
     LabelDefinition named = setup_.current;
-    named.name = name;
+    named.name = *name;
     if (!templates.append(named) || !templates.save(setup_.settingsFolder))
-        setup_.prompt.inform(QString::fromLatin1(kTemplatesNotWrittenMessage), MessageKind::Error,
-                             QDir(setup_.settingsFolder).filePath(QLatin1String(kLabelTemplatesFile)));
+        reportTemplatesNotSaved();
 }
 
 void TLabelDlg::loadTemplate()
@@ -586,17 +586,23 @@ void TLabelDlg::loadTemplate()
     QStringList names;
     for (int position = 0; position < templates.count(); ++position)
         names << templates.at(position).name;
-    TLoadTemplateDlg window(QStringLiteral("Load Label Template"), QStringLiteral("Label Templates:"), names,
-                            setup_.prompt, this);
-    if (window.exec() != QDialog::Accepted)
+    const std::optional<TemplateChoice> choice = TLoadTemplateDlg::ask(
+        this, QStringLiteral("Load Label Template"), QStringLiteral("Label Templates:"), names, setup_.prompt);
+    if (!choice)
         return;
-    const LabelDefinitionList kept = remainingTemplates(templates, window.remaining());
-    const int chosen = window.chosen();
-    if (!keepChosenTemplate(kept, chosen, setup_.current, setup_.settingsFolder))
-        setup_.prompt.inform(QString::fromLatin1(kTemplatesNotWrittenMessage), MessageKind::Error,
-                             QDir(setup_.settingsFolder).filePath(QLatin1String(kLabelTemplatesFile)));
-    if (chosen >= 0)
-        showDefinition(setup_.current);
+    const std::optional<LabelDefinition> chosen = applyTemplateChoice(templates, *choice);
+    if (!templates.save(setup_.settingsFolder))
+        reportTemplatesNotSaved();
+    if (!chosen)
+        return;
+    setup_.current = *chosen;
+    showDefinition(setup_.current);
+}
+
+void TLabelDlg::reportTemplatesNotSaved()
+{
+    setup_.prompt.inform(QString::fromLatin1(kLabelTemplatesNotSaved), MessageKind::Error,
+                         QDir(setup_.settingsFolder).filePath(QLatin1String(kLabelTemplatesFile)));
 }
 
 void TLabelDlg::selectLogo()

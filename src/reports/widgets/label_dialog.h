@@ -144,6 +144,7 @@ private:
     void orientationChosen();
     void unitChosen();
     void enableControls();
+    void reportTemplatesNotSaved();
     // The dialog stored into the current definition and checked for a printable sheet.
     bool readyToPrint();
 

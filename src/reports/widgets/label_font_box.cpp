@@ -1,6 +1,6 @@
 #include "reports/widgets/label_font_box.h"
 
-#include "reports/label_dialog_rules.h"
+#include "reports/report_dialog_rules.h"
 
 #include <QFontDialog>
 #include <QFormLayout>

@@ -1,8 +1,9 @@
 #include "reports/widgets/load_template_dialog.h"
 
 #include "core/prompt.h"
+#include "reports/report_dialog_rules.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,49 +11,62 @@
 
 namespace numora::reports {
 
-TLoadTemplateDlg::TLoadTemplateDlg(const QString &title, const QString &listCaption, const QStringList &names,
+TLoadTemplateDlg::TLoadTemplateDlg(const QString &caption, const QString &listLabel, const QStringList &names,
                                    Prompt &prompt, QWidget *parent)
-    : QDialog(parent), prompt_(prompt), names_(new QListWidget(this)),
-      delete_(new QPushButton(QStringLiteral("&Delete"), this))
+    : QDialog(parent),
+      prompt_(prompt),
+      names_(new QListWidget(this)),
+      delete_(new QPushButton(tr("&Delete"), this)),
+      ok_(new QPushButton(tr("&OK"), this))
 {
-    setWindowTitle(title);
+    setWindowTitle(caption);
     for (int position = 0; position < names.size(); ++position)
-        remaining_.push_back(position);
+        kept_.push_back(position);
     names_->addItems(names);
     names_->setCurrentRow(names.isEmpty() ? -1 : 0);
-    auto *caption = new QLabel(listCaption, this);
-    caption->setBuddy(names_);
-    auto *buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    delete_->setAutoDefault(false);
     ok_->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(delete_, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(delete_, &QPushButton::clicked, this, &TLoadTemplateDlg::deleteSelected);
-    connect(names_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(names_, &QListWidget::currentRowChanged, this, &TLoadTemplateDlg::enableDelete);
+
+    auto *label = new QLabel(listLabel, this);
+    label->setBuddy(names_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(delete_);
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addWidget(names_, 1);
-    layout->addWidget(buttons);
-    enableDelete();
+    layout->addWidget(label);
+    layout->addWidget(names_);
+    layout->addLayout(buttons);
+
+    connect(delete_, &QPushButton::clicked, this, &TLoadTemplateDlg::deleteSelected);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(names_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
-int TLoadTemplateDlg::chosen() const { return names_->currentItem() ? names_->currentRow() : -1; }
+TemplateChoice TLoadTemplateDlg::choice() const
+{
+    return TemplateChoice{.kept = kept_, .selected = names_->currentRow()};
+}
 
 void TLoadTemplateDlg::deleteSelected()
 {
-    const int row = chosen();
-    if (row < 0 || prompt_.ask(QString::fromLatin1(kDeleteTemplateQuestion), MessageKind::Warning,
-                               Button::Yes | Button::No) != Button::Yes)
+    const int row = names_->currentRow();
+    if (row < 0 || !prompt_.confirm(QString::fromLatin1(kDeleteTemplateQuestion), MessageKind::Warning))
         return;
-    remaining_.erase(remaining_.begin() + row);
     delete names_->takeItem(row);
-    names_->setCurrentRow(std::min(row, names_->count() - 1));
-    enableDelete();
+    kept_.erase(kept_.begin() + row);
 }
 
-void TLoadTemplateDlg::enableDelete() { delete_->setEnabled(chosen() >= 0); }
+std::optional<TemplateChoice> TLoadTemplateDlg::ask(QWidget *parent, const QString &caption, const QString &listLabel,
+                                                    const QStringList &names, Prompt &prompt)
+{
+    TLoadTemplateDlg window(caption, listLabel, names, prompt, parent);
+    if (window.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return window.choice();
+}
 
 } // namespace numora::reports
