@@ -9,8 +9,10 @@
 #include "print/widgets/printer_surface.h"
 #include "reports/field_list_editor.h"
 #include "reports/report_formats.h"
+#include "reports/label_run.h"
 #include "reports/report_run.h"
 #include "reports/widgets/destination_chooser.h"
+#include "reports/widgets/label_dialog.h"
 #include "reports/widgets/preview_session.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "reports/widgets/report_dialog.h"
@@ -39,6 +41,15 @@ reports::ReplayTarget replayTarget(const std::optional<reports::PrintTarget> &ta
     if (target->printer)
         return {std::make_unique<print::PrinterSurface>(*target->printer), true};
     return {std::make_unique<print::PdfSurface>(target->pdfPath), false};
+}
+
+template <typename Run, typename Job, typename Sources>
+std::unique_ptr<Run> runTo(const reports::PrintTarget &target, Job job, Sources sources)
+{
+    if (target.printer)
+        return Run::toPrinter(std::move(job), std::move(sources),
+                              std::make_unique<print::PrinterSurface>(*target.printer));
+    return Run::toPdf(std::move(job), std::move(sources), target.pdfPath);
 }
 
 reports::preview::RulerUnit rulerUnit(reports::MeasureUnit unit)
@@ -123,7 +134,30 @@ void PrintCommands::openReportDialog(store::Table &table, bool oneRecord)
     dialog.exec();
 }
 
-void PrintCommands::openLabelDialog(store::Table &, bool) {}
+void PrintCommands::openLabelDialog(store::Table &table, bool oneRecord)
+{
+    const QStringList names = side_.settings.fieldNames.names();
+    reports::LabelDialogSetup setup{
+        .current = definitions_.label,
+        .prompt = side_.prompt,
+        .destinations = destinations_,
+        .settingsFolder = side_.settings.folders.settingsFolder,
+        .programFolder = side_.settings.folders.programFolder,
+        .fieldNames = names,
+        .fieldKinds = reports::fieldKindsOf(table.fields(), int(names.size())),
+        .decimalSeparator = decimalPoint(),
+        .print =
+            [this, &table, oneRecord](const reports::LabelPrintOrder &order, const reports::PrintTarget &target) {
+                printLabels({order.definition, order.copies, oneRecord}, target, table);
+            },
+        .preview =
+            [this, &table, oneRecord](const reports::LabelPrintOrder &order) {
+                previewLabels({order.definition, order.copies, oneRecord}, table);
+            },
+    };
+    reports::TLabelDlg dialog(std::move(setup), &side_.window);
+    dialog.exec();
+}
 
 reports::ReportSources PrintCommands::sources(store::Table &table, bool oneRecord)
 {
@@ -138,25 +172,64 @@ reports::ReportSources PrintCommands::sources(store::Table &table, bool oneRecor
     return sources;
 }
 
+// A label carries no header date; everything else is the report's.
+reports::LabelSources PrintCommands::labelSources(store::Table &table, bool oneRecord)
+{
+    reports::ReportSources report = sources(table, oneRecord);
+    return {
+        .table = table,
+        .fieldNames = std::move(report.fieldNames),
+        .dateFormatOf = std::move(report.dateFormatOf),
+        .dateSeparator = report.dateSeparator,
+        .decimalSeparator = report.decimalSeparator,
+        .thousandsSeparator = report.thousandsSeparator,
+        .printStart = std::move(report.printStart),
+        .printEnd = std::move(report.printEnd),
+    };
+}
+
 void PrintCommands::printReport(const reports::ReportJob &job, const reports::PrintTarget &target,
                                 store::Table &table)
 {
-    const std::unique_ptr<reports::ReportRun> run =
-        target.printer ? reports::ReportRun::toPrinter(job, sources(table, job.oneRecord),
-                                                       std::make_unique<print::PrinterSurface>(*target.printer))
-                       : reports::ReportRun::toPdf(job, sources(table, job.oneRecord), target.pdfPath);
-    reports::TReportForm form(*run, side_.prompt, frontWindow());
-    form.exec();
+    runUnderStatus(*runTo<reports::ReportRun>(target, job, sources(table, job.oneRecord)));
 }
 
 void PrintCommands::previewReport(const reports::ReportJob &job, store::Table &table)
 {
-    // The spool is the run's: it is deleted with the run, as the preview closes.
     const std::unique_ptr<reports::ReportRun> run = reports::ReportRun::toSpool(job, sources(table, job.oneRecord));
-    QWidget *front = frontWindow();
-    reports::runPreview({*run, *run->spool(), rulerUnit(job.definition.unit),
-                         [this] { return replayTarget(destinations_.target(frontWindow())); }},
-                        side_.prompt, front);
+    runPreview(*run, job.definition.unit, {});
+}
+
+void PrintCommands::printLabels(const reports::LabelJob &job, const reports::PrintTarget &target,
+                                store::Table &table)
+{
+    const std::unique_ptr<reports::LabelRun> run =
+        runTo<reports::LabelRun>(target, job, labelSources(table, job.oneRecord));
+    if (run->confirmReady(side_.prompt))
+        runUnderStatus(*run);
+}
+
+void PrintCommands::previewLabels(const reports::LabelJob &job, store::Table &table)
+{
+    const std::unique_ptr<reports::LabelRun> run =
+        reports::LabelRun::toSpool(job, labelSources(table, job.oneRecord));
+    if (run->confirmReady(side_.prompt))
+        runPreview(*run, job.definition.unit, run->outlinePainter());
+}
+
+void PrintCommands::runUnderStatus(reports::PrintRun &run)
+{
+    reports::TReportForm form(run, side_.prompt, frontWindow());
+    form.exec();
+}
+
+// The spool is the run's: it is deleted with the run, as the preview closes.
+void PrintCommands::runPreview(reports::SurfaceRun &run, reports::MeasureUnit unit,
+                               std::function<void(QPainter &, QSizeF, double)> overlay)
+{
+    reports::runPreview({run, *run.spool(), rulerUnit(unit),
+                         [this] { return replayTarget(destinations_.target(frontWindow())); }, std::move(overlay)},
+                        side_.prompt, frontWindow());
 }
 
 QWidget *PrintCommands::frontWindow() const

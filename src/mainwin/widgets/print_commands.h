@@ -7,11 +7,16 @@
 // printer or PDF file the dialog chose, or to the preview.
 
 #include "reports/label_definition.h"
+#include "reports/label_printer.h"
 #include "reports/report_definition.h"
 #include "reports/report_printer.h"
 
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
 class QWidget;
 
 namespace numora {
@@ -32,6 +37,8 @@ class Table;
 
 namespace numora::reports {
 class PrintDestinations;
+class PrintRun;
+class SurfaceRun;
 struct PrintTarget;
 } // namespace numora::reports
 
@@ -76,7 +83,13 @@ private:
     void openLabelDialog(store::Table &table, bool oneRecord);
     void printReport(const reports::ReportJob &job, const reports::PrintTarget &target, store::Table &table);
     void previewReport(const reports::ReportJob &job, store::Table &table);
+    void printLabels(const reports::LabelJob &job, const reports::PrintTarget &target, store::Table &table);
+    void previewLabels(const reports::LabelJob &job, store::Table &table);
     reports::ReportSources sources(store::Table &table, bool oneRecord);
+    reports::LabelSources labelSources(store::Table &table, bool oneRecord);
+    void runUnderStatus(reports::PrintRun &run);
+    void runPreview(reports::SurfaceRun &run, reports::MeasureUnit unit,
+                    std::function<void(QPainter &, QSizeF, double)> overlay);
     // Where windows opened from a dialog belong: the dialog in front.
     QWidget *frontWindow() const;
 

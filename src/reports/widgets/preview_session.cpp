@@ -49,6 +49,7 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
     // Shown while the status window's run holds the thread, so it must take the input
     // the status window would otherwise keep.
     preview.setWindowModality(Qt::ApplicationModal);
+    preview.setOverlay(job.overlay);
     bool opened = false;
     const auto open = [&] {
         if (opened)

@@ -8,9 +8,12 @@
 
 #include "reports/preview_rules.h"
 
+#include <QSizeF>
+
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 namespace numora {
@@ -38,6 +41,8 @@ struct PreviewJob {
     print::PageSpool &spool;  // owned by the run
     preview::RulerUnit unit = preview::RulerUnit::Inches;
     std::function<ReplayTarget()> printTarget;
+    // Painted over the pages on screen only; see TRptPreviewForm::setOverlay.
+    std::function<void(QPainter &, QSizeF sheetInches, double dotsPerInch)> overlay = {};
 };
 
 // Returns once the preview is closed, or at once when the run ends without pages to show

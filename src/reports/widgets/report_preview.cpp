@@ -44,6 +44,7 @@ public:
         update();
     }
     const QRect &pageRect() const { return placement_.page; }
+    TRptPreviewForm::Overlay overlay;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -60,6 +61,8 @@ protected:
         painter.setClipRect(sheet.intersected(event->rect()));
         painter.translate(sheet.topLeft());
         print::paintPage(painter, *page_, pixelsPerInch_);
+        if (overlay)
+            overlay(painter, page_->sheet, pixelsPerInch_);
     }
 
 private:
@@ -209,6 +212,12 @@ int TRptPreviewForm::pageCount() const { return spool_.pageCount(); }
 QString TRptPreviewForm::pageCaption() const
 {
     return QStringLiteral("Page %1 of %2").arg(page_).arg(pageCount());
+}
+
+void TRptPreviewForm::setOverlay(Overlay overlay)
+{
+    canvas_->overlay = std::move(overlay);
+    canvas_->update();
 }
 
 void TRptPreviewForm::setRunning(std::function<void()> cancelRun) { cancelRun_ = std::move(cancelRun); }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -36,6 +37,11 @@ public:
     // `spool` and `prompt` must outlive the window.
     TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit unit, Prompt &prompt, QWidget *parent = nullptr);
     ~TRptPreviewForm() override;
+
+    // Painted over each page and never printed (a label sheet's outlines): the painter
+    // stands at the sheet's corner, `dotsPerInch` to the inch.
+    using Overlay = std::function<void(QPainter &painter, QSizeF sheetInches, double dotsPerInch)>;
+    void setOverlay(Overlay overlay);
 
     // What Print does once every page is spooled: replay them to the destination.
     void setPrintAction(std::function<void()> print) { print_ = std::move(print); }
