@@ -81,10 +81,12 @@ public:
         else
             setFixedWidth(kRulerThickness);
     }
-    // `sheetEdge`: where the sheet begins, in the ruler's own pixels.
-    void setScale(double sheetEdge, double pixelsPerInch)
+    // `sheetEdge`: where the sheet begins, in the ruler's own pixels; the marks stop at the
+    // sheet's other edge, `sheetLength` further.
+    void setScale(double sheetEdge, double sheetLength, double pixelsPerInch)
     {
         sheetEdge_ = sheetEdge;
+        sheetLength_ = sheetLength;
         pixelsPerInch_ = pixelsPerInch;
         update();
     }
@@ -101,7 +103,8 @@ protected:
         const bool horizontal = orientation_ == Qt::Horizontal;
         const int length = horizontal ? width() : height();
         for (const preview::RulerMark &mark :
-             preview::rulerMarks(unit_, pixelsPerInch_, -sheetEdge_, length - sheetEdge_)) {
+             preview::rulerMarks(unit_, pixelsPerInch_, std::max(-sheetEdge_, 0.0),
+                                 std::min(length - sheetEdge_, sheetLength_))) {
             const int at = qRound(sheetEdge_ + mark.offset);
             const int tick = mark.depth == 0 ? kRulerThickness / 2 : mark.depth == 1 ? kRulerThickness / 3 : kRulerThickness / 5;
             if (horizontal) {
@@ -120,6 +123,7 @@ private:
     Qt::Orientation orientation_;
     preview::RulerUnit unit_;
     double sheetEdge_ = 0;
+    double sheetLength_ = 0;
     double pixelsPerInch_ = 96;
 };
 
@@ -298,8 +302,9 @@ void TRptPreviewForm::updateRulers()
 {
     const QPoint sheet = canvas_->pageRect().topLeft() - QPoint(scroll_->horizontalScrollBar()->value(),
                                                                 scroll_->verticalScrollBar()->value());
-    topRuler_->setScale(sheet.x(), pixelsPerInch());
-    sideRuler_->setScale(sheet.y(), pixelsPerInch());
+    const QSize page = canvas_->pageRect().size();
+    topRuler_->setScale(sheet.x(), page.width(), pixelsPerInch());
+    sideRuler_->setScale(sheet.y(), page.height(), pixelsPerInch());
 }
 
 void TRptPreviewForm::updateControls()
