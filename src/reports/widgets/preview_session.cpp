@@ -58,7 +58,6 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
         preview.show();
     };
 
-    TReportForm *status = nullptr;
     WatchedRun run(
         job.run,
         [&] {
@@ -76,8 +75,7 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
             preview.runEnded(completed);
         });
     TReportForm form(run, prompt, parent);
-    status = &form;
-    preview.setRunning([status] { status->abandon(); });
+    preview.setRunning([&form] { form.abandon(); });
     preview.setPrintAction([&] {
         if (job.printTarget)
             if (ReplayTarget target = job.printTarget(); target.surface)
