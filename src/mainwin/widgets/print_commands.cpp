@@ -72,8 +72,8 @@ void PrintCommands::printAll()
 {
     if (!side_.session.commit())
         return;
-    choose(QStringLiteral("Print"), side_.database.recordTable(), false);
-    side_.session.reload();
+    if (choose(QStringLiteral("Print"), side_.database.recordTable(), false))
+        side_.session.reload();
 }
 
 void PrintCommands::printShown(bool formEmpty)
@@ -103,15 +103,16 @@ void PrintCommands::printRow(int position)
     choose(QStringLiteral("Print Record"), list, true);
 }
 
-void PrintCommands::choose(const QString &caption, store::Table &table, bool oneRecord)
+bool PrintCommands::choose(const QString &caption, store::Table &table, bool oneRecord)
 {
     reports::TPrtDlg chooser(caption, &side_.window);
     if (chooser.exec() != QDialog::Accepted)
-        return;
+        return false;
     if (chooser.printType() == reports::PrintType::StandardReport)
         openReportDialog(table, oneRecord);
     else
         openLabelDialog(table, oneRecord);
+    return true;
 }
 
 void PrintCommands::openReportDialog(store::Table &table, bool oneRecord)

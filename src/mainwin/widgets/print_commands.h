@@ -78,7 +78,8 @@ public:
     void printRow(int position);
 
 private:
-    void choose(const QString &caption, store::Table &table, bool oneRecord);
+    // The chooser, then the dialog it chose; false when the chooser was cancelled.
+    bool choose(const QString &caption, store::Table &table, bool oneRecord);
     void openReportDialog(store::Table &table, bool oneRecord);
     void openLabelDialog(store::Table &table, bool oneRecord);
     void printReport(const reports::ReportJob &job, const reports::PrintTarget &target, store::Table &table);
