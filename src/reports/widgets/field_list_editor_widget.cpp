@@ -11,13 +11,10 @@
 namespace numora::reports {
 
 FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEditor editor,
-                                             IncludedColumn column, QChar decimalSeparator, QWidget *parent)
-    : QWidget(parent),
-      fieldNames_(std::move(fieldNames)),
-      editor_(std::move(editor)),
-      column_(column),
-      decimalSeparator_(decimalSeparator),
-      allFields_(new QListWidget(this)),
+                                             IncludedColumn column, QChar decimalSeparator,
+                                             QWidget *parent)
+    : QWidget(parent), fieldNames_(std::move(fieldNames)), editor_(std::move(editor)),
+      column_(column), decimalSeparator_(decimalSeparator), allFields_(new QListWidget(this)),
       includedFields_(new QTreeWidget(this))
 {
     allFields_->setObjectName(QStringLiteral("allFields"));
@@ -33,15 +30,23 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
 
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
-    include_ = makeButton(tr("Include"), QStringLiteral("include"), [](FieldListEditor &e) { e.include(); });
-    includeInSameLine_ = makeButton(tr("Include In The Same Line"), QStringLiteral("includeInSameLine"),
-                                    [](FieldListEditor &e) { (void)e.includeInSameLine(); });
-    includeAll_ = makeButton(tr("Include All"), QStringLiteral("includeAll"), [](FieldListEditor &e) { e.includeAll(); });
-    exclude_ = makeButton(tr("Exclude"), QStringLiteral("exclude"), [](FieldListEditor &e) { e.exclude(); });
-    excludeAll_ = makeButton(tr("Exclude All"), QStringLiteral("excludeAll"), [](FieldListEditor &e) { e.excludeAll(); });
-    moveUp_ = makeButton(tr("Move Up"), QStringLiteral("moveUp"), [](FieldListEditor &e) { e.moveUp(); });
-    moveDown_ = makeButton(tr("Move Down"), QStringLiteral("moveDown"), [](FieldListEditor &e) { e.moveDown(); });
-    for (QPushButton *button : {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_})
+    include_ = makeButton(tr("Include"), QStringLiteral("include"),
+                          [](FieldListEditor &e) { e.include(); });
+    includeInSameLine_ =
+        makeButton(tr("Include In The Same Line"), QStringLiteral("includeInSameLine"),
+                   [](FieldListEditor &e) { (void)e.includeInSameLine(); });
+    includeAll_ = makeButton(tr("Include All"), QStringLiteral("includeAll"),
+                             [](FieldListEditor &e) { e.includeAll(); });
+    exclude_ = makeButton(tr("Exclude"), QStringLiteral("exclude"),
+                          [](FieldListEditor &e) { e.exclude(); });
+    excludeAll_ = makeButton(tr("Exclude All"), QStringLiteral("excludeAll"),
+                             [](FieldListEditor &e) { e.excludeAll(); });
+    moveUp_ =
+        makeButton(tr("Move Up"), QStringLiteral("moveUp"), [](FieldListEditor &e) { e.moveUp(); });
+    moveDown_ = makeButton(tr("Move Down"), QStringLiteral("moveDown"),
+                           [](FieldListEditor &e) { e.moveDown(); });
+    for (QPushButton *button :
+         {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_})
         buttons->addWidget(button);
     buttons->addStretch();
 
@@ -69,8 +74,9 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
     redraw();
 }
 
-QPushButton *FieldListEditorWidget::makeButton(const QString &text, const QString &objectName,
-                                               const std::function<void(FieldListEditor &)> &operation)
+QPushButton *
+FieldListEditorWidget::makeButton(const QString &text, const QString &objectName,
+                                  const std::function<void(FieldListEditor &)> &operation)
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);

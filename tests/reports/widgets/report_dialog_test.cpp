@@ -51,7 +51,8 @@ protected:
         current.addEntry(2, 150); // Cost 1.5
     }
 
-    std::unique_ptr<TReportDlg> open(bool oneRecord = false, std::vector<EntryKind> kinds = kFieldKinds)
+    std::unique_ptr<TReportDlg> open(bool oneRecord = false,
+                                     std::vector<EntryKind> kinds = kFieldKinds)
     {
         auto dialog = std::make_unique<TReportDlg>(ReportDialogContext{
             .current = current,
@@ -62,10 +63,11 @@ protected:
             .oneRecord = oneRecord,
             .destinations = destinations,
             .prompt = prompt,
-            .print = [this](const ReportJob &job, const PrintTarget &target) {
-                printed.push_back(job);
-                printedTo.push_back(target.pdfPath);
-            },
+            .print =
+                [this](const ReportJob &job, const PrintTarget &target) {
+                    printed.push_back(job);
+                    printedTo.push_back(target.pdfPath);
+                },
             .preview = [this](const ReportJob &job) { previewed.push_back(job); },
         });
         dialog->askTemplateName = [this]() -> std::optional<QString> {
@@ -227,13 +229,16 @@ TEST_F(ReportDialogTest, RowsLayoutPrintsNoGridAndLeavesNoChoice)
 
     current.layout = ReportLayout::Rows;
     current.gridOption = 1;
-    EXPECT_FALSE(open()->gridBox()->isEnabled()) << "a stored rows layout opens with the grid disabled";
+    EXPECT_FALSE(open()->gridBox()->isEnabled())
+        << "a stored rows layout opens with the grid disabled";
 }
 
 TEST_F(ReportDialogTest, TotalsAreOfferedOnlyWithANumericField)
 {
     EXPECT_FALSE(open()->totalsBox()->isHidden());
-    EXPECT_TRUE(open(false, {EntryKind::Text, EntryKind::Text, EntryKind::Text, EntryKind::Memo})->totalsBox()->isHidden());
+    EXPECT_TRUE(open(false, {EntryKind::Text, EntryKind::Text, EntryKind::Text, EntryKind::Memo})
+                    ->totalsBox()
+                    ->isHidden());
 }
 
 TEST_F(ReportDialogTest, UnitChangeConvertsEverythingAndComesBackExactly)
@@ -284,7 +289,8 @@ TEST_F(ReportDialogTest, MarginsLeavingLessThanOneUnitStopTheRun)
     dialog->rightMargin()->setText("5.5");
     dialog->printButton()->click();
     dialog->previewButton()->click();
-    EXPECT_EQ(prompt.texts(), QStringList(2, "Left/Right Margins too large or Page Width too small!"));
+    EXPECT_EQ(prompt.texts(),
+              QStringList(2, "Left/Right Margins too large or Page Width too small!"));
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(previewed.empty());
@@ -448,7 +454,8 @@ TEST_F(ReportDialogTest, DestinationWithoutPrintersIsThePdfFileAndSelectWarns)
     ASSERT_EQ(choices->count(), 1);
     EXPECT_EQ(choices->currentText(), "PDF File");
     dialog->destination()->selectButton()->click();
-    EXPECT_EQ(prompt.texts(), QStringList{"No printers installed on your system! Cannot perform this function."});
+    EXPECT_EQ(prompt.texts(),
+              QStringList{"No printers installed on your system! Cannot perform this function."});
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
 }
 
@@ -457,7 +464,10 @@ TEST(DestinationChooserTest, OffersEachPrinterThenPdfAndKeepsTheChoiceForTheRun)
     test::ScriptedPrompt prompt;
     int setUps = 0;
     PrintDestinations destinations(PrinterAccess{
-        .printers = [] { return QStringList{"Office", "Laser"}; },
+        .printers =
+            [] {
+                return QStringList{"Office", "Laser"};
+            },
         .defaultPrinter = [] { return QString("Laser"); },
         .setUp =
             [&setUps](QPrinter &, QWidget *) {
