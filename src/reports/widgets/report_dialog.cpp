@@ -6,8 +6,8 @@
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
+#include "reports/widgets/typed_key_filter.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -27,39 +26,6 @@
 namespace numora::reports {
 
 namespace {
-
-// Length fields take digits and the decimal separator; any other character beeps and is
-// dropped. Keys that type nothing (arrows, Delete) and the dialog's own keys pass.
-class LengthKeyFilter : public QObject {
-public:
-    LengthKeyFilter(QChar decimalSeparator, QObject *parent)
-        : QObject(parent), decimalSeparator_(decimalSeparator)
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Delete:
-            return false;
-        default:
-            break;
-        }
-        if (key->text().isEmpty() || acceptsLengthCharacter(key->text().front(), decimalSeparator_))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-
-private:
-    QChar decimalSeparator_;
-};
 
 // The small picture of the chosen sheet in its orientation.
 class SheetPicture : public QWidget {
@@ -186,7 +152,9 @@ QGroupBox *TReportDlg::makeChoices(const QString &title, const QStringList &text
 QLineEdit *TReportDlg::makeLengthEdit()
 {
     auto *edit = new QLineEdit(this);
-    edit->installEventFilter(new LengthKeyFilter(context_.decimalSeparator, edit));
+    TypedKeyFilter::install(edit, [separator = context_.decimalSeparator](QChar typed) {
+        return acceptsLengthCharacter(typed, separator);
+    });
     return edit;
 }
 

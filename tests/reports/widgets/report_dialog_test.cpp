@@ -459,6 +459,36 @@ TEST_F(ReportDialogTest, DestinationWithoutPrintersIsThePdfFileAndSelectWarns)
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
 }
 
+TEST(FieldListEditorWidgetTest, TheLabelFormShowsLineNumbersAndEnablesByTheSelection)
+{
+    FieldListEditor editor(kFieldKinds);
+    editor.setEntries(entriesFromLines({{0, 1}, {1, 1}, {3, 2}}));
+    FieldListEditorWidget widget(kFieldNames, editor, IncludedColumn::Line);
+    QTreeWidget *included = widget.includedFields();
+    const auto row = [included](int entry) {
+        return QStringList{included->topLevelItem(entry)->text(0),
+                           included->topLevelItem(entry)->text(1)};
+    };
+    EXPECT_EQ(row(1), (QStringList{"+ Country", "1"}));
+    EXPECT_EQ(row(2), (QStringList{"Notes", "2"}));
+
+    EXPECT_TRUE(widget.includeInSameLineButton()->isEnabled());
+    included->setCurrentItem(included->topLevelItem(2)); // Notes, a memo
+    EXPECT_FALSE(widget.includeInSameLineButton()->isEnabled());
+    widget.allFields()->setCurrentRow(2);
+    widget.includeButton()->click();
+    EXPECT_EQ(row(3), (QStringList{"Cost", "3"}));
+    EXPECT_EQ(widget.allFields()->currentRow(), 3);
+    widget.includeInSameLineButton()->click(); // Notes is never joined to Cost
+    EXPECT_EQ(included->topLevelItemCount(), 4);
+    widget.excludeAllButton()->click();
+    for (QPushButton *button :
+         {widget.excludeButton(), widget.excludeAllButton(), widget.moveUpButton(),
+          widget.moveDownButton(), widget.includeInSameLineButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(widget.includeButton()->isEnabled());
+}
+
 TEST(DestinationChooserTest, OffersEachPrinterThenPdfAndKeepsTheChoiceForTheRun)
 {
     test::ScriptedPrompt prompt;
