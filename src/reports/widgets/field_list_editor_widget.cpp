@@ -58,17 +58,19 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
     layout->addLayout(buttons, 1, 1);
     layout->addWidget(includedFields_, 1, 2);
 
+    // A click only moves a selection: the items stay, since the views are still handling
+    // the click that changed them.
     connect(allFields_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (redrawing_)
             return;
         editor_.selectField(row);
-        redraw();
+        enableButtons();
     });
     connect(includedFields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (redrawing_)
             return;
         editor_.selectEntry(item ? includedFields_->indexOfTopLevelItem(item) : -1);
-        redraw();
+        enableButtons();
         emit entriesChanged();
     });
     redraw();
@@ -114,7 +116,12 @@ void FieldListEditorWidget::redraw()
     if (editor_.currentEntry() >= 0)
         includedFields_->setCurrentItem(includedFields_->topLevelItem(editor_.currentEntry()));
     allFields_->setCurrentRow(editor_.currentField());
+    redrawing_ = wasRedrawing;
+    enableButtons();
+}
 
+void FieldListEditorWidget::enableButtons()
+{
     const FieldListEnabling enabling = editor_.enabling();
     include_->setEnabled(enabling.include);
     includeInSameLine_->setEnabled(enabling.includeInSameLine);
@@ -123,7 +130,6 @@ void FieldListEditorWidget::redraw()
     excludeAll_->setEnabled(enabling.excludeAll);
     moveUp_->setEnabled(enabling.moveUp);
     moveDown_->setEnabled(enabling.moveDown);
-    redrawing_ = wasRedrawing;
 }
 
 } // namespace numora::reports

@@ -473,7 +473,12 @@ TEST(FieldListEditorWidgetTest, TheLabelFormShowsLineNumbersAndEnablesByTheSelec
     EXPECT_EQ(row(2), (QStringList{"Notes", "2"}));
 
     EXPECT_TRUE(widget.includeInSameLineButton()->isEnabled());
-    included->setCurrentItem(included->topLevelItem(2)); // Notes, a memo
+    widget.resize(600, 300);
+    widget.show();
+    QTest::mouseClick(
+        included->viewport(), Qt::LeftButton, {},
+        included->visualItemRect(included->topLevelItem(2)).center()); // Notes, a memo
+    EXPECT_EQ(widget.editor().currentEntry(), 2);
     EXPECT_FALSE(widget.includeInSameLineButton()->isEnabled());
     widget.allFields()->setCurrentRow(2);
     widget.includeButton()->click();
