@@ -51,7 +51,8 @@ protected:
         current.addEntry(2, 150); // Cost 1.5
     }
 
-    std::unique_ptr<TReportDlg> open(bool oneRecord = false, std::vector<EntryKind> kinds = kFieldKinds)
+    std::unique_ptr<TReportDlg> open(bool oneRecord = false,
+                                     std::vector<EntryKind> kinds = kFieldKinds)
     {
         auto dialog = std::make_unique<TReportDlg>(ReportDialogContext{
             .current = current,
@@ -62,10 +63,11 @@ protected:
             .oneRecord = oneRecord,
             .destinations = destinations,
             .prompt = prompt,
-            .print = [this](const ReportJob &job, const PrintTarget &target) {
-                printed.push_back(job);
-                printedTo.push_back(target.pdfPath);
-            },
+            .print =
+                [this](const ReportJob &job, const PrintTarget &target) {
+                    printed.push_back(job);
+                    printedTo.push_back(target.pdfPath);
+                },
             .preview = [this](const ReportJob &job) { previewed.push_back(job); },
         });
         dialog->askTemplateName = [this]() -> std::optional<QString> {
@@ -227,13 +229,16 @@ TEST_F(ReportDialogTest, RowsLayoutPrintsNoGridAndLeavesNoChoice)
 
     current.layout = ReportLayout::Rows;
     current.gridOption = 1;
-    EXPECT_FALSE(open()->gridBox()->isEnabled()) << "a stored rows layout opens with the grid disabled";
+    EXPECT_FALSE(open()->gridBox()->isEnabled())
+        << "a stored rows layout opens with the grid disabled";
 }
 
 TEST_F(ReportDialogTest, TotalsAreOfferedOnlyWithANumericField)
 {
     EXPECT_FALSE(open()->totalsBox()->isHidden());
-    EXPECT_TRUE(open(false, {EntryKind::Text, EntryKind::Text, EntryKind::Text, EntryKind::Memo})->totalsBox()->isHidden());
+    EXPECT_TRUE(open(false, {EntryKind::Text, EntryKind::Text, EntryKind::Text, EntryKind::Memo})
+                    ->totalsBox()
+                    ->isHidden());
 }
 
 TEST_F(ReportDialogTest, UnitChangeConvertsEverythingAndComesBackExactly)
@@ -284,7 +289,8 @@ TEST_F(ReportDialogTest, MarginsLeavingLessThanOneUnitStopTheRun)
     dialog->rightMargin()->setText("5.5");
     dialog->printButton()->click();
     dialog->previewButton()->click();
-    EXPECT_EQ(prompt.texts(), QStringList(2, "Left/Right Margins too large or Page Width too small!"));
+    EXPECT_EQ(prompt.texts(),
+              QStringList(2, "Left/Right Margins too large or Page Width too small!"));
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(previewed.empty());
@@ -448,8 +454,44 @@ TEST_F(ReportDialogTest, DestinationWithoutPrintersIsThePdfFileAndSelectWarns)
     ASSERT_EQ(choices->count(), 1);
     EXPECT_EQ(choices->currentText(), "PDF File");
     dialog->destination()->selectButton()->click();
-    EXPECT_EQ(prompt.texts(), QStringList{"No printers installed on your system! Cannot perform this function."});
+    EXPECT_EQ(prompt.texts(),
+              QStringList{"No printers installed on your system! Cannot perform this function."});
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
+}
+
+TEST(FieldListEditorWidgetTest, TheLabelFormShowsLineNumbersAndEnablesByTheSelection)
+{
+    FieldListEditor editor(kFieldKinds);
+    editor.setEntries(entriesFromLines({{0, 1}, {1, 1}, {3, 2}}));
+    FieldListEditorWidget widget(kFieldNames, editor, IncludedColumn::Line);
+    QTreeWidget *included = widget.includedFields();
+    const auto row = [included](int entry) {
+        return QStringList{included->topLevelItem(entry)->text(0),
+                           included->topLevelItem(entry)->text(1)};
+    };
+    EXPECT_EQ(row(1), (QStringList{"+ Country", "1"}));
+    EXPECT_EQ(row(2), (QStringList{"Notes", "2"}));
+
+    EXPECT_TRUE(widget.includeInSameLineButton()->isEnabled());
+    widget.resize(600, 300);
+    widget.show();
+    QTest::mouseClick(
+        included->viewport(), Qt::LeftButton, {},
+        included->visualItemRect(included->topLevelItem(2)).center()); // Notes, a memo
+    EXPECT_EQ(widget.editor().currentEntry(), 2);
+    EXPECT_FALSE(widget.includeInSameLineButton()->isEnabled());
+    widget.allFields()->setCurrentRow(2);
+    widget.includeButton()->click();
+    EXPECT_EQ(row(3), (QStringList{"Cost", "3"}));
+    EXPECT_EQ(widget.allFields()->currentRow(), 3);
+    widget.includeInSameLineButton()->click(); // Notes is never joined to Cost
+    EXPECT_EQ(included->topLevelItemCount(), 4);
+    widget.excludeAllButton()->click();
+    for (QPushButton *button :
+         {widget.excludeButton(), widget.excludeAllButton(), widget.moveUpButton(),
+          widget.moveDownButton(), widget.includeInSameLineButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(widget.includeButton()->isEnabled());
 }
 
 TEST(DestinationChooserTest, OffersEachPrinterThenPdfAndKeepsTheChoiceForTheRun)
@@ -457,7 +499,10 @@ TEST(DestinationChooserTest, OffersEachPrinterThenPdfAndKeepsTheChoiceForTheRun)
     test::ScriptedPrompt prompt;
     int setUps = 0;
     PrintDestinations destinations(PrinterAccess{
-        .printers = [] { return QStringList{"Office", "Laser"}; },
+        .printers =
+            [] {
+                return QStringList{"Office", "Laser"};
+            },
         .defaultPrinter = [] { return QString("Laser"); },
         .setUp =
             [&setUps](QPrinter &, QWidget *) {
