@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,9 @@ TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
         {"height no number", [](LabelDefinition &d) { d.labelHeight = QStringLiteral("x"); }, size},
         {"past the sheet", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("31"); },
          QString::fromLatin1(kPrintFromRefused).arg(30)},
+        {"thousands separators ignored",
+         [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("1,000"); },
+         QString::fromLatin1(kPrintFromRefused).arg(30)},
         {"last label", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("30"); },
          QString()},
     };
@@ -459,6 +463,37 @@ TEST(LabelOutlineTest, ShapesOfThePreviewOutline)
     const QPainterPath round = print::labelOutline(print::LabelOutline::RoundRect, label);
     EXPECT_TRUE(round.contains(label.topLeft() + QPointF(0.07, 0.07)));
     EXPECT_FALSE(round.contains(label.topLeft() + QPointF(0.05, 0.05)));
+}
+
+TEST(LabelOutlineTest, ThePreviewPaintsTheOutlinesOnTheSheetOnly)
+{
+    print::LabelSheet sheet{.labelSize = {2.5, 1},
+                            .pitch = {2.75, 1},
+                            .firstLabel = {0.375, 0.5},
+                            .across = 3,
+                            .down = 10,
+                            .outline = print::LabelOutline::Rectangle};
+    const QSizeF letter(8.5, 11);
+    constexpr double dotsPerInch = 40;
+    QImage page(QSize(340, 440), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        print::paintLabelOutlines(painter, sheet, letter, dotsPerInch);
+    }
+    const QRgb white = QColor(Qt::white).rgb();
+    // The left edge of the first label and the bottom edge of the last one; not inside.
+    EXPECT_NE(page.pixel(QPoint(qRound(0.375 * dotsPerInch), qRound(1.0 * dotsPerInch))), white);
+    EXPECT_NE(page.pixel(QPoint(qRound(7.0 * dotsPerInch), qRound(10.5 * dotsPerInch))), white);
+    EXPECT_EQ(page.pixel(QPoint(qRound(1.5 * dotsPerInch), qRound(1.0 * dotsPerInch))), white);
+
+    // A damaged definition asking for ten billion labels paints the few on the sheet.
+    sheet.across = sheet.down = 100000;
+    QElapsedTimer timer;
+    timer.start();
+    QPainter painter(&page);
+    print::paintLabelOutlines(painter, sheet, letter, dotsPerInch);
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 } // namespace
