@@ -289,6 +289,27 @@ TEST_F(LabelJobTest, TextIsCutToTheLabelAndLinesBelowItAreLeftOut)
     EXPECT_EQ(body[1], QStringLiteral("1,234.50 7"));
 }
 
+TEST_F(LabelJobTest, AMemoWrapsInsideTheLabelAndStopsAtItsBottom)
+{
+    QStringList words;
+    for (int i = 0; i < 200; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    fixture.add({.description = "Memo", .notes = words.join(u' ')});
+    definition.entries = {{field::Description, false}, {field::Notes, false}};
+    const PrintedLabels printed = print();
+    const auto runs = printed.items<print::TextRun>(0);
+    // From 0.1 inch, 10-point lines: six start inside a label of 1 inch.
+    ASSERT_EQ(runs.size(), 6u);
+    print::TextMeasure measure;
+    const QRectF label = labelRect(1);
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_NEAR(runs[i].baseline.x(), label.left() + 0.1, kTolerance);
+        EXPECT_LE(runs[i].baseline.x() + measure.textWidth(runs[i].font, runs[i].text),
+                  label.right() - 0.1 + kTolerance);
+    }
+    EXPECT_TRUE(runs[1].text.startsWith(QStringLiteral("word0 word1")));
+}
+
 TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
 {
     addRecords({"A"});
