@@ -6,6 +6,7 @@
 #include "reports/label_content.h"
 #include "reports/label_settings.h"
 #include "reports/natural_size.h"
+#include "reports/print_run.h"
 #include "reports/report_picture.h"
 #include "reports/report_records.h"
 #include "store/table.h"
@@ -19,7 +20,6 @@ namespace numora::reports {
 
 namespace {
 
-constexpr char kStatusFormat[] = "Printing Page %p\r%0\r%1";
 constexpr char kPrintingLabels[] = "Printing Labels";
 // The word-wrapped memo keeps this far from the label's right edge.
 constexpr double kMemoRightGap = 0.1;
@@ -261,7 +261,7 @@ print::PrintResult LabelPrinter::print(print::PageWriter &writer, const print::R
     bool rangeLifted = false;
     print::PageEvents events;
     events.beforePrint = [&] {
-        writer.setStatusFormat(QString::fromLatin1(kStatusFormat));
+        writer.setStatusFormat(QString::fromLatin1(kPrintStatusFormat));
         writer.setStatusLine(0, QString::fromLatin1(kPrintingLabels));
         writer.setStatusLine(1, QString());
         if (!records.oneRecord()) {

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,27 @@ TEST_F(LabelJobTest, TextIsCutToTheLabelAndLinesBelowItAreLeftOut)
     EXPECT_EQ(body[1], QStringLiteral("1,234.50 7"));
 }
 
+TEST_F(LabelJobTest, AMemoWrapsInsideTheLabelAndStopsAtItsBottom)
+{
+    QStringList words;
+    for (int i = 0; i < 200; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    fixture.add({.description = "Memo", .notes = words.join(u' ')});
+    definition.entries = {{field::Description, false}, {field::Notes, false}};
+    const PrintedLabels printed = print();
+    const auto runs = printed.items<print::TextRun>(0);
+    // From 0.1 inch, 10-point lines: six start inside a label of 1 inch.
+    ASSERT_EQ(runs.size(), 6u);
+    print::TextMeasure measure;
+    const QRectF label = labelRect(1);
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_NEAR(runs[i].baseline.x(), label.left() + 0.1, kTolerance);
+        EXPECT_LE(runs[i].baseline.x() + measure.textWidth(runs[i].font, runs[i].text),
+                  label.right() - 0.1 + kTolerance);
+    }
+    EXPECT_TRUE(runs[1].text.startsWith(QStringLiteral("word0 word1")));
+}
+
 TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
 {
     addRecords({"A"});
@@ -306,6 +328,9 @@ TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
         {"width 0", [](LabelDefinition &d) { d.labelWidth = QStringLiteral("0"); }, size},
         {"height no number", [](LabelDefinition &d) { d.labelHeight = QStringLiteral("x"); }, size},
         {"past the sheet", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("31"); },
+         QString::fromLatin1(kPrintFromRefused).arg(30)},
+        {"thousands separators ignored",
+         [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("1,000"); },
          QString::fromLatin1(kPrintFromRefused).arg(30)},
         {"last label", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("30"); },
          QString()},
@@ -459,6 +484,37 @@ TEST(LabelOutlineTest, ShapesOfThePreviewOutline)
     const QPainterPath round = print::labelOutline(print::LabelOutline::RoundRect, label);
     EXPECT_TRUE(round.contains(label.topLeft() + QPointF(0.07, 0.07)));
     EXPECT_FALSE(round.contains(label.topLeft() + QPointF(0.05, 0.05)));
+}
+
+TEST(LabelOutlineTest, ThePreviewPaintsTheOutlinesOnTheSheetOnly)
+{
+    print::LabelSheet sheet{.labelSize = {2.5, 1},
+                            .pitch = {2.75, 1},
+                            .firstLabel = {0.375, 0.5},
+                            .across = 3,
+                            .down = 10,
+                            .outline = print::LabelOutline::Rectangle};
+    const QSizeF letter(8.5, 11);
+    constexpr double dotsPerInch = 40;
+    QImage page(QSize(340, 440), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        print::paintLabelOutlines(painter, sheet, letter, dotsPerInch);
+    }
+    const QRgb white = QColor(Qt::white).rgb();
+    // The left edge of the first label and the bottom edge of the last one; not inside.
+    EXPECT_NE(page.pixel(QPoint(qRound(0.375 * dotsPerInch), qRound(1.0 * dotsPerInch))), white);
+    EXPECT_NE(page.pixel(QPoint(qRound(7.0 * dotsPerInch), qRound(10.5 * dotsPerInch))), white);
+    EXPECT_EQ(page.pixel(QPoint(qRound(1.5 * dotsPerInch), qRound(1.0 * dotsPerInch))), white);
+
+    // A damaged definition asking for ten billion labels paints the few on the sheet.
+    sheet.across = sheet.down = 100000;
+    QElapsedTimer timer;
+    timer.start();
+    QPainter painter(&page);
+    print::paintLabelOutlines(painter, sheet, letter, dotsPerInch);
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 } // namespace
