@@ -536,6 +536,13 @@ bool TLabelDlg::readyToPrint()
     return true;
 }
 
+int TLabelDlg::copies() const
+{
+    // A command's shortcut leaves the focus in the spinner, so its text may not have been
+    // repaired yet.
+    return repairedSpinnerValue(copies_->typedText(), kCopiesRange);
+}
+
 void TLabelDlg::printLabels()
 {
     if (!setup_.print || !readyToPrint())
@@ -543,14 +550,14 @@ void TLabelDlg::printLabels()
     const std::optional<PrintTarget> target = setup_.destinations.target(this);
     if (!target)
         return;
-    setup_.print(LabelPrintOrder{setup_.current, copies_->value()}, *target);
+    setup_.print(LabelPrintOrder{setup_.current, copies()}, *target);
 }
 
 void TLabelDlg::previewLabels()
 {
     if (!setup_.preview || !readyToPrint())
         return;
-    setup_.preview(LabelPrintOrder{setup_.current, copies_->value()});
+    setup_.preview(LabelPrintOrder{setup_.current, copies()});
 }
 
 void TLabelDlg::saveTemplate()

@@ -145,6 +145,7 @@ private:
     void unitChosen();
     void enableControls();
     void reportTemplatesNotSaved();
+    int copies() const;
     // The dialog stored into the current definition and checked for a printable sheet.
     bool readyToPrint();
 

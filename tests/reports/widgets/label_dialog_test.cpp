@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -367,6 +369,10 @@ TEST_F(LabelDialogTest, PrintAndPreviewHandOverTheStoredDefinitionAndTheCopies)
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_EQ(previewed[0].definition.labelsAcross, QStringLiteral("3"));
 
+    dialog->copiesSpinner()->findChild<QLineEdit *>()->setText(QStringLiteral("x"));
+    dialog->previewButton()->click(); // as Alt+V does, the spinner keeping the focus
+    EXPECT_EQ(previewed.back().copies, 1);
+
     pdfPath.clear(); // the save dialog cancelled
     dialog->printButton()->click();
     EXPECT_EQ(printed.size(), 1u);
@@ -484,6 +490,38 @@ TEST_F(LabelDialogTest, FontsShowNameStyleAndSizeAndKeepTheirColour)
     EXPECT_EQ(current.bodyFontStyle, 2 | 8);
     EXPECT_EQ(current.bodyFontSize, 14);
     EXPECT_EQ(current.bodyFontColour, 0x0000FF);
+}
+
+TEST(LabelLogoFile, TheBitmapFilterMatchesAnyLetterCase)
+{
+    const test::TempFolder folder;
+    for (const char *name : {"upper.BMP", "lower.bmp", "mixed.Bmp", "other.png"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList listed;
+    QString title;
+    // Waits for the window and for its folder to be listed (the file model reads it in the
+    // background), then takes what it lists and chooses a file.
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = dialog ? dialog->findChild<QListView *>(QStringLiteral("listView")) : nullptr;
+        if (!view || (view->model()->rowCount(view->rootIndex()) < 3 && ++ticks < 200))
+            return;
+        poll.stop();
+        title = dialog->windowTitle();
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->selectFile(folder.file(QStringLiteral("upper.BMP")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    poll.start(10);
+    EXPECT_EQ(chooseLogoFile(nullptr, folder.file(QStringLiteral("none.bmp"))), folder.file(QStringLiteral("upper.BMP")));
+    EXPECT_EQ(title, QStringLiteral("Select Logo File"));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"lower.bmp", "mixed.Bmp", "upper.BMP"}));
 }
 
 TEST_F(LabelDialogTest, OnlyARegularFileIsTakenAsTheLogo)
