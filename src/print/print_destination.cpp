@@ -22,7 +22,8 @@ int choiceIndex(const PrintDestination &destination, const QStringList &printers
     return int(printer >= 0 ? printer : printers.size());
 }
 
-PrintDestination RunDestination::current(const QStringList &printers, const QString &systemDefault) const
+PrintDestination RunDestination::current(const QStringList &printers,
+                                         const QString &systemDefault) const
 {
     if (chosen_ && (chosen_->isPdfFile() || printers.contains(chosen_->printer)))
         return *chosen_;

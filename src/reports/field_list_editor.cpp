@@ -70,7 +70,8 @@ void FieldListEditor::selectEntry(int entry)
 
 EntryKind FieldListEditor::kindOf(int fieldIndex) const
 {
-    return fieldIndex >= 0 && fieldIndex < fieldCount() ? fieldKinds_[size_t(fieldIndex)] : EntryKind::Text;
+    return fieldIndex >= 0 && fieldIndex < fieldCount() ? fieldKinds_[size_t(fieldIndex)]
+                                                        : EntryKind::Text;
 }
 
 FieldListEnabling FieldListEditor::enabling() const
@@ -94,7 +95,8 @@ bool FieldListEditor::canIncludeInSameLine() const
     if (currentField_ < 0 || entries_.empty())
         return false;
     const int anchor = currentEntry_ >= 0 ? currentEntry_ : entryCount() - 1;
-    return !standsAlone(kindOf(currentField_)) && !standsAlone(kindOf(entries_[size_t(anchor)].fieldIndex));
+    return !standsAlone(kindOf(currentField_))
+           && !standsAlone(kindOf(entries_[size_t(anchor)].fieldIndex));
 }
 
 int FieldListEditor::groupStart(int entry) const
@@ -156,7 +158,8 @@ void FieldListEditor::exclude()
 {
     if (currentEntry_ < 0)
         return;
-    const int end = entries_[size_t(currentEntry_)].joined ? currentEntry_ + 1 : groupEnd(currentEntry_);
+    const int end =
+        entries_[size_t(currentEntry_)].joined ? currentEntry_ + 1 : groupEnd(currentEntry_);
     entries_.erase(entries_.begin() + currentEntry_, entries_.begin() + end);
     if (!entries_.empty())
         entries_.front().joined = false; // only a damaged list could leave a joined entry first
@@ -276,7 +279,8 @@ std::vector<EntryKind> fieldKindsOf(const store::FieldList &columns, int count)
     std::vector<EntryKind> kinds;
     for (int field = 0; field < count; ++field) {
         const auto column = size_t(database::record_column::fieldColumn(field + 1));
-        kinds.push_back(column < columns.size() ? entryKindOf(columns[column].type) : EntryKind::Text);
+        kinds.push_back(column < columns.size() ? entryKindOf(columns[column].type)
+                                                : EntryKind::Text);
     }
     return kinds;
 }

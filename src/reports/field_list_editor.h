@@ -22,7 +22,7 @@ namespace numora::reports {
 struct FieldListEntry {
     int fieldIndex = 0; // position in the field-name list
     bool joined = false;
-    int width = 0;      // hundredths of the unit (report entries only); 0 when joined
+    int width = 0; // hundredths of the unit (report entries only); 0 when joined
 
     bool operator==(const FieldListEntry &) const = default;
 };

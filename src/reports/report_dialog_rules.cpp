@@ -14,7 +14,10 @@ constexpr double kCentimetresPerInch = 2.54;
 // Lengths that differ by less are the same: 11 − 5 − 5 is one unit, not a hair less.
 constexpr double kLengthTolerance = 1e-9;
 
-double factorTo(MeasureUnit unit) { return unit == MeasureUnit::Centimetres ? kCentimetresPerInch : 1; }
+double factorTo(MeasureUnit unit)
+{
+    return unit == MeasureUnit::Centimetres ? kCentimetresPerInch : 1;
+}
 
 // A length field converted from one unit to the other; text that is no number stays.
 QString convertedLength(const QString &text, double factor, QChar decimalSeparator)
@@ -50,13 +53,15 @@ QString lengthText(double value, QChar decimalSeparator)
 
 bool acceptsLengthCharacter(QChar typed, QChar decimalSeparator)
 {
-    return (typed >= u'0' && typed <= u'9') || typed == decimalSeparator || typed == u'\b' || typed == u'\t';
+    return (typed >= u'0' && typed <= u'9') || typed == decimalSeparator || typed == u'\b'
+           || typed == u'\t';
 }
 
 QString cutToTwoDecimals(const QString &text, QChar decimalSeparator)
 {
     const qsizetype separatorAt = text.indexOf(decimalSeparator);
-    return separatorAt >= 0 && text.size() - separatorAt - 1 > 2 ? text.left(separatorAt + 3) : text;
+    return separatorAt >= 0 && text.size() - separatorAt - 1 > 2 ? text.left(separatorAt + 3)
+                                                                 : text;
 }
 
 int widthOfText(const QString &text, QChar decimalSeparator)
@@ -79,8 +84,9 @@ std::optional<QSizeF> paperSheet(PaperChoice paper, MeasureUnit unit)
     case PaperChoice::Legal:
         return QSizeF(8.5 * inches, 14 * inches);
     case PaperChoice::A4:
-        return unit == MeasureUnit::Centimetres ? QSizeF(21, 29.7)
-                                                : QSizeF(21 / kCentimetresPerInch, 29.7 / kCentimetresPerInch);
+        return unit == MeasureUnit::Centimetres
+                   ? QSizeF(21, 29.7)
+                   : QSizeF(21 / kCentimetresPerInch, 29.7 / kCentimetresPerInch);
     case PaperChoice::Envelope10:
         return QSizeF(9.5 * inches, 4.125 * inches);
     case PaperChoice::Custom:
@@ -103,13 +109,17 @@ void fillPageSize(ReportDefinition &definition, QChar decimalSeparator)
 
 void normaliseForDialog(ReportDefinition &definition, QChar decimalSeparator)
 {
-    for (QString *number : {&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
-                            &definition.bottomMargin, &definition.pageWidth, &definition.pageHeight})
+    for (QString *number :
+         {&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
+          &definition.bottomMargin, &definition.pageWidth, &definition.pageHeight})
         *number = normalisedNumber(*number, decimalSeparator);
     fillPageSize(definition, decimalSeparator);
 }
 
-int widthInUnit(int width, MeasureUnit from, MeasureUnit to) { return convertedWidth(width, from, to); }
+int widthInUnit(int width, MeasureUnit from, MeasureUnit to)
+{
+    return convertedWidth(width, from, to);
+}
 
 void changeUnit(ReportDefinition &definition, MeasureUnit to, QChar decimalSeparator)
 {
@@ -117,8 +127,9 @@ void changeUnit(ReportDefinition &definition, MeasureUnit to, QChar decimalSepar
     if (from == to)
         return;
     const double factor = factorTo(to) / factorTo(from);
-    for (QString *length : {&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
-                            &definition.bottomMargin, &definition.pageWidth, &definition.pageHeight})
+    for (QString *length :
+         {&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
+          &definition.bottomMargin, &definition.pageWidth, &definition.pageHeight})
         *length = convertedLength(*length, factor, decimalSeparator);
     for (int position = 0; position < definition.entryCount(); ++position)
         if (!definition.isJoined(position))
@@ -182,9 +193,11 @@ std::optional<QString> marginWarning(const ReportDefinition &definition)
     if (definition.orientation == print::Orientation::Landscape)
         sheet.transpose();
     const auto tooSmall = [](double printable) { return printable < 1 - kLengthTolerance; };
-    if (tooSmall(sheet.width() - lengthOr0(definition.leftMargin) - lengthOr0(definition.rightMargin)))
+    if (tooSmall(sheet.width() - lengthOr0(definition.leftMargin)
+                 - lengthOr0(definition.rightMargin)))
         return QString::fromLatin1(kWidthMarginsMessage);
-    if (tooSmall(sheet.height() - lengthOr0(definition.topMargin) - lengthOr0(definition.bottomMargin)))
+    if (tooSmall(sheet.height() - lengthOr0(definition.topMargin)
+                 - lengthOr0(definition.bottomMargin)))
         return QString::fromLatin1(kHeightMarginsMessage);
     return std::nullopt;
 }
@@ -203,7 +216,8 @@ std::optional<QString> newTemplateName(const ReportTemplateList &templates,
     }
 }
 
-std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates, const TemplateChoice &choice)
+std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates,
+                                                    const TemplateChoice &choice)
 {
     std::optional<ReportDefinition> selected;
     const int chosen = choice.selectedPosition();

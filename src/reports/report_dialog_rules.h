@@ -22,9 +22,11 @@ class Prompt;
 
 namespace numora::reports {
 
-inline constexpr char kWidthMarginsMessage[] = "Left/Right Margins too large or Page Width too small!";
+inline constexpr char kWidthMarginsMessage[] =
+    "Left/Right Margins too large or Page Width too small!";
 // "Heiht" is the program's own wording.
-inline constexpr char kHeightMarginsMessage[] = "Top/Bottom Margins too large or Page Heiht too small!";
+inline constexpr char kHeightMarginsMessage[] =
+    "Top/Bottom Margins too large or Page Heiht too small!";
 inline constexpr char kNameInUseMessage[] = "This Name Is Already In Use. Please Try Again.";
 inline constexpr char kDeleteTemplateQuestion[] = "Delete Selected Item?";
 
@@ -87,6 +89,7 @@ std::optional<QString> newTemplateName(const ReportTemplateList &templates,
                                        Prompt &prompt);
 
 // Drops the templates not kept and returns the selected one, if any.
-std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates, const TemplateChoice &choice);
+std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates,
+                                                    const TemplateChoice &choice);
 
 } // namespace numora::reports

@@ -16,7 +16,8 @@ struct TemplateChoice {
     // The position (in the list shown) of the selected template, or -1.
     int selectedPosition() const
     {
-        return selected >= 0 && std::size_t(selected) < kept.size() ? kept[std::size_t(selected)] : -1;
+        return selected >= 0 && std::size_t(selected) < kept.size() ? kept[std::size_t(selected)]
+                                                                    : -1;
     }
 };
 

@@ -14,7 +14,8 @@ TEST(PrintDestination, PdfFileIsAlwaysTheLastChoice)
 {
     EXPECT_EQ(destinationChoices({}), QStringList{QStringLiteral("PDF File")});
     EXPECT_EQ(destinationChoices(kTwoPrinters),
-              (QStringList{QStringLiteral("Office"), QStringLiteral("Laser"), QStringLiteral("PDF File")}));
+              (QStringList{QStringLiteral("Office"), QStringLiteral("Laser"),
+                           QStringLiteral("PDF File")}));
     EXPECT_EQ(destinationAt(1, kTwoPrinters), PrintDestination{QStringLiteral("Laser")});
     EXPECT_TRUE(destinationAt(2, kTwoPrinters).isPdfFile());
     EXPECT_EQ(choiceIndex(PrintDestination{QStringLiteral("Laser")}, kTwoPrinters), 1);
@@ -35,11 +36,14 @@ TEST(PrintDestination, OpensOnTheRunsChoiceThenTheDefaultPrinterThenPdf)
     const Case cases[] = {
         {"no printers", std::nullopt, {}, {}, PrintDestination{}},
         {"the system's default", std::nullopt, kTwoPrinters, QStringLiteral("Laser"), laser},
-        {"a default not installed", std::nullopt, kTwoPrinters, QStringLiteral("Gone"), PrintDestination{}},
+        {"a default not installed", std::nullopt, kTwoPrinters, QStringLiteral("Gone"),
+         PrintDestination{}},
         {"printers but no default", std::nullopt, kTwoPrinters, {}, PrintDestination{}},
         {"the run's printer", office, kTwoPrinters, QStringLiteral("Laser"), office},
-        {"the run's PDF file over the default", PrintDestination{}, kTwoPrinters, QStringLiteral("Laser"), PrintDestination{}},
-        {"the run's printer removed", PrintDestination{QStringLiteral("Gone")}, kTwoPrinters, QStringLiteral("Laser"), laser},
+        {"the run's PDF file over the default", PrintDestination{}, kTwoPrinters,
+         QStringLiteral("Laser"), PrintDestination{}},
+        {"the run's printer removed", PrintDestination{QStringLiteral("Gone")}, kTwoPrinters,
+         QStringLiteral("Laser"), laser},
     };
     for (const Case &c : cases) {
         RunDestination run;

@@ -18,7 +18,8 @@ const QString kLetters = QStringLiteral("ABCDMP");
 
 std::vector<EntryKind> fieldKinds()
 {
-    return {EntryKind::Text, EntryKind::Text, EntryKind::Number, EntryKind::Date, EntryKind::Memo, EntryKind::Picture};
+    return {EntryKind::Text, EntryKind::Text, EntryKind::Number,
+            EntryKind::Date, EntryKind::Memo, EntryKind::Picture};
 }
 
 int fieldOf(QChar letter) { return letter.isNull() ? -1 : int(kLetters.indexOf(letter)); }
@@ -28,7 +29,8 @@ FieldListEntries parse(const QString &text)
     FieldListEntries entries;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
         const bool joined = word.startsWith(u'+');
-        entries.push_back(FieldListEntry{.fieldIndex = fieldOf(word.back()), .joined = joined, .width = 0});
+        entries.push_back(
+            FieldListEntry{.fieldIndex = fieldOf(word.back()), .joined = joined, .width = 0});
     }
     return entries;
 }
@@ -55,8 +57,8 @@ enum class Operation { Include, IncludeInSameLine, Exclude, MoveUp, MoveDown };
 struct OperationCase {
     const char *what;
     const char *entries;
-    int entry;    // selected entry, -1 for none
-    char field;   // selected field, 0 for none
+    int entry;  // selected entry, -1 for none
+    char field; // selected field, 0 for none
     Operation operation;
     const char *expected;
     int selected; // entry selected afterwards
@@ -67,13 +69,15 @@ class FieldListOperations : public ::testing::TestWithParam<OperationCase> {};
 TEST_P(FieldListOperations, ChangeTheListByGroups)
 {
     const OperationCase &c = GetParam();
-    FieldListEditor editor = editorWith(QString::fromLatin1(c.entries), c.entry, QChar::fromLatin1(c.field));
+    FieldListEditor editor =
+        editorWith(QString::fromLatin1(c.entries), c.entry, QChar::fromLatin1(c.field));
     switch (c.operation) {
     case Operation::Include:
         editor.include();
         break;
     case Operation::IncludeInSameLine:
-        EXPECT_EQ(editor.includeInSameLine(), QString::fromLatin1(c.expected) != QString::fromLatin1(c.entries));
+        EXPECT_EQ(editor.includeInSameLine(),
+                  QString::fromLatin1(c.expected) != QString::fromLatin1(c.entries));
         break;
     case Operation::Exclude:
         editor.exclude();
@@ -173,20 +177,32 @@ TEST_P(FieldListEnablingTable, FollowsTheListsAndTheSelection)
 
 constexpr FieldListEnabling kNothing{};
 constexpr FieldListEnabling kOnlyInclude{.include = true, .includeAll = true};
-constexpr FieldListEnabling kEverything{.include = true, .includeInSameLine = true, .includeAll = true,
-                                        .exclude = true, .excludeAll = true, .moveUp = true,
-                                        .moveDown = true, .print = true};
-constexpr FieldListEnabling kAllButSameLine{.include = true, .includeAll = true, .exclude = true,
-                                            .excludeAll = true, .moveUp = true, .moveDown = true,
+constexpr FieldListEnabling kEverything{.include = true,
+                                        .includeInSameLine = true,
+                                        .includeAll = true,
+                                        .exclude = true,
+                                        .excludeAll = true,
+                                        .moveUp = true,
+                                        .moveDown = true,
+                                        .print = true};
+constexpr FieldListEnabling kAllButSameLine{.include = true,
+                                            .includeAll = true,
+                                            .exclude = true,
+                                            .excludeAll = true,
+                                            .moveUp = true,
+                                            .moveDown = true,
                                             .print = true};
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldListEnablingTable, ::testing::Values(
-    EnablingCase{"no field names", {}, "", -1, 0, kNothing},
-    EnablingCase{"nothing included yet", fieldKinds(), "", -1, 'A', kOnlyInclude},
-    EnablingCase{"plain field and entry", fieldKinds(), "A C", 1, 'B', kEverything},
-    EnablingCase{"memo field selected", fieldKinds(), "A C", 1, 'M', kAllButSameLine},
-    EnablingCase{"memo entry selected", fieldKinds(), "A M", 1, 'B', kAllButSameLine},
-    EnablingCase{"no entry selected, memo last", fieldKinds(), "A M", -1, 'B', kAllButSameLine}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldListEnablingTable,
+    ::testing::Values(
+        EnablingCase{"no field names", {}, "", -1, 0, kNothing},
+        EnablingCase{"nothing included yet", fieldKinds(), "", -1, 'A', kOnlyInclude},
+        EnablingCase{"plain field and entry", fieldKinds(), "A C", 1, 'B', kEverything},
+        EnablingCase{"memo field selected", fieldKinds(), "A C", 1, 'M', kAllButSameLine},
+        EnablingCase{"memo entry selected", fieldKinds(), "A M", 1, 'B', kAllButSameLine},
+        EnablingCase{"no entry selected, memo last", fieldKinds(), "A M", -1, 'B',
+                     kAllButSameLine}));
 
 TEST(FieldListEditor, NewEntriesGetTheDefaultWidthOfTheirKindInTheUnit)
 {
@@ -202,7 +218,9 @@ TEST(FieldListEditor, NewEntriesGetTheDefaultWidthOfTheirKindInTheUnit)
         EXPECT_EQ(defaultEntryWidth(c.kind, MeasureUnit::Centimetres), c.centimetres);
     }
 
-    FieldListEditor editor(fieldKinds(), [](EntryKind kind) { return defaultEntryWidth(kind, MeasureUnit::Centimetres); });
+    FieldListEditor editor(fieldKinds(), [](EntryKind kind) {
+        return defaultEntryWidth(kind, MeasureUnit::Centimetres);
+    });
     editor.selectField(fieldOf(u'M'));
     editor.include();
     EXPECT_EQ(editor.entries().back().width, 762);

@@ -23,9 +23,9 @@ TEST(ReportDialogRules, NumbersAreNormalisedToTheLocaleSeparator)
         QString shown;
     };
     const Case cases[] = {
-        {"1,5", u'.', "1.5"},   {",5", u'.', "0.5"},     {"1.2.3", u'.', "12.3"}, {"abc", u'.', ""},
-        {"8.5", u',', "8,5"},   {"", u'.', ""},          {"1.", u'.', "1."},      {" 2 cm", u'.', "2"},
-        {"1,5", u',', "1,5"},   {"-3", u'.', "3"},
+        {"1,5", u'.', "1.5"}, {",5", u'.', "0.5"}, {"1.2.3", u'.', "12.3"}, {"abc", u'.', ""},
+        {"8.5", u',', "8,5"}, {"", u'.', ""},      {"1.", u'.', "1."},      {" 2 cm", u'.', "2"},
+        {"1,5", u',', "1,5"}, {"-3", u'.', "3"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(normalisedNumber(c.stored, c.separator), c.shown) << c.stored.toStdString();
@@ -52,9 +52,9 @@ TEST(ReportDialogRules, WidthsAreTypedWithTwoDecimalsAndStoredInHundredths)
         QChar separator;
         int hundredths;
     };
-    const Case cases[] = {{"1.23", u'.', 123}, {"1,23", u',', 123}, {"0.29", u'.', 29}, {"2", u'.', 200},
-                          {"", u'.', 0},       {"abc", u'.', 0},    {".", u'.', 0},     {"1.2.3", u'.', 0},
-                          {"999", u'.', kMaxEntryWidth}};
+    const Case cases[] = {{"1.23", u'.', 123}, {"1,23", u',', 123}, {"0.29", u'.', 29},
+                          {"2", u'.', 200},    {"", u'.', 0},       {"abc", u'.', 0},
+                          {".", u'.', 0},      {"1.2.3", u'.', 0},  {"999", u'.', kMaxEntryWidth}};
     for (const Case &c : cases)
         EXPECT_EQ(widthOfText(c.typed, c.separator), c.hundredths) << c.typed.toStdString();
     EXPECT_EQ(widthText(123, u','), "1,23");
@@ -81,15 +81,18 @@ TEST(ReportDialogRules, ListedPapersComeBackExactlyThroughUnitChanges)
     const Case cases[] = {
         {PaperChoice::Letter, MeasureUnit::Inches, "8.5", "11", "21.59", "27.94"},
         {PaperChoice::Legal, MeasureUnit::Inches, "8.5", "14", "21.59", "35.56"},
-        {PaperChoice::A4, MeasureUnit::Centimetres, "21", "29.7", "8.26771653543307", "11.6929133858268"},
-        {PaperChoice::A4, MeasureUnit::Inches, "8.26771653543307", "11.6929133858268", "21", "29.7"},
+        {PaperChoice::A4, MeasureUnit::Centimetres, "21", "29.7", "8.26771653543307",
+         "11.6929133858268"},
+        {PaperChoice::A4, MeasureUnit::Inches, "8.26771653543307", "11.6929133858268", "21",
+         "29.7"},
         {PaperChoice::Envelope10, MeasureUnit::Inches, "9.5", "4.125", "24.13", "10.4775"},
     };
     for (const Case &c : cases) {
         ReportDefinition definition = onPaper(c.paper, c.start);
         EXPECT_EQ(definition.pageWidth, c.width);
         EXPECT_EQ(definition.pageHeight, c.height);
-        const MeasureUnit other = c.start == MeasureUnit::Inches ? MeasureUnit::Centimetres : MeasureUnit::Inches;
+        const MeasureUnit other =
+            c.start == MeasureUnit::Inches ? MeasureUnit::Centimetres : MeasureUnit::Inches;
         changeUnit(definition, other, u'.');
         EXPECT_EQ(definition.unit, other);
         EXPECT_EQ(definition.pageWidth, c.otherWidth);
@@ -139,14 +142,22 @@ TEST(ReportDialogRules, ARunNeedsOneUnitPrintableEachWay)
     const QString down = QStringLiteral("Top/Bottom Margins too large or Page Heiht too small!");
     using print::Orientation;
     const Case cases[] = {
-        {"landscape Letter, 5 + 5 across", PaperChoice::Letter, Orientation::Landscape, "5", "5", "1", "1", std::nullopt},
-        {"landscape Letter, 5 + 5.5 across", PaperChoice::Letter, Orientation::Landscape, "5", "5.5", "1", "1", across},
-        {"portrait Letter, 5 + 5 across", PaperChoice::Letter, Orientation::Portrait, "5", "5", "1", "1", across},
-        {"portrait Letter, 5 + 5 down", PaperChoice::Letter, Orientation::Portrait, "1", "1", "5", "5", std::nullopt},
-        {"portrait Letter, 5 + 5.5 down", PaperChoice::Letter, Orientation::Portrait, "1", "1", "5", "5.5", down},
-        {"landscape Letter, 4 + 3.5 down", PaperChoice::Letter, Orientation::Landscape, "1", "1", "4", "3.5", std::nullopt},
-        {"landscape Letter, 4 + 3.6 down", PaperChoice::Letter, Orientation::Landscape, "1", "1", "4", "3.6", down},
-        {"both too large: across first", PaperChoice::Envelope10, Orientation::Portrait, "9", "0", "4", "0", across},
+        {"landscape Letter, 5 + 5 across", PaperChoice::Letter, Orientation::Landscape, "5", "5",
+         "1", "1", std::nullopt},
+        {"landscape Letter, 5 + 5.5 across", PaperChoice::Letter, Orientation::Landscape, "5",
+         "5.5", "1", "1", across},
+        {"portrait Letter, 5 + 5 across", PaperChoice::Letter, Orientation::Portrait, "5", "5", "1",
+         "1", across},
+        {"portrait Letter, 5 + 5 down", PaperChoice::Letter, Orientation::Portrait, "1", "1", "5",
+         "5", std::nullopt},
+        {"portrait Letter, 5 + 5.5 down", PaperChoice::Letter, Orientation::Portrait, "1", "1", "5",
+         "5.5", down},
+        {"landscape Letter, 4 + 3.5 down", PaperChoice::Letter, Orientation::Landscape, "1", "1",
+         "4", "3.5", std::nullopt},
+        {"landscape Letter, 4 + 3.6 down", PaperChoice::Letter, Orientation::Landscape, "1", "1",
+         "4", "3.6", down},
+        {"both too large: across first", PaperChoice::Envelope10, Orientation::Portrait, "9", "0",
+         "4", "0", across},
     };
     for (const Case &c : cases) {
         ReportDefinition definition = onPaper(c.paper, MeasureUnit::Inches);
@@ -175,7 +186,8 @@ TEST(ReportDialogRules, FontStyleText)
 TEST(ReportDialogRules, OptionsThatFollowFromOthers)
 {
     EXPECT_TRUE(totalsOffered({EntryKind::Text, EntryKind::Number}));
-    EXPECT_FALSE(totalsOffered({EntryKind::Text, EntryKind::Date, EntryKind::Memo, EntryKind::Picture}));
+    EXPECT_FALSE(
+        totalsOffered({EntryKind::Text, EntryKind::Date, EntryKind::Memo, EntryKind::Picture}));
 
     EXPECT_EQ(gridFor(ReportLayout::Rows).gridOption, 1);
     EXPECT_FALSE(gridFor(ReportLayout::Rows).enabled);
@@ -183,7 +195,8 @@ TEST(ReportDialogRules, OptionsThatFollowFromOthers)
     EXPECT_TRUE(gridFor(ReportLayout::Columns).enabled);
 
     FieldListEditor editor({EntryKind::Text, EntryKind::Text});
-    editor.setEntries({{.fieldIndex = 0, .joined = false, .width = 200}, {.fieldIndex = 1, .joined = true, .width = 0}});
+    editor.setEntries({{.fieldIndex = 0, .joined = false, .width = 200},
+                       {.fieldIndex = 1, .joined = true, .width = 0}});
     EXPECT_TRUE(widthShown(ReportLayout::Columns, editor));
     EXPECT_FALSE(widthShown(ReportLayout::Rows, editor));
     editor.selectEntry(1);
@@ -195,8 +208,10 @@ TEST(ReportDialogRules, OptionsThatFollowFromOthers)
 TEST(ReportDialogRules, SheetPictureFitsAndTurns)
 {
     const QRectF box(0, 0, 100, 100);
-    EXPECT_EQ(sheetPictureRect(box, QSizeF(8.5, 11), print::Orientation::Portrait).size().toSize(), QSize(77, 100));
-    EXPECT_EQ(sheetPictureRect(box, QSizeF(8.5, 11), print::Orientation::Landscape).size().toSize(), QSize(100, 77));
+    EXPECT_EQ(sheetPictureRect(box, QSizeF(8.5, 11), print::Orientation::Portrait).size().toSize(),
+              QSize(77, 100));
+    EXPECT_EQ(sheetPictureRect(box, QSizeF(8.5, 11), print::Orientation::Landscape).size().toSize(),
+              QSize(100, 77));
     EXPECT_TRUE(sheetPictureRect(box, QSizeF(0, 11), print::Orientation::Portrait).isEmpty());
 }
 
@@ -227,7 +242,8 @@ TEST(ReportDialogRules, TemplateNamesAreAskedAgainUntilNewOrCancelled)
         };
         EXPECT_EQ(newTemplateName(templates, ask, prompt), c.name);
         EXPECT_TRUE(typed.empty());
-        EXPECT_EQ(prompt.texts(), QStringList(c.refusals, "This Name Is Already In Use. Please Try Again."));
+        EXPECT_EQ(prompt.texts(),
+                  QStringList(c.refusals, "This Name Is Already In Use. Please Try Again."));
         for (const test::ShownMessage &message : prompt.shown)
             EXPECT_EQ(message.kind, MessageKind::Information);
     }
@@ -252,7 +268,8 @@ TEST(ReportDialogRules, TheLoadWindowsChoiceDropsDeletionsAndPicksOne)
     };
 
     ReportTemplateList templates = listOf({"A", "B", "C"});
-    const std::optional<ReportDefinition> chosen = applyTemplateChoice(templates, {.kept = {0, 2}, .selected = 1});
+    const std::optional<ReportDefinition> chosen =
+        applyTemplateChoice(templates, {.kept = {0, 2}, .selected = 1});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->name, "C");
     EXPECT_EQ(namesOf(templates), (QStringList{"A", "C"}));

@@ -29,7 +29,8 @@ PrinterAccess PrinterAccess::system()
                 QFileDialog dialog(parent, QString(), folder, QStringLiteral("*.pdf"));
                 dialog.setAcceptMode(QFileDialog::AcceptSave);
                 dialog.setDefaultSuffix(QStringLiteral("pdf"));
-                return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+                return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0)
+                                                          : QString();
             },
     };
 }
@@ -60,14 +61,16 @@ bool PrintDestinations::selectPrinter(QWidget *parent, Prompt &prompt)
         return false;
     }
     const print::PrintDestination chosen = current();
-    const QString fallback = installed.contains(access_.defaultPrinter()) ? access_.defaultPrinter() : installed.front();
-    QPrinter &printer = printerNamed(chosen.isPdfFile() ? fallback : chosen.printer);
+    const QString fallback =
+        installed.contains(access_.defaultPrinter()) ? access_.defaultPrinter() : installed.front();
+    const QString openedOn = chosen.isPdfFile() ? fallback : chosen.printer;
+    QPrinter &printer = printerNamed(openedOn);
     if (!access_.setUp(printer, parent))
         return false;
-    // The dialog may have switched printers, or to its own file output, which is still
-    // that QPrinter: keep whatever it names when the system lists it.
-    if (installed.contains(printer.printerName()))
-        run_.choose(print::PrintDestination{printer.printerName()});
+    // The dialog may have switched to another printer; one the system does not list (its
+    // own file output) leaves the printer it was opened on.
+    const QString picked = printer.printerName();
+    run_.choose(print::PrintDestination{installed.contains(picked) ? picked : openedOn});
     return true;
 }
 
@@ -83,11 +86,9 @@ std::optional<PrintTarget> PrintDestinations::target(QWidget *parent)
     return PrintTarget{.printer = nullptr, .pdfPath = path};
 }
 
-DestinationChooser::DestinationChooser(PrintDestinations &destinations, Prompt &prompt, QWidget *parent)
-    : QWidget(parent),
-      destinations_(destinations),
-      prompt_(prompt),
-      choices_(new QComboBox(this)),
+DestinationChooser::DestinationChooser(PrintDestinations &destinations, Prompt &prompt,
+                                       QWidget *parent)
+    : QWidget(parent), destinations_(destinations), prompt_(prompt), choices_(new QComboBox(this)),
       select_(new QPushButton(tr("S&elect"), this))
 {
     choices_->setObjectName(QStringLiteral("destination"));
@@ -102,9 +103,8 @@ DestinationChooser::DestinationChooser(PrintDestinations &destinations, Prompt &
     layout->addWidget(select_);
 
     showCurrent();
-    connect(choices_, &QComboBox::activated, this, [this](int index) {
-        destinations_.choose(print::destinationAt(index, printers_));
-    });
+    connect(choices_, &QComboBox::activated, this,
+            [this](int index) { destinations_.choose(print::destinationAt(index, printers_)); });
     connect(select_, &QPushButton::clicked, this, [this] {
         if (destinations_.selectPrinter(this, prompt_))
             showCurrent();

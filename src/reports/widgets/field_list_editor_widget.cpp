@@ -11,13 +11,10 @@
 namespace numora::reports {
 
 FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEditor editor,
-                                             IncludedColumn column, QChar decimalSeparator, QWidget *parent)
-    : QWidget(parent),
-      fieldNames_(std::move(fieldNames)),
-      editor_(std::move(editor)),
-      column_(column),
-      decimalSeparator_(decimalSeparator),
-      allFields_(new QListWidget(this)),
+                                             IncludedColumn column, QChar decimalSeparator,
+                                             QWidget *parent)
+    : QWidget(parent), fieldNames_(std::move(fieldNames)), editor_(std::move(editor)),
+      column_(column), decimalSeparator_(decimalSeparator), allFields_(new QListWidget(this)),
       includedFields_(new QTreeWidget(this))
 {
     allFields_->setObjectName(QStringLiteral("allFields"));
@@ -33,15 +30,23 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
 
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
-    include_ = makeButton(tr("Include"), QStringLiteral("include"), [](FieldListEditor &e) { e.include(); });
-    includeInSameLine_ = makeButton(tr("Include In The Same Line"), QStringLiteral("includeInSameLine"),
-                                    [](FieldListEditor &e) { (void)e.includeInSameLine(); });
-    includeAll_ = makeButton(tr("Include All"), QStringLiteral("includeAll"), [](FieldListEditor &e) { e.includeAll(); });
-    exclude_ = makeButton(tr("Exclude"), QStringLiteral("exclude"), [](FieldListEditor &e) { e.exclude(); });
-    excludeAll_ = makeButton(tr("Exclude All"), QStringLiteral("excludeAll"), [](FieldListEditor &e) { e.excludeAll(); });
-    moveUp_ = makeButton(tr("Move Up"), QStringLiteral("moveUp"), [](FieldListEditor &e) { e.moveUp(); });
-    moveDown_ = makeButton(tr("Move Down"), QStringLiteral("moveDown"), [](FieldListEditor &e) { e.moveDown(); });
-    for (QPushButton *button : {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_})
+    include_ = makeButton(tr("Include"), QStringLiteral("include"),
+                          [](FieldListEditor &e) { e.include(); });
+    includeInSameLine_ =
+        makeButton(tr("Include In The Same Line"), QStringLiteral("includeInSameLine"),
+                   [](FieldListEditor &e) { (void)e.includeInSameLine(); });
+    includeAll_ = makeButton(tr("Include All"), QStringLiteral("includeAll"),
+                             [](FieldListEditor &e) { e.includeAll(); });
+    exclude_ = makeButton(tr("Exclude"), QStringLiteral("exclude"),
+                          [](FieldListEditor &e) { e.exclude(); });
+    excludeAll_ = makeButton(tr("Exclude All"), QStringLiteral("excludeAll"),
+                             [](FieldListEditor &e) { e.excludeAll(); });
+    moveUp_ =
+        makeButton(tr("Move Up"), QStringLiteral("moveUp"), [](FieldListEditor &e) { e.moveUp(); });
+    moveDown_ = makeButton(tr("Move Down"), QStringLiteral("moveDown"),
+                           [](FieldListEditor &e) { e.moveDown(); });
+    for (QPushButton *button :
+         {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_})
         buttons->addWidget(button);
     buttons->addStretch();
 
@@ -53,24 +58,27 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
     layout->addLayout(buttons, 1, 1);
     layout->addWidget(includedFields_, 1, 2);
 
+    // A click only moves a selection: the items stay, since the views are still handling
+    // the click that changed them.
     connect(allFields_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (redrawing_)
             return;
         editor_.selectField(row);
-        redraw();
+        enableButtons();
     });
     connect(includedFields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (redrawing_)
             return;
         editor_.selectEntry(item ? includedFields_->indexOfTopLevelItem(item) : -1);
-        redraw();
+        enableButtons();
         emit entriesChanged();
     });
     redraw();
 }
 
-QPushButton *FieldListEditorWidget::makeButton(const QString &text, const QString &objectName,
-                                               const std::function<void(FieldListEditor &)> &operation)
+QPushButton *
+FieldListEditorWidget::makeButton(const QString &text, const QString &objectName,
+                                  const std::function<void(FieldListEditor &)> &operation)
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);
@@ -108,7 +116,12 @@ void FieldListEditorWidget::redraw()
     if (editor_.currentEntry() >= 0)
         includedFields_->setCurrentItem(includedFields_->topLevelItem(editor_.currentEntry()));
     allFields_->setCurrentRow(editor_.currentField());
+    redrawing_ = wasRedrawing;
+    enableButtons();
+}
 
+void FieldListEditorWidget::enableButtons()
+{
     const FieldListEnabling enabling = editor_.enabling();
     include_->setEnabled(enabling.include);
     includeInSameLine_->setEnabled(enabling.includeInSameLine);
@@ -117,7 +130,6 @@ void FieldListEditorWidget::redraw()
     excludeAll_->setEnabled(enabling.excludeAll);
     moveUp_->setEnabled(enabling.moveUp);
     moveDown_->setEnabled(enabling.moveDown);
-    redrawing_ = wasRedrawing;
 }
 
 } // namespace numora::reports

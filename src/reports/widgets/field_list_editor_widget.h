@@ -48,6 +48,7 @@ private:
     QPushButton *makeButton(const QString &text, const QString &objectName,
                             const std::function<void(FieldListEditor &)> &operation);
     void redraw();
+    void enableButtons();
     QString columnText(int entry) const;
 
     QStringList fieldNames_;

@@ -11,13 +11,10 @@
 
 namespace numora::reports {
 
-TLoadTemplateDlg::TLoadTemplateDlg(const QString &caption, const QString &listLabel, const QStringList &names,
-                                   Prompt &prompt, QWidget *parent)
-    : QDialog(parent),
-      prompt_(prompt),
-      names_(new QListWidget(this)),
-      delete_(new QPushButton(tr("&Delete"), this)),
-      ok_(new QPushButton(tr("&OK"), this))
+TLoadTemplateDlg::TLoadTemplateDlg(const QString &caption, const QString &listLabel,
+                                   const QStringList &names, Prompt &prompt, QWidget *parent)
+    : QDialog(parent), prompt_(prompt), names_(new QListWidget(this)),
+      delete_(new QPushButton(tr("&Delete"), this)), ok_(new QPushButton(tr("&OK"), this))
 {
     setWindowTitle(caption);
     for (int position = 0; position < names.size(); ++position)
@@ -54,13 +51,15 @@ TemplateChoice TLoadTemplateDlg::choice() const
 void TLoadTemplateDlg::deleteSelected()
 {
     const int row = names_->currentRow();
-    if (row < 0 || !prompt_.confirm(QString::fromLatin1(kDeleteTemplateQuestion), MessageKind::Warning))
+    if (row < 0
+        || !prompt_.confirm(QString::fromLatin1(kDeleteTemplateQuestion), MessageKind::Warning))
         return;
     delete names_->takeItem(row);
     kept_.erase(kept_.begin() + row);
 }
 
-std::optional<TemplateChoice> TLoadTemplateDlg::ask(QWidget *parent, const QString &caption, const QString &listLabel,
+std::optional<TemplateChoice> TLoadTemplateDlg::ask(QWidget *parent, const QString &caption,
+                                                    const QString &listLabel,
                                                     const QStringList &names, Prompt &prompt)
 {
     TLoadTemplateDlg window(caption, listLabel, names, prompt, parent);

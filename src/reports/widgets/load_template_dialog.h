@@ -34,8 +34,9 @@ public:
     QPushButton *okButton() const { return ok_; }
 
     // Runs the window modally: its choice on "&OK", nothing otherwise.
-    static std::optional<TemplateChoice> ask(QWidget *parent, const QString &caption, const QString &listLabel,
-                                             const QStringList &names, Prompt &prompt);
+    static std::optional<TemplateChoice> ask(QWidget *parent, const QString &caption,
+                                             const QString &listLabel, const QStringList &names,
+                                             Prompt &prompt);
 
 private:
     void deleteSelected();

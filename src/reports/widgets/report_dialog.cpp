@@ -6,8 +6,8 @@
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
+#include "reports/widgets/typed_key_filter.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,41 +27,11 @@ namespace numora::reports {
 
 namespace {
 
-// Length fields take digits and the decimal separator; any other character beeps and is
-// dropped. Keys that type nothing (arrows, Delete) and the dialog's own keys pass.
-class LengthKeyFilter : public QObject {
-public:
-    LengthKeyFilter(QChar decimalSeparator, QObject *parent) : QObject(parent), decimalSeparator_(decimalSeparator) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Delete:
-            return false;
-        default:
-            break;
-        }
-        if (key->text().isEmpty() || acceptsLengthCharacter(key->text().front(), decimalSeparator_))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-
-private:
-    QChar decimalSeparator_;
-};
-
 // The small picture of the chosen sheet in its orientation.
 class SheetPicture : public QWidget {
 public:
-    explicit SheetPicture(std::function<std::pair<QSizeF, print::Orientation>()> sheet, QWidget *parent)
+    explicit SheetPicture(std::function<std::pair<QSizeF, print::Orientation>()> sheet,
+                          QWidget *parent)
         : QWidget(parent), sheet_(std::move(sheet))
     {
         setMinimumSize(90, 90);
@@ -72,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const auto [size, orientation] = sheet_();
-        const QRectF page = sheetPictureRect(QRectF(rect()).adjusted(6, 6, -8, -8), size, orientation);
+        const QRectF page =
+            sheetPictureRect(QRectF(rect()).adjusted(6, 6, -8, -8), size, orientation);
         if (page.isEmpty())
             return;
         QPainter painter(this);
@@ -109,8 +79,9 @@ TReportDlg::TReportDlg(ReportDialogContext context, QWidget *parent)
     setWindowTitle(context_.oneRecord ? tr("Print Report - One Record") : tr("Print Report"));
     askTemplateName = [this]() -> std::optional<QString> {
         bool ok = false;
-        const QString name = QInputDialog::getText(this, tr("Save Report Template"), tr("Enter Report Name:"),
-                                                   QLineEdit::Normal, QString(), &ok);
+        const QString name =
+            QInputDialog::getText(this, tr("Save Report Template"), tr("Enter Report Name:"),
+                                  QLineEdit::Normal, QString(), &ok);
         return ok ? std::optional<QString>(name) : std::nullopt;
     };
     chooseFont = [this](const QFont &font) -> std::optional<QFont> {
@@ -164,7 +135,8 @@ TReportDlg::TReportDlg(ReportDialogContext context, QWidget *parent)
 
 TReportDlg::~TReportDlg() = default;
 
-QGroupBox *TReportDlg::makeChoices(const QString &title, const QStringList &texts, QButtonGroup *&group)
+QGroupBox *TReportDlg::makeChoices(const QString &title, const QStringList &texts,
+                                   QButtonGroup *&group)
 {
     auto *box = new QGroupBox(title, this);
     auto *column = new QVBoxLayout(box);
@@ -180,7 +152,9 @@ QGroupBox *TReportDlg::makeChoices(const QString &title, const QStringList &text
 QLineEdit *TReportDlg::makeLengthEdit()
 {
     auto *edit = new QLineEdit(this);
-    edit->installEventFilter(new LengthKeyFilter(context_.decimalSeparator, edit));
+    TypedKeyFilter::install(edit, [separator = context_.decimalSeparator](QChar typed) {
+        return acceptsLengthCharacter(typed, separator);
+    });
     return edit;
 }
 
@@ -189,7 +163,8 @@ QWidget *TReportDlg::makeFieldsPage()
     auto *page = new QWidget(this);
     fieldList_ = new FieldListEditorWidget(
         context_.fieldNames,
-        FieldListEditor(context_.fieldKinds, [this](EntryKind kind) { return defaultEntryWidth(kind, shownUnit_); }),
+        FieldListEditor(context_.fieldKinds,
+                        [this](EntryKind kind) { return defaultEntryWidth(kind, shownUnit_); }),
         IncludedColumn::Width, context_.decimalSeparator, page);
     widthLabel_ = new QLabel(tr("Width:"), page);
     width_ = makeLengthEdit();
@@ -218,12 +193,19 @@ QWidget *TReportDlg::makeOptionsPage()
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
     grid->addWidget(heading(tr("Report Options:"), page), 0, 0, 1, 2);
-    grid->addWidget(makeChoices(tr("Field Names"), {tr("Print Field Names"), tr("Don't Print Field Names")}, fieldNames_), 1, 0);
-    grid->addWidget(makeChoices(tr("Report Layout"), {tr("Fields In Columns"), tr("Fields In Rows")}, layout_), 1, 1);
+    grid->addWidget(makeChoices(tr("Field Names"),
+                                {tr("Print Field Names"), tr("Don't Print Field Names")},
+                                fieldNames_),
+                    1, 0);
+    grid->addWidget(
+        makeChoices(tr("Report Layout"), {tr("Fields In Columns"), tr("Fields In Rows")}, layout_),
+        1, 1);
     gridBox_ = makeChoices(tr("Grid"), {tr("Print Grid"), tr("Don't Print Grid")}, grid_);
     grid->addWidget(gridBox_, 2, 0);
-    grid->addWidget(makeChoices(tr("Units Of Measure"), {tr("inches"), tr("centimeters")}, unit_), 2, 1);
-    totalsBox_ = makeChoices(tr("Totals"), {tr("Total Numeric Fields"), tr("Don't Total Numeric Fields")}, totals_);
+    grid->addWidget(makeChoices(tr("Units Of Measure"), {tr("inches"), tr("centimeters")}, unit_),
+                    2, 1);
+    totalsBox_ = makeChoices(
+        tr("Totals"), {tr("Total Numeric Fields"), tr("Don't Total Numeric Fields")}, totals_);
     grid->addWidget(totalsBox_, 3, 0);
     grid->setRowStretch(4, 1);
     totalsBox_->setVisible(totalsOffered(context_.fieldKinds));
@@ -256,14 +238,16 @@ QWidget *TReportDlg::makePagePage()
     marginForm->addRow(tr("Top:"), top_);
     marginForm->addRow(tr("Bottom:"), bottom_);
 
-    QGroupBox *size = makeChoices(tr("Page Size in Units"),
-                                  {tr("Letter"), tr("Legal"), tr("A4"), tr("Envelope #10"), tr("Custom")}, paper_);
+    QGroupBox *size = makeChoices(
+        tr("Page Size in Units"),
+        {tr("Letter"), tr("Legal"), tr("A4"), tr("Envelope #10"), tr("Custom")}, paper_);
     auto *sizeForm = new QFormLayout;
     sizeForm->addRow(tr("Width:"), pageWidth_);
     sizeForm->addRow(tr("Height:"), pageHeight_);
     static_cast<QVBoxLayout *>(size->layout())->addLayout(sizeForm);
 
-    QGroupBox *orientation = makeChoices(tr("Page Orientation"), {tr("Portrait"), tr("Landscape")}, orientation_);
+    QGroupBox *orientation =
+        makeChoices(tr("Page Orientation"), {tr("Portrait"), tr("Landscape")}, orientation_);
     sheetPicture_ = new SheetPicture(
         [this] {
             const ReportDefinition definition = shown();
@@ -283,13 +267,15 @@ QWidget *TReportDlg::makePagePage()
         if (!checked)
             return;
         if (!filling_)
-            if (const std::optional<QSizeF> sheet = paperSheet(PaperChoice(paper_->checkedId()), shownUnit_)) {
+            if (const std::optional<QSizeF> sheet =
+                    paperSheet(PaperChoice(paper_->checkedId()), shownUnit_)) {
                 pageWidth_->setText(lengthText(sheet->width(), context_.decimalSeparator));
                 pageHeight_->setText(lengthText(sheet->height(), context_.decimalSeparator));
             }
         showPaperSize();
     });
-    connect(orientation_, &QButtonGroup::idToggled, sheetPicture_, [this] { sheetPicture_->update(); });
+    connect(orientation_, &QButtonGroup::idToggled, sheetPicture_,
+            [this] { sheetPicture_->update(); });
     for (QLineEdit *edit : {pageWidth_, pageHeight_})
         connect(edit, &QLineEdit::textChanged, sheetPicture_, [this] { sheetPicture_->update(); });
     return page;
@@ -323,8 +309,15 @@ QWidget *TReportDlg::makeTitlePage()
     auto *grid = new QGridLayout(page);
     grid->addWidget(heading(tr("Report Title:"), page), 0, 0, 1, 2);
     grid->addWidget(title_, 1, 0, 1, 2);
-    grid->addWidget(makeChoices(tr("Title Options"), {tr("Print On First Page Only"), tr("Print On All Pages")}, titleOption_), 2, 0);
-    grid->addWidget(makeChoices(tr("Page Numbers/Date"), {tr("Do Not Print"), tr("Print At The Top"), tr("Print At The Bottom")}, pageNumber_), 2, 1);
+    grid->addWidget(makeChoices(tr("Title Options"),
+                                {tr("Print On First Page Only"), tr("Print On All Pages")},
+                                titleOption_),
+                    2, 0);
+    grid->addWidget(
+        makeChoices(tr("Page Numbers/Date"),
+                    {tr("Do Not Print"), tr("Print At The Top"), tr("Print At The Bottom")},
+                    pageNumber_),
+        2, 1);
     grid->setRowStretch(3, 1);
     return page;
 }
@@ -428,7 +421,8 @@ void TReportDlg::showEntry()
     widthLabel_->setVisible(visible);
     width_->setVisible(visible);
     if (visible && !typingWidth_)
-        width_->setText(widthText(editor.entries()[size_t(editor.currentEntry())].width, context_.decimalSeparator));
+        width_->setText(widthText(editor.entries()[size_t(editor.currentEntry())].width,
+                                  context_.decimalSeparator));
 }
 
 void TReportDlg::layoutChosen()
@@ -486,8 +480,8 @@ void TReportDlg::changeFont()
     const std::optional<QFont> chosen = chooseFont(font);
     if (!chosen)
         return;
-    const quint8 style = quint8((chosen->bold() ? 1 : 0) | (chosen->italic() ? 2 : 0) | (chosen->underline() ? 4 : 0)
-                                | (chosen->strikeOut() ? 8 : 0));
+    const quint8 style = quint8((chosen->bold() ? 1 : 0) | (chosen->italic() ? 2 : 0)
+                                | (chosen->underline() ? 4 : 0) | (chosen->strikeOut() ? 8 : 0));
     // A font chosen by pixel size has no point size; the definition keeps points.
     const int size = chosen->pointSize() > 0 ? chosen->pointSize() : fontSizeValue_;
     showFont(chosen->family(), style, size);
@@ -547,7 +541,8 @@ void TReportDlg::saveTemplate()
 {
     ReportTemplateList templates;
     templates.load(context_.settingsFolder);
-    const std::optional<QString> name = newTemplateName(templates, askTemplateName, context_.prompt);
+    const std::optional<QString> name =
+        newTemplateName(templates, askTemplateName, context_.prompt);
     if (!name)
         return;
     storeIntoCurrent();
@@ -564,8 +559,8 @@ void TReportDlg::loadTemplate()
     QStringList names;
     for (int position = 0; position < templates.count(); ++position)
         names << templates.at(position).name;
-    const std::optional<TemplateChoice> choice =
-        TLoadTemplateDlg::ask(this, tr("Load Report Template"), tr("Report Templates:"), names, context_.prompt);
+    const std::optional<TemplateChoice> choice = TLoadTemplateDlg::ask(
+        this, tr("Load Report Template"), tr("Report Templates:"), names, context_.prompt);
     if (!choice)
         return;
     const std::optional<ReportDefinition> selected = applyTemplateChoice(templates, *choice);

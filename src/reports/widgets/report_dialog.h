@@ -40,12 +40,12 @@ class PrintDestinations;
 struct PrintTarget;
 
 struct ReportDialogContext {
-    ReportDefinition &current;  // the run's current definition
-    QString settingsFolder;     // holds report.dat
-    QStringList fieldNames;     // the field-name list
+    ReportDefinition &current;         // the run's current definition
+    QString settingsFolder;            // holds report.dat
+    QStringList fieldNames;            // the field-name list
     std::vector<EntryKind> fieldKinds; // the kind of each field, e.g. fieldKindsOf(...)
     QChar decimalSeparator = u'.';
-    bool oneRecord = false;     // "Print Record": only the current record
+    bool oneRecord = false;          // "Print Record": only the current record
     PrintDestinations &destinations; // the run's, kept beyond the dialog
     Prompt &prompt;
     // "&Print": the job to the target the user chose (a printer or a PDF file).
