@@ -5,6 +5,7 @@
 #include "reports/stored_code.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace numora::reports {
 
@@ -14,6 +15,8 @@ namespace {
 // the list; storedLabelEntries() keeps the rest from it.
 constexpr qint32 kEntryBias = 20;
 constexpr qint32 kLineFactor = 100;
+// 100 x line modulo 256 repeats every 64 lines.
+constexpr qint32 kLineClasses = 64;
 constexpr qint32 kDefaultBodyFontSize = 10;
 constexpr qint32 kDefaultHeaderFontSize = 8;
 // An empty text line's length byte would end the list of lines; a space prints the same.
@@ -94,8 +97,6 @@ std::vector<qint32> storedLabelEntries(const std::vector<LabelEntry> &entries)
         size_t end = first + 1;
         while (end < entries.size() && entries[end].joined)
             ++end;
-        // 100 x line runs through every residue class of 4 modulo 256 every 64 lines, and
-        // each field index rules out at most one of them: a free line is always near.
         const auto groupEndsList = [&](qint32 candidate) {
             return std::any_of(entries.begin() + qsizetype(first), entries.begin() + qsizetype(end),
                                [candidate](const LabelEntry &entry) {
@@ -103,8 +104,15 @@ std::vector<qint32> storedLabelEntries(const std::vector<LabelEntry> &entries)
                                });
         };
         ++line;
-        while (groupEndsList(line))
+        // Only an index that is a multiple of 4 can give a 0 byte, on one of the 64
+        // classes of lines: indexes below 100 rule out at most 25, so a free line is
+        // always near. Indexes no field has could rule out all; then the first line
+        // serves, as any other would.
+        const qint32 free = line;
+        for (qint32 tries = 0; tries < kLineClasses && groupEndsList(line); ++tries)
             ++line;
+        if (groupEndsList(line))
+            line = free;
         for (size_t i = first; i < end; ++i)
             stored.push_back(line * kLineFactor + entries[i].fieldIndex);
         first = end;

@@ -18,11 +18,6 @@
 
 #include <vector>
 
-namespace numora {
-class ValueReader;
-class ValueWriter;
-} // namespace numora
-
 namespace numora::reports {
 
 inline constexpr char kLabelTemplatesFile[] = "label.dat";
