@@ -87,18 +87,6 @@ struct LabelDialogControls {
 };
 LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int entryCount);
 
-// Why a definition's sheet cannot be printed, or nothing when it can. A sheet without
-// label positions (across or down no whole number of at least 1) would start sheet after
-// sheet without end, labels without a size print nothing, and a first label past the
-// sheet's positions feeds a blank sheet; each is refused before the print starts.
-std::optional<QString> sheetProblem(const LabelDefinition &definition);
-
-inline constexpr char kNoLabelPositionsMessage[] =
-    "The sheet holds no labels: Across and Down must be whole numbers of at least 1.";
-inline constexpr char kNoLabelSizeMessage[] = "The label width and height must be greater than 0.";
-inline constexpr char kPrintFromPastSheetMessage[] =
-    "Print From Label # is past the last label of the sheet.";
-
 // Whether `path` may be taken as the logo: a regular file (after links), so that reading
 // it can neither block (a FIFO, a device) nor read a folder.
 bool isLogoFile(const QString &path);

@@ -4,13 +4,14 @@
 #include "reports/widgets/label_dialog.h"
 
 #include "core/value_stream.h"
+#include "reports/label_settings.h"
 #include "reports/label_stock.h"
 #include "reports/report_entries.h"
 #include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
-#include "reports/widgets/typed_fields.h"
+#include "reports/widgets/spin_edit.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QListView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -143,10 +145,10 @@ protected:
         return std::make_unique<TLabelDlg>(std::move(setup));
     }
 
-    static QStringList texts(const std::vector<TypedLineEdit *> &fields)
+    static QStringList texts(const std::vector<QLineEdit *> &fields)
     {
         QStringList result;
-        for (const TypedLineEdit *field : fields)
+        for (const QLineEdit *field : fields)
             result << field->text();
         return result;
     }
@@ -206,7 +208,7 @@ TEST_F(LabelDialogTest, OpensOnTheFieldsPageWithTheDefaultStockReadOnly)
     EXPECT_EQ(dialog->stockList()->currentText(), QStringLiteral("AV 12_294"));
     EXPECT_EQ(texts(dialog->geometryFields()),
               (QStringList{"2.625", "1", "2.75", "1", "0.1875", "0.5", "3", "10"}));
-    for (const TypedLineEdit *field : dialog->geometryFields())
+    for (const QLineEdit *field : dialog->geometryFields())
         EXPECT_TRUE(field->isReadOnly());
     EXPECT_FALSE(dialog->shapeButton(LabelShape::Rectangle)->isEnabled());
     EXPECT_EQ(dialog->pageWidth()->text(), QStringLiteral("8.5"));
@@ -327,11 +329,15 @@ TEST_F(LabelDialogTest, FieldsDropRefusedKeysAndCopiesAreRepairedWhenLeft)
 {
     const auto dialog = open(u',');
     dialog->labelTypeButton(LabelType::Custom)->click();
-    TypedLineEdit *width = dialog->geometryFields()[0];
+    QLineEdit *width = dialog->geometryFields()[0];
     width->clear();
     QTest::keyClicks(width, QStringLiteral("1a.2,5"));
     EXPECT_EQ(width->text(), QStringLiteral("12,5"));
-    TypedLineEdit *across = dialog->geometryFields()[6];
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); // as X11 sends it
+    QApplication::sendEvent(width, &selectAll);
+    QTest::keyClicks(width, QStringLiteral("3"));
+    EXPECT_EQ(width->text(), QStringLiteral("3")) << "shortcuts pass the filter";
+    QLineEdit *across = dialog->geometryFields()[6];
     across->clear();
     QTest::keyClicks(across, QStringLiteral("4,x2"));
     EXPECT_EQ(across->text(), QStringLiteral("42"));
@@ -392,7 +398,7 @@ TEST_F(LabelDialogTest, ASheetThatCannotPrintIsRefusedWithAWarning)
     dialog->previewButton()->click();
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(previewed.empty());
-    EXPECT_EQ(prompt.texts(), (QStringList(2, QString::fromLatin1(kNoLabelPositionsMessage))));
+    EXPECT_EQ(prompt.texts(), (QStringList(2, QString::fromLatin1(kLabelCountsRefused))));
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
 }
 
