@@ -6,8 +6,9 @@
 //
 // The dialog shows every length as text with the user's decimal separator, as the label
 // definition stores it, and converts it with the stock sheets' convertedLength. What the
-// report dialog has too (number normalisation, the paper table, the font style text, the
-// template name and load-window rules) is the report dialog's, used here for labels.
+// report dialog has too (number normalisation, the paper table, the length keys, the font
+// style text) is taken from report_dialog_rules.h; its template name and load-window rules
+// are typed for report templates, so label templates get the same two rules below.
 
 #include "reports/label_definition.h"
 #include "reports/template_choice.h"
@@ -15,7 +16,6 @@
 #include <QString>
 
 #include <functional>
-
 #include <optional>
 
 namespace numora {
