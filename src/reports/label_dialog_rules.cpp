@@ -3,7 +3,6 @@
 #include "core/prompt.h"
 #include "reports/label_stock.h"
 #include "reports/report_dialog_rules.h"
-#include "reports/report_settings.h"
 
 #include <QFileInfo>
 
@@ -81,27 +80,6 @@ LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int en
 {
     const bool custom = type == LabelType::Custom;
     return {!custom, custom, paper == LabelPaper::Custom, entryCount > 0};
-}
-
-std::optional<QString> sheetProblem(const LabelDefinition &definition)
-{
-    const auto count = [](const QString &text) {
-        const QString trimmed = text.trimmed();
-        bool fits = false;
-        const qlonglong value = isWholeNumber(trimmed) ? trimmed.toLongLong(&fits) : 0;
-        // Capped so that across x down cannot overflow; no sheet comes near it.
-        return fits ? std::min<qlonglong>(value, 1'000'000'000) : 0;
-    };
-    const qlonglong positions = count(definition.labelsAcross) * count(definition.labelsDown);
-    if (positions < 1)
-        return QString::fromLatin1(kNoLabelPositionsMessage);
-    // Read as the label job reads them.
-    const auto positive = [](const QString &text) { return parseLength(text).value_or(0) > 0; };
-    if (!positive(definition.labelWidth) || !positive(definition.labelHeight))
-        return QString::fromLatin1(kNoLabelSizeMessage);
-    if (count(definition.printFromLabel) > positions)
-        return QString::fromLatin1(kPrintFromPastSheetMessage);
-    return std::nullopt;
 }
 
 bool isLogoFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }

@@ -6,8 +6,9 @@
 //
 // The dialog shows every length as text with the user's decimal separator, as the label
 // definition stores it, and converts it with the stock sheets' convertedLength. What the
-// report dialog has too (number normalisation, the paper table, the font style text, the
-// template name and load-window rules) is the report dialog's, used here for labels.
+// report dialog has too (number normalisation, the paper table, the length keys, the font
+// style text) is taken from report_dialog_rules.h; its template name and load-window rules
+// are typed for report templates, so label templates get the same two rules below.
 
 #include "reports/label_definition.h"
 #include "reports/template_choice.h"
@@ -15,7 +16,6 @@
 #include <QString>
 
 #include <functional>
-
 #include <optional>
 
 namespace numora {
@@ -86,18 +86,6 @@ struct LabelDialogControls {
     bool operator==(const LabelDialogControls &) const = default;
 };
 LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int entryCount);
-
-// Why a definition's sheet cannot be printed, or nothing when it can. A sheet without
-// label positions (across or down no whole number of at least 1) would start sheet after
-// sheet without end, labels without a size print nothing, and a first label past the
-// sheet's positions feeds a blank sheet; each is refused before the print starts.
-std::optional<QString> sheetProblem(const LabelDefinition &definition);
-
-inline constexpr char kNoLabelPositionsMessage[] =
-    "The sheet holds no labels: Across and Down must be whole numbers of at least 1.";
-inline constexpr char kNoLabelSizeMessage[] = "The label width and height must be greater than 0.";
-inline constexpr char kPrintFromPastSheetMessage[] =
-    "Print From Label # is past the last label of the sheet.";
 
 // Whether `path` may be taken as the logo: a regular file (after links), so that reading
 // it can neither block (a FIFO, a device) nor read a folder.

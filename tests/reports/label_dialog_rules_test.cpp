@@ -115,39 +115,6 @@ TEST(LabelDialogRules, TheLabelTypeAndThePaperDecideWhatIsEditable)
         EXPECT_EQ(labelDialogControls(c.type, c.paper, c.entries), c.controls) << int(c.type);
 }
 
-TEST(LabelDialogRules, SheetsThatWouldNeverEndOrComeOutBlankAreRefused)
-{
-    struct Case {
-        const char *across, *down, *width, *height, *printFrom;
-        const char *problem; // nullptr: printable
-    };
-    const Case cases[] = {
-        {"3", "10", "2.625", "1", "1", nullptr},
-        {"3", "10", "2.625", "1", "30", nullptr},
-        {"3", "10", "2.625", "1", "31", kPrintFromPastSheetMessage},
-        {"", "10", "2.625", "1", "1", kNoLabelPositionsMessage},
-        {"3", "0", "2.625", "1", "1", kNoLabelPositionsMessage},
-        {"3", "2.5", "2.625", "1", "1", kNoLabelPositionsMessage},
-        {"99999999999999999999", "3", "2.625", "1", "1", kNoLabelPositionsMessage},
-        {"3", "10", "0", "1", "1", kNoLabelSizeMessage},
-        {"3", "10", "2.625", "", "1", kNoLabelSizeMessage},
-        {"3", "10", "abc", "1", "1", kNoLabelSizeMessage},
-    };
-    for (const Case &c : cases) {
-        LabelDefinition definition;
-        definition.labelsAcross = QString::fromLatin1(c.across);
-        definition.labelsDown = QString::fromLatin1(c.down);
-        definition.labelWidth = QString::fromLatin1(c.width);
-        definition.labelHeight = QString::fromLatin1(c.height);
-        definition.printFromLabel = QString::fromLatin1(c.printFrom);
-        const std::optional<QString> problem = sheetProblem(definition);
-        if (c.problem)
-            EXPECT_EQ(problem, QString::fromLatin1(c.problem)) << c.across << " " << c.down << " " << c.width;
-        else
-            EXPECT_FALSE(problem.has_value()) << problem->toStdString();
-    }
-}
-
 TEST(LabelDialogRules, OnlyARegularFileIsALogo)
 {
     const test::TempFolder temp;

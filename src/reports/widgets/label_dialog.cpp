@@ -2,13 +2,15 @@
 
 #include "core/prompt.h"
 #include "reports/field_list_editor.h"
+#include "reports/label_settings.h"
 #include "reports/label_stock.h"
 #include "reports/label_stock_choice.h"
 #include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
-#include "reports/widgets/typed_fields.h"
+#include "reports/widgets/spin_edit.h"
+#include "reports/widgets/typed_key_filter.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -161,7 +163,25 @@ TLabelDlg::TLabelDlg(LabelDialogSetup setup, QWidget *parent)
 
 TLabelDlg::~TLabelDlg() = default;
 
-TypedLineEdit *TLabelDlg::lengthField() { return new TypedLineEdit(TypedField::Length, separator_, this); }
+namespace {
+
+// A field whose typed characters `field` filters; characters that type nothing (Ctrl+C's)
+// are shortcuts and pass.
+QLineEdit *typedField(QWidget *parent, TypedField field, QChar separator)
+{
+    auto *edit = new QLineEdit(parent);
+    TypedKeyFilter::install(edit, [field, separator](QChar typed) {
+        return (!typed.isPrint() && typed != u'\b' && typed != u'\t') ||
+               acceptsTypedCharacter(field, typed, separator);
+    });
+    return edit;
+}
+
+} // namespace
+
+QLineEdit *TLabelDlg::lengthField() { return typedField(this, TypedField::Length, separator_); }
+
+QLineEdit *TLabelDlg::countField() { return typedField(this, TypedField::Count, separator_); }
 
 QWidget *TLabelDlg::makeFieldsPage()
 {
@@ -239,7 +259,7 @@ QWidget *TLabelDlg::makeLabelsPage()
         sheet->addRow(QString::fromLatin1(caption), geometry_.back());
     }
     for (const char *caption : {"Across:", "Down:"}) {
-        geometry_.push_back(new TypedLineEdit(TypedField::Count, separator_, this));
+        geometry_.push_back(countField());
         sheet->addRow(QString::fromLatin1(caption), geometry_.back());
     }
 
@@ -437,7 +457,7 @@ void TLabelDlg::showGeometry(const SheetGeometryText &geometry)
         geometry_[field]->setText(*texts[field]);
 }
 
-std::vector<TypedLineEdit *> TLabelDlg::insideLengths() const
+std::vector<QLineEdit *> TLabelDlg::insideLengths() const
 {
     return {bodyLeft_, bodyTop_, headerLeft_, headerTop_, logoLeft_, logoTop_};
 }
@@ -500,7 +520,7 @@ void TLabelDlg::unitChosen()
     if (filling_ || from == shownUnit_)
         return;
     showGeometry(convertedGeometry(shownGeometry(), from, shownUnit_, separator_));
-    for (TypedLineEdit *field : insideLengths())
+    for (QLineEdit *field : insideLengths())
         field->setText(convertedLength(field->text(), from, shownUnit_, separator_));
     if (paper() == LabelPaper::Custom) {
         pageWidth_->setText(convertedLength(pageWidth_->text(), from, shownUnit_, separator_));
@@ -516,7 +536,7 @@ void TLabelDlg::enableControls()
         return;
     const LabelDialogControls controls = labelDialogControls(labelType(), paper(), fields_->editor().entryCount());
     stock_->setVisible(controls.stockListShown);
-    for (TypedLineEdit *field : geometry_)
+    for (QLineEdit *field : geometry_)
         field->setReadOnly(!controls.geometryEditable);
     for (QAbstractButton *button : shape_->buttons())
         button->setEnabled(controls.geometryEditable);
@@ -529,11 +549,19 @@ void TLabelDlg::enableControls()
 bool TLabelDlg::readyToPrint()
 {
     storeInto(setup_.current);
-    if (const std::optional<QString> problem = sheetProblem(setup_.current)) {
-        setup_.prompt.inform(*problem, MessageKind::Warning);
+    const QString refusal = LabelSettings::of(setup_.current).refusal();
+    if (!refusal.isEmpty()) {
+        setup_.prompt.inform(refusal, MessageKind::Warning);
         return false;
     }
     return true;
+}
+
+int TLabelDlg::copies() const
+{
+    // A command's shortcut leaves the focus in the spinner, so its text may not have been
+    // repaired yet.
+    return repairedSpinnerValue(copies_->typedText(), kCopiesRange);
 }
 
 void TLabelDlg::printLabels()
@@ -543,14 +571,14 @@ void TLabelDlg::printLabels()
     const std::optional<PrintTarget> target = setup_.destinations.target(this);
     if (!target)
         return;
-    setup_.print(LabelPrintOrder{setup_.current, copies_->value()}, *target);
+    setup_.print(LabelPrintOrder{setup_.current, copies()}, *target);
 }
 
 void TLabelDlg::previewLabels()
 {
     if (!setup_.preview || !readyToPrint())
         return;
-    setup_.preview(LabelPrintOrder{setup_.current, copies_->value()});
+    setup_.preview(LabelPrintOrder{setup_.current, copies()});
 }
 
 void TLabelDlg::saveTemplate()

@@ -37,7 +37,6 @@ namespace numora::reports {
 class FieldListEditorWidget;
 class PrintDestinations;
 class TSpinEdit;
-class TypedLineEdit;
 struct PrintTarget;
 enum class EntryKind;
 
@@ -102,23 +101,23 @@ public:
     QRadioButton *labelTypeButton(LabelType type) const;
     QRadioButton *shapeButton(LabelShape shape) const;
     QComboBox *stockList() const { return stock_; }
-    TypedLineEdit *pageWidth() const { return pageWidth_; }
-    TypedLineEdit *pageHeight() const { return pageHeight_; }
+    QLineEdit *pageWidth() const { return pageWidth_; }
+    QLineEdit *pageHeight() const { return pageHeight_; }
     // In the order of SheetGeometryText: width, height, the pitches, the margins, across, down.
-    const std::vector<TypedLineEdit *> &geometryFields() const { return geometry_; }
+    const std::vector<QLineEdit *> &geometryFields() const { return geometry_; }
     TSpinEdit *printFromSpinner() const { return printFrom_; }
     TSpinEdit *copiesSpinner() const { return copies_; }
     TSpinEdit *recordsPerLabelSpinner() const { return recordsPerLabel_; }
-    TypedLineEdit *bodyLeft() const { return bodyLeft_; }
-    TypedLineEdit *bodyTop() const { return bodyTop_; }
+    QLineEdit *bodyLeft() const { return bodyLeft_; }
+    QLineEdit *bodyTop() const { return bodyTop_; }
     LabelFontBox *bodyFont() const { return bodyFont_; }
     QPlainTextEdit *headerText() const { return headerText_; }
-    TypedLineEdit *headerLeft() const { return headerLeft_; }
-    TypedLineEdit *headerTop() const { return headerTop_; }
+    QLineEdit *headerLeft() const { return headerLeft_; }
+    QLineEdit *headerTop() const { return headerTop_; }
     LabelFontBox *headerFont() const { return headerFont_; }
     QLineEdit *logoFile() const { return logoFile_; }
-    TypedLineEdit *logoLeft() const { return logoLeft_; }
-    TypedLineEdit *logoTop() const { return logoTop_; }
+    QLineEdit *logoLeft() const { return logoLeft_; }
+    QLineEdit *logoTop() const { return logoTop_; }
 
 private:
     QWidget *makeFieldsPage();
@@ -127,7 +126,8 @@ private:
     QWidget *makeBodyPage();
     QWidget *makeHeaderPage();
     QWidget *makeLogoPage();
-    TypedLineEdit *lengthField();
+    QLineEdit *lengthField();
+    QLineEdit *countField();
 
     void showDefinition(const LabelDefinition &definition);
     void storeInto(LabelDefinition &definition) const;
@@ -135,7 +135,7 @@ private:
     SheetGeometryText shownGeometry() const;
     void showGeometry(const SheetGeometryText &geometry);
     // The controls that hold a length, apart from the sheet's geometry and page size.
-    std::vector<TypedLineEdit *> insideLengths() const;
+    std::vector<QLineEdit *> insideLengths() const;
 
     void labelTypeChosen(LabelType type);
     void stockChosen();
@@ -145,7 +145,9 @@ private:
     void unitChosen();
     void enableControls();
     void reportTemplatesNotSaved();
-    // The dialog stored into the current definition and checked for a printable sheet.
+    int copies() const;
+    // The dialog stored into the current definition, and the sheet checked as the label
+    // job will check it, before anything is asked of the user (a PDF file's name).
     bool readyToPrint();
 
     LabelType labelType() const;
@@ -172,23 +174,23 @@ private:
     QButtonGroup *unit_ = nullptr;
     QButtonGroup *labelType_ = nullptr;
     QButtonGroup *shape_ = nullptr;
-    TypedLineEdit *pageWidth_ = nullptr;
-    TypedLineEdit *pageHeight_ = nullptr;
+    QLineEdit *pageWidth_ = nullptr;
+    QLineEdit *pageHeight_ = nullptr;
     QComboBox *stock_ = nullptr;
-    std::vector<TypedLineEdit *> geometry_;
+    std::vector<QLineEdit *> geometry_;
     TSpinEdit *printFrom_ = nullptr;
     TSpinEdit *copies_ = nullptr;
     TSpinEdit *recordsPerLabel_ = nullptr;
-    TypedLineEdit *bodyLeft_ = nullptr;
-    TypedLineEdit *bodyTop_ = nullptr;
+    QLineEdit *bodyLeft_ = nullptr;
+    QLineEdit *bodyTop_ = nullptr;
     LabelFontBox *bodyFont_ = nullptr;
     QPlainTextEdit *headerText_ = nullptr;
-    TypedLineEdit *headerLeft_ = nullptr;
-    TypedLineEdit *headerTop_ = nullptr;
+    QLineEdit *headerLeft_ = nullptr;
+    QLineEdit *headerTop_ = nullptr;
     LabelFontBox *headerFont_ = nullptr;
     QLineEdit *logoFile_ = nullptr;
-    TypedLineEdit *logoLeft_ = nullptr;
-    TypedLineEdit *logoTop_ = nullptr;
+    QLineEdit *logoLeft_ = nullptr;
+    QLineEdit *logoTop_ = nullptr;
 };
 
 } // namespace numora::reports

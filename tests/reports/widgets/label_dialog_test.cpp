@@ -4,13 +4,14 @@
 #include "reports/widgets/label_dialog.h"
 
 #include "core/value_stream.h"
+#include "reports/label_settings.h"
 #include "reports/label_stock.h"
 #include "reports/report_entries.h"
 #include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
-#include "reports/widgets/typed_fields.h"
+#include "reports/widgets/spin_edit.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -18,7 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -141,10 +145,10 @@ protected:
         return std::make_unique<TLabelDlg>(std::move(setup));
     }
 
-    static QStringList texts(const std::vector<TypedLineEdit *> &fields)
+    static QStringList texts(const std::vector<QLineEdit *> &fields)
     {
         QStringList result;
-        for (const TypedLineEdit *field : fields)
+        for (const QLineEdit *field : fields)
             result << field->text();
         return result;
     }
@@ -204,7 +208,7 @@ TEST_F(LabelDialogTest, OpensOnTheFieldsPageWithTheDefaultStockReadOnly)
     EXPECT_EQ(dialog->stockList()->currentText(), QStringLiteral("AV 12_294"));
     EXPECT_EQ(texts(dialog->geometryFields()),
               (QStringList{"2.625", "1", "2.75", "1", "0.1875", "0.5", "3", "10"}));
-    for (const TypedLineEdit *field : dialog->geometryFields())
+    for (const QLineEdit *field : dialog->geometryFields())
         EXPECT_TRUE(field->isReadOnly());
     EXPECT_FALSE(dialog->shapeButton(LabelShape::Rectangle)->isEnabled());
     EXPECT_EQ(dialog->pageWidth()->text(), QStringLiteral("8.5"));
@@ -325,11 +329,15 @@ TEST_F(LabelDialogTest, FieldsDropRefusedKeysAndCopiesAreRepairedWhenLeft)
 {
     const auto dialog = open(u',');
     dialog->labelTypeButton(LabelType::Custom)->click();
-    TypedLineEdit *width = dialog->geometryFields()[0];
+    QLineEdit *width = dialog->geometryFields()[0];
     width->clear();
     QTest::keyClicks(width, QStringLiteral("1a.2,5"));
     EXPECT_EQ(width->text(), QStringLiteral("12,5"));
-    TypedLineEdit *across = dialog->geometryFields()[6];
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); // as X11 sends it
+    QApplication::sendEvent(width, &selectAll);
+    QTest::keyClicks(width, QStringLiteral("3"));
+    EXPECT_EQ(width->text(), QStringLiteral("3")) << "shortcuts pass the filter";
+    QLineEdit *across = dialog->geometryFields()[6];
     across->clear();
     QTest::keyClicks(across, QStringLiteral("4,x2"));
     EXPECT_EQ(across->text(), QStringLiteral("42"));
@@ -367,6 +375,10 @@ TEST_F(LabelDialogTest, PrintAndPreviewHandOverTheStoredDefinitionAndTheCopies)
     ASSERT_EQ(previewed.size(), 1u);
     EXPECT_EQ(previewed[0].definition.labelsAcross, QStringLiteral("3"));
 
+    dialog->copiesSpinner()->findChild<QLineEdit *>()->setText(QStringLiteral("x"));
+    dialog->previewButton()->click(); // as Alt+V does, the spinner keeping the focus
+    EXPECT_EQ(previewed.back().copies, 1);
+
     pdfPath.clear(); // the save dialog cancelled
     dialog->printButton()->click();
     EXPECT_EQ(printed.size(), 1u);
@@ -386,7 +398,7 @@ TEST_F(LabelDialogTest, ASheetThatCannotPrintIsRefusedWithAWarning)
     dialog->previewButton()->click();
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(previewed.empty());
-    EXPECT_EQ(prompt.texts(), (QStringList(2, QString::fromLatin1(kNoLabelPositionsMessage))));
+    EXPECT_EQ(prompt.texts(), (QStringList(2, QString::fromLatin1(kLabelCountsRefused))));
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
 }
 
@@ -484,6 +496,38 @@ TEST_F(LabelDialogTest, FontsShowNameStyleAndSizeAndKeepTheirColour)
     EXPECT_EQ(current.bodyFontStyle, 2 | 8);
     EXPECT_EQ(current.bodyFontSize, 14);
     EXPECT_EQ(current.bodyFontColour, 0x0000FF);
+}
+
+TEST(LabelLogoFile, TheBitmapFilterMatchesAnyLetterCase)
+{
+    const test::TempFolder folder;
+    for (const char *name : {"upper.BMP", "lower.bmp", "mixed.Bmp", "other.png"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList listed;
+    QString title;
+    // Waits for the window and for its folder to be listed (the file model reads it in the
+    // background), then takes what it lists and cancels: accepting a file the model has not
+    // met yet would open a message box of its own.
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = dialog ? dialog->findChild<QListView *>(QStringLiteral("listView")) : nullptr;
+        if (!view || (view->model()->rowCount(view->rootIndex()) < 3 && ++ticks < 200))
+            return;
+        poll.stop();
+        title = dialog->windowTitle();
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    poll.start(10);
+    EXPECT_TRUE(chooseLogoFile(nullptr, folder.file(QStringLiteral("none.bmp"))).isEmpty());
+    EXPECT_EQ(title, QStringLiteral("Select Logo File"));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"lower.bmp", "mixed.Bmp", "upper.BMP"}));
 }
 
 TEST_F(LabelDialogTest, OnlyARegularFileIsTakenAsTheLogo)
