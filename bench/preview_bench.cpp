@@ -30,7 +30,8 @@ namespace {
 reports::TRptPreviewForm *shownPreview()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<reports::TRptPreviewForm *>(window); preview && preview->isVisible())
+        if (auto *preview = qobject_cast<reports::TRptPreviewForm *>(window);
+            preview && preview->isVisible())
             return preview;
     return nullptr;
 }
@@ -52,13 +53,15 @@ struct PageTimes {
 
 int run(quint32 records, const QString &root)
 {
-    const settings::RunSettings settings = bench::generatedCollection(QDir(root).filePath("preview"), records);
+    const settings::RunSettings settings =
+        bench::generatedCollection(QDir(root).filePath("preview"), records);
     store::Table table;
     table.open({.folder = settings.folders.databaseFolder, .fileName = "data.dbf"});
     const std::unique_ptr<reports::ReportRun> report = reports::ReportRun::toSpool(
         {.definition = bench::benchDefinition(reports::ReportLayout::Columns), .oneRecord = false},
-        reports::sourcesInLocale(table, bench::fieldNames(), [](int) { return settings::DateFormat::MonthDayYear; },
-                                 QLocale::system(), QDate::currentDate()));
+        reports::sourcesInLocale(
+            table, bench::fieldNames(), [](int) { return settings::DateFormat::MonthDayYear; },
+            QLocale::system(), QDate::currentDate()));
     bench::ReportingPrompt prompt;
 
     QElapsedTimer clock;
@@ -89,15 +92,17 @@ int run(quint32 records, const QString &root)
     look.start(0);
     clock.start();
     const double totalMs = millisecondsOf([&] {
-        reports::runPreview({*report, *report->spool(), reports::preview::RulerUnit::Inches, {}}, prompt, nullptr);
+        reports::runPreview({*report, *report->spool(), reports::preview::RulerUnit::Inches, {}},
+                            prompt, nullptr);
     });
     require(firstPageMs >= 0 && pages > 0, "the preview");
-    std::printf("%u records, %d pages, spooled and previewed in %.0f ms\n", records, pages, totalMs);
+    std::printf("%u records, %d pages, spooled and previewed in %.0f ms\n", records, pages,
+                totalMs);
     std::printf("page 1 on screen after Pre&view   %8.1f ms   (target < 1000 ms)\n", firstPageMs);
-    std::printf("a page shown while spooling       %8.1f ms worst of %zu   (target < 100 ms)\n", during.worst(),
-                during.ms.size());
-    std::printf("a page shown after the run        %8.1f ms worst of %zu   (target < 100 ms)\n", after.worst(),
-                after.ms.size());
+    std::printf("a page shown while spooling       %8.1f ms worst of %zu   (target < 100 ms)\n",
+                during.worst(), during.ms.size());
+    std::printf("a page shown after the run        %8.1f ms worst of %zu   (target < 100 ms)\n",
+                after.worst(), after.ms.size());
     return 0;
 }
 

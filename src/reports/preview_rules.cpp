@@ -16,7 +16,10 @@ constexpr double kSmallestLabelGap = 24;
 double oneDecimal(double percent) { return std::round(percent * 10) / 10; }
 
 // Fitted zooms round down, so the page still fits at the zoom the field shows.
-double fitted(double percent) { return std::clamp(std::floor(percent * 10) / 10, kSmallestZoom, kLargestZoom); }
+double fitted(double percent)
+{
+    return std::clamp(std::floor(percent * 10) / 10, kSmallestZoom, kLargestZoom);
+}
 
 } // namespace
 
@@ -29,13 +32,15 @@ double clampZoom(double percent)
 
 double zoomIn(double percent)
 {
-    const auto next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), clampZoom(percent));
+    const auto next =
+        std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), clampZoom(percent));
     return next == std::end(kZoomSteps) ? kLargestZoom : *next;
 }
 
 double zoomOut(double percent)
 {
-    const auto first = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), clampZoom(percent));
+    const auto first =
+        std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), clampZoom(percent));
     return first == std::begin(kZoomSteps) ? kSmallestZoom : *std::prev(first);
 }
 
@@ -69,9 +74,12 @@ std::optional<int> readPageNumber(const QString &text, int pageCount)
 
 PagePlacement placePage(QSizeF sheetInches, double pixelsPerInch, QSize viewport)
 {
-    const QSize page(qRound(sheetInches.width() * pixelsPerInch), qRound(sheetInches.height() * pixelsPerInch));
+    const QSize page(qRound(sheetInches.width() * pixelsPerInch),
+                     qRound(sheetInches.height() * pixelsPerInch));
     const QSize canvas = (page + QSize(2 * kPageGap, 2 * kPageGap)).expandedTo(viewport);
-    return {canvas, QRect(QPoint((canvas.width() - page.width()) / 2, (canvas.height() - page.height()) / 2), page)};
+    return {canvas, QRect(QPoint((canvas.width() - page.width()) / 2,
+                                 (canvas.height() - page.height()) / 2),
+                          page)};
 }
 
 double pageWidthZoom(QSizeF sheetInches, double screenDotsPerInch, int viewportWidth)
@@ -87,7 +95,8 @@ double wholePageZoom(QSizeF sheetInches, double screenDotsPerInch, QSize viewpor
         return pageWidthZoom(sheetInches, screenDotsPerInch, viewport.width());
     const double heightZoom =
         (viewport.height() - 2 * kPageGap) / (sheetInches.height() * screenDotsPerInch) * 100;
-    return std::min(pageWidthZoom(sheetInches, screenDotsPerInch, viewport.width()), fitted(heightZoom));
+    return std::min(pageWidthZoom(sheetInches, screenDotsPerInch, viewport.width()),
+                    fitted(heightZoom));
 }
 
 std::vector<RulerMark> rulerMarks(RulerUnit unit, double pixelsPerInch, double from, double to)
@@ -97,8 +106,8 @@ std::vector<RulerMark> rulerMarks(RulerUnit unit, double pixelsPerInch, double f
     if (!(pixelsPerUnit > 0) || !(to >= from))
         return marks;
     // Inches halve down to eighths, centimetres go to halves and millimetres.
-    const std::vector<int> divisionChoices = unit == RulerUnit::Inches ? std::vector<int>{8, 4, 2, 1}
-                                                                       : std::vector<int>{10, 2, 1};
+    const std::vector<int> divisionChoices =
+        unit == RulerUnit::Inches ? std::vector<int>{8, 4, 2, 1} : std::vector<int>{10, 2, 1};
     int divisions = 1;
     for (const int choice : divisionChoices)
         if (pixelsPerUnit / choice >= kSmallestMarkGap) {

@@ -6,12 +6,15 @@ namespace numora::reports {
 
 namespace {
 
-QChar firstOr(const QString &separator, QChar fallback) { return separator.isEmpty() ? fallback : separator.front(); }
+QChar firstOr(const QString &separator, QChar fallback)
+{
+    return separator.isEmpty() ? fallback : separator.front();
+}
 
 } // namespace
 
-std::function<settings::DateFormat(int)> dateFormatByColumn(const store::FieldList &fields,
-                                                            const QList<settings::DateFormat> &formats)
+std::function<settings::DateFormat(int)>
+dateFormatByColumn(const store::FieldList &fields, const QList<settings::DateFormat> &formats)
 {
     std::vector<int> dateFieldOfColumn(fields.size(), -1);
     int dateFields = 0;
@@ -19,9 +22,11 @@ std::function<settings::DateFormat(int)> dateFormatByColumn(const store::FieldLi
         if (fields[column].type == store::FieldType::Date)
             dateFieldOfColumn[column] = dateFields++;
     return [formats, dateFieldOfColumn = std::move(dateFieldOfColumn)](int column) {
-        const int dateField =
-            column >= 0 && size_t(column) < dateFieldOfColumn.size() ? dateFieldOfColumn[size_t(column)] : -1;
-        return dateField >= 0 && dateField < formats.size() ? formats[dateField] : settings::DateFormat::MonthDayYear;
+        const int dateField = column >= 0 && size_t(column) < dateFieldOfColumn.size()
+                                  ? dateFieldOfColumn[size_t(column)]
+                                  : -1;
+        return dateField >= 0 && dateField < formats.size() ? formats[dateField]
+                                                            : settings::DateFormat::MonthDayYear;
     };
 }
 
@@ -34,8 +39,8 @@ QChar dateSeparatorOf(const QLocale &locale)
 }
 
 ReportSources sourcesInLocale(store::Table &table, QStringList fieldNames,
-                              std::function<settings::DateFormat(int column)> dateFormatOf, const QLocale &locale,
-                              QDate today)
+                              std::function<settings::DateFormat(int column)> dateFormatOf,
+                              const QLocale &locale, QDate today)
 {
     return {
         .table = table,

@@ -7,10 +7,10 @@
 
 namespace numora::reports {
 
-SpoolReplay::SpoolReplay(print::PageSpool &spool, std::unique_ptr<print::PrintSurface> target, bool toPrinter)
+SpoolReplay::SpoolReplay(print::PageSpool &spool, std::unique_ptr<print::PrintSurface> target,
+                         bool toPrinter)
     : spool_(spool), target_(std::move(target)), toPrinter_(toPrinter)
-{
-}
+{}
 
 SpoolReplay::~SpoolReplay() = default;
 
@@ -46,7 +46,8 @@ print::PrintResult SpoolReplay::run(const print::RunControl &control)
             break;
         }
         if (control.statusChanged)
-            control.statusChanged(QCoreApplication::translate("SpoolReplay", "Printing Page %1").arg(index + 1));
+            control.statusChanged(
+                QCoreApplication::translate("SpoolReplay", "Printing Page %1").arg(index + 1));
         const std::optional<print::RecordedPage> page = spool_.page(index);
         if (!page) {
             fail(spool_.errorText());

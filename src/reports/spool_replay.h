@@ -16,7 +16,8 @@ namespace numora::reports {
 class SpoolReplay : public PrintRun {
 public:
     // `spool` must outlive the run and hold a finished document.
-    SpoolReplay(print::PageSpool &spool, std::unique_ptr<print::PrintSurface> target, bool toPrinter);
+    SpoolReplay(print::PageSpool &spool, std::unique_ptr<print::PrintSurface> target,
+                bool toPrinter);
     ~SpoolReplay() override;
 
     bool needsPrinter() const override { return toPrinter_; }

@@ -14,11 +14,10 @@ TEST(PreviewZoomTest, StepsGoToTheNextStepAndStopAtTheRangeEnds)
         double in;
         double out;
     } cases[] = {
-        {100, 125, 75},
-        {87.3, 100, 75},   // a fitted zoom between steps
-        {10, 25, 10},      // the smallest stays
-        {800, 800, 600},   // the largest stays
-        {5, 25, 10},       // outside the range first comes into it
+        {100, 125, 75},     {87.3, 100, 75}, // a fitted zoom between steps
+        {10, 25, 10},                        // the smallest stays
+        {800, 800, 600},                     // the largest stays
+        {5, 25, 10},                         // outside the range first comes into it
         {100000, 800, 600},
     };
     for (const auto &c : cases) {
@@ -33,10 +32,18 @@ TEST(PreviewZoomTest, TheZoomFieldReadsAnyNumberIntoTheRangeAtOneDecimal)
         const char *typed;
         std::optional<double> zoom;
     } cases[] = {
-        {"150", 150},       {" 87.25 ", 87.3},  {"87,25", 87.3}, {"120%", 120},
-        {"0", kSmallestZoom}, {"-40", kSmallestZoom}, {"100000", kLargestZoom},
-        {"1e300", kLargestZoom}, {"", std::nullopt}, {"abc", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"150", 150},
+        {" 87.25 ", 87.3},
+        {"87,25", 87.3},
+        {"120%", 120},
+        {"0", kSmallestZoom},
+        {"-40", kSmallestZoom},
+        {"100000", kLargestZoom},
+        {"1e300", kLargestZoom},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(readZoom(QString::fromLatin1(c.typed)), c.zoom) << c.typed;
@@ -51,12 +58,19 @@ TEST(PreviewPageFieldTest, AnyNumberLandsOnAPageThatExists)
         int pages;
         std::optional<int> page;
     } cases[] = {
-        {"3", 5, 3},  {"0", 5, 1},   {"-7", 5, 1}, {"99", 5, 5},
-        {"99999999999999999999", 5, 5}, {"2.9", 5, 2}, {"x", 5, std::nullopt},
-        {"", 5, std::nullopt}, {"1", 0, std::nullopt},
+        {"3", 5, 3},
+        {"0", 5, 1},
+        {"-7", 5, 1},
+        {"99", 5, 5},
+        {"99999999999999999999", 5, 5},
+        {"2.9", 5, 2},
+        {"x", 5, std::nullopt},
+        {"", 5, std::nullopt},
+        {"1", 0, std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(readPageNumber(QString::fromLatin1(c.typed), c.pages), c.page) << c.typed << " of " << c.pages;
+        EXPECT_EQ(readPageNumber(QString::fromLatin1(c.typed), c.pages), c.page)
+            << c.typed << " of " << c.pages;
 }
 
 TEST(PreviewPlacementTest, APageSmallerThanTheViewSitsInItsMiddleALargerOneKeepsItsGap)

@@ -13,11 +13,15 @@ using store::FieldType;
 TEST(ReportFormatsTest, EachDateColumnTakesTheOrderOfItsPlaceAmongTheDateFields)
 {
     const store::FieldList fields = {
-        {.name = "NUMBER", .type = FieldType::Numeric}, {.name = "MARK", .type = FieldType::Character},
-        {.name = "MINTED", .type = FieldType::Date},    {.name = "COST", .type = FieldType::Numeric},
-        {.name = "BOUGHT", .type = FieldType::Date},    {.name = "SOLD", .type = FieldType::Date},
+        {.name = "NUMBER", .type = FieldType::Numeric},
+        {.name = "MARK", .type = FieldType::Character},
+        {.name = "MINTED", .type = FieldType::Date},
+        {.name = "COST", .type = FieldType::Numeric},
+        {.name = "BOUGHT", .type = FieldType::Date},
+        {.name = "SOLD", .type = FieldType::Date},
     };
-    const auto formatOf = dateFormatByColumn(fields, {DateFormat::DayMonthYear, DateFormat::YearMonthDay});
+    const auto formatOf =
+        dateFormatByColumn(fields, {DateFormat::DayMonthYear, DateFormat::YearMonthDay});
     EXPECT_EQ(formatOf(2), DateFormat::DayMonthYear);
     EXPECT_EQ(formatOf(4), DateFormat::YearMonthDay);
     // Past date.dat's list, and columns that are no date fields at all.
@@ -30,14 +34,14 @@ TEST(ReportFormatsTest, EachDateColumnTakesTheOrderOfItsPlaceAmongTheDateFields)
 TEST(ReportFormatsTest, SeparatorsAndTheHeaderDateComeFromTheLocale)
 {
     store::Table table;
-    const ReportSources german =
-        sourcesInLocale(table, {}, {}, QLocale(QLocale::German, QLocale::Germany), QDate(2024, 12, 31));
+    const ReportSources german = sourcesInLocale(
+        table, {}, {}, QLocale(QLocale::German, QLocale::Germany), QDate(2024, 12, 31));
     EXPECT_EQ(german.dateSeparator, u'.');
     EXPECT_EQ(german.decimalSeparator, u',');
     EXPECT_EQ(german.thousandsSeparator, u'.');
     EXPECT_EQ(german.today, QStringLiteral("31.12.24"));
-    const ReportSources american =
-        sourcesInLocale(table, {}, {}, QLocale(QLocale::English, QLocale::UnitedStates), QDate(2024, 12, 31));
+    const ReportSources american = sourcesInLocale(
+        table, {}, {}, QLocale(QLocale::English, QLocale::UnitedStates), QDate(2024, 12, 31));
     EXPECT_EQ(american.dateSeparator, u'/');
     EXPECT_EQ(american.today, QStringLiteral("12/31/24"));
 }

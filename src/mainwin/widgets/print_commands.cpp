@@ -63,8 +63,7 @@ reports::preview::RulerUnit rulerUnit(reports::MeasureUnit unit)
 PrintCommands::PrintCommands(PrintSide side, CurrentDefinitions definitions,
                              reports::PrintDestinations &destinations)
     : side_(side), definitions_(definitions), destinations_(destinations)
-{
-}
+{}
 
 PrintCommands::~PrintCommands() = default;
 
@@ -91,10 +90,13 @@ void PrintCommands::printRow(int position)
     store::Table &list = side_.database.recordTable();
     const auto onRow = [&] {
         bool on = false;
-        return readStore(side_.prompt, [&] { on = side_.database.gotoPosition(position) && !list.eof(); }) && on;
+        return readStore(side_.prompt,
+                         [&] { on = side_.database.gotoPosition(position) && !list.eof(); })
+               && on;
     };
     if (!onRow()) {
-        side_.prompt.inform(QStringLiteral("Empty Record cannot be Printed."), MessageKind::Information);
+        side_.prompt.inform(QStringLiteral("Empty Record cannot be Printed."),
+                            MessageKind::Information);
         return;
     }
     // The save check may move the list's table; the row's record is found again after it.
@@ -127,8 +129,9 @@ void PrintCommands::openReportDialog(store::Table &table, bool oneRecord)
         .oneRecord = oneRecord,
         .destinations = destinations_,
         .prompt = side_.prompt,
-        .print = [this, &table](const reports::ReportJob &job,
-                                const reports::PrintTarget &target) { printReport(job, target, table); },
+        .print = [this,
+                  &table](const reports::ReportJob &job,
+                          const reports::PrintTarget &target) { printReport(job, target, table); },
         .preview = [this, &table](const reports::ReportJob &job) { previewReport(job, table); },
     };
     reports::TReportDlg dialog(std::move(context), &side_.window);
@@ -148,7 +151,8 @@ void PrintCommands::openLabelDialog(store::Table &table, bool oneRecord)
         .fieldKinds = reports::fieldKindsOf(table.fields(), int(names.size())),
         .decimalSeparator = decimalPoint(),
         .print =
-            [this, &table, oneRecord](const reports::LabelPrintOrder &order, const reports::PrintTarget &target) {
+            [this, &table, oneRecord](const reports::LabelPrintOrder &order,
+                                      const reports::PrintTarget &target) {
                 printLabels({order.definition, order.copies, oneRecord}, target, table);
             },
         .preview =
@@ -164,8 +168,8 @@ reports::ReportSources PrintCommands::sources(store::Table &table, bool oneRecor
 {
     reports::ReportSources sources = reports::sourcesInLocale(
         table, side_.settings.fieldNames.names(),
-        reports::dateFormatByColumn(table.fields(), side_.settings.dateFormats.formats()), QLocale::system(),
-        QDate::currentDate());
+        reports::dateFormatByColumn(table.fields(), side_.settings.dateFormats.formats()),
+        QLocale::system(), QDate::currentDate());
     if (!oneRecord) {
         sources.printStart = [this] { side_.hooks.dropLetterRange(); };
         sources.printEnd = [this] { side_.hooks.restoreLetterRange(); };
@@ -197,7 +201,8 @@ void PrintCommands::printReport(const reports::ReportJob &job, const reports::Pr
 
 void PrintCommands::previewReport(const reports::ReportJob &job, store::Table &table)
 {
-    const std::unique_ptr<reports::ReportRun> run = reports::ReportRun::toSpool(job, sources(table, job.oneRecord));
+    const std::unique_ptr<reports::ReportRun> run =
+        reports::ReportRun::toSpool(job, sources(table, job.oneRecord));
     runPreview(*run, job.definition.unit, {});
 }
 
@@ -229,7 +234,8 @@ void PrintCommands::runPreview(reports::SurfaceRun &run, reports::MeasureUnit un
                                std::function<void(QPainter &, QSizeF, double)> overlay)
 {
     reports::runPreview({run, *run.spool(), rulerUnit(unit),
-                         [this] { return replayTarget(destinations_.target(frontWindow())); }, std::move(overlay)},
+                         [this] { return replayTarget(destinations_.target(frontWindow())); },
+                         std::move(overlay)},
                         side_.prompt, frontWindow());
 }
 

@@ -66,7 +66,8 @@ struct CurrentDefinitions {
 class PrintCommands {
 public:
     // `destinations` is the run's and outlives the commands.
-    PrintCommands(PrintSide side, CurrentDefinitions definitions, reports::PrintDestinations &destinations);
+    PrintCommands(PrintSide side, CurrentDefinitions definitions,
+                  reports::PrintDestinations &destinations);
     ~PrintCommands();
 
     // Print: the chooser, the dialog on every record of the list, then the list and the
@@ -82,9 +83,11 @@ private:
     bool choose(const QString &caption, store::Table &table, bool oneRecord);
     void openReportDialog(store::Table &table, bool oneRecord);
     void openLabelDialog(store::Table &table, bool oneRecord);
-    void printReport(const reports::ReportJob &job, const reports::PrintTarget &target, store::Table &table);
+    void printReport(const reports::ReportJob &job, const reports::PrintTarget &target,
+                     store::Table &table);
     void previewReport(const reports::ReportJob &job, store::Table &table);
-    void printLabels(const reports::LabelJob &job, const reports::PrintTarget &target, store::Table &table);
+    void printLabels(const reports::LabelJob &job, const reports::PrintTarget &target,
+                     store::Table &table);
     void previewLabels(const reports::LabelJob &job, store::Table &table);
     reports::ReportSources sources(store::Table &table, bool oneRecord);
     reports::LabelSources labelSources(store::Table &table, bool oneRecord);

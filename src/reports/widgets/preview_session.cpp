@@ -14,10 +14,10 @@ namespace {
 // run's turns and at its end.
 class WatchedRun : public PrintRun {
 public:
-    WatchedRun(PrintRun &run, std::function<void()> onTurn, std::function<void(const print::PrintResult &)> onEnd)
+    WatchedRun(PrintRun &run, std::function<void()> onTurn,
+               std::function<void(const print::PrintResult &)> onEnd)
         : run_(run), onTurn_(std::move(onTurn)), onEnd_(std::move(onEnd))
-    {
-    }
+    {}
 
     bool needsPrinter() const override { return run_.needsPrinter(); }
     void abort() override { run_.abort(); }

@@ -37,8 +37,8 @@ struct ReplayTarget {
 };
 
 struct PreviewJob {
-    PrintRun &run;            // spooling into `spool`
-    print::PageSpool &spool;  // owned by the run
+    PrintRun &run;           // spooling into `spool`
+    print::PageSpool &spool; // owned by the run
     preview::RulerUnit unit = preview::RulerUnit::Inches;
     std::function<ReplayTarget()> printTarget;
     // Painted over the pages on screen only; see TRptPreviewForm::setOverlay.

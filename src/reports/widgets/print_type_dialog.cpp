@@ -8,8 +8,7 @@
 namespace numora::reports {
 
 TPrtDlg::TPrtDlg(const QString &caption, QWidget *parent)
-    : QDialog(parent),
-      report_(new QRadioButton(QStringLiteral("Standard Report"))),
+    : QDialog(parent), report_(new QRadioButton(QStringLiteral("Standard Report"))),
       labels_(new QRadioButton(QStringLiteral("Labels")))
 {
     setWindowTitle(caption);
@@ -27,6 +26,9 @@ TPrtDlg::TPrtDlg(const QString &caption, QWidget *parent)
     report_->setFocus();
 }
 
-PrintType TPrtDlg::printType() const { return labels_->isChecked() ? PrintType::Labels : PrintType::StandardReport; }
+PrintType TPrtDlg::printType() const
+{
+    return labels_->isChecked() ? PrintType::Labels : PrintType::StandardReport;
+}
 
 } // namespace numora::reports

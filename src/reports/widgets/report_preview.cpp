@@ -35,7 +35,8 @@ QChar decimalPoint()
 // The page at its zoom, on a grey canvas the scroll area moves.
 class PreviewCanvas : public QWidget {
 public:
-    void show(const print::RecordedPage *page, const preview::PagePlacement &placement, double pixelsPerInch)
+    void show(const print::RecordedPage *page, const preview::PagePlacement &placement,
+              double pixelsPerInch)
     {
         page_ = page;
         placement_ = placement;
@@ -74,7 +75,8 @@ private:
 // Marks of the report's unit along one edge of the view, from the sheet's edge.
 class PreviewRuler : public QWidget {
 public:
-    PreviewRuler(Qt::Orientation orientation, preview::RulerUnit unit) : orientation_(orientation), unit_(unit)
+    PreviewRuler(Qt::Orientation orientation, preview::RulerUnit unit)
+        : orientation_(orientation), unit_(unit)
     {
         if (orientation == Qt::Horizontal)
             setFixedHeight(kRulerThickness);
@@ -106,7 +108,9 @@ protected:
              preview::rulerMarks(unit_, pixelsPerInch_, std::max(-sheetEdge_, 0.0),
                                  std::min(length - sheetEdge_, sheetLength_))) {
             const int at = qRound(sheetEdge_ + mark.offset);
-            const int tick = mark.depth == 0 ? kRulerThickness / 2 : mark.depth == 1 ? kRulerThickness / 3 : kRulerThickness / 5;
+            const int tick = mark.depth == 0   ? kRulerThickness / 2
+                             : mark.depth == 1 ? kRulerThickness / 3
+                                               : kRulerThickness / 5;
             if (horizontal) {
                 painter.drawLine(at, kRulerThickness - tick, at, kRulerThickness - 1);
                 if (!mark.label.isEmpty())
@@ -127,17 +131,12 @@ private:
     double pixelsPerInch_ = 96;
 };
 
-TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit unit, Prompt &prompt, QWidget *parent)
-    : QDialog(parent),
-      spool_(spool),
-      prompt_(prompt),
-      canvas_(new PreviewCanvas),
+TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit unit, Prompt &prompt,
+                                 QWidget *parent)
+    : QDialog(parent), spool_(spool), prompt_(prompt), canvas_(new PreviewCanvas),
       topRuler_(new PreviewRuler(Qt::Horizontal, unit)),
-      sideRuler_(new PreviewRuler(Qt::Vertical, unit)),
-      scroll_(new QScrollArea),
-      zoomField_(new QLineEdit),
-      pageField_(new QLineEdit),
-      caption_(new QLabel)
+      sideRuler_(new PreviewRuler(Qt::Vertical, unit)), scroll_(new QScrollArea),
+      zoomField_(new QLineEdit), pageField_(new QLineEdit), caption_(new QLabel)
 {
     setWindowTitle(QStringLiteral("Report Preview"));
     zoomField_->setObjectName(QStringLiteral("zoomField"));
@@ -147,8 +146,10 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     auto *bar = new QHBoxLayout;
     zoomInButton_ = addButton(QStringLiteral("Zoom In"), &TRptPreviewForm::zoomIn);
     zoomOutButton_ = addButton(QStringLiteral("Zoom Out"), &TRptPreviewForm::zoomOut);
-    QPushButton *pageWidth = addButton(QStringLiteral("Zoom Page Width"), &TRptPreviewForm::zoomPageWidth);
-    QPushButton *wholePage = addButton(QStringLiteral("Zoom Whole Page"), &TRptPreviewForm::zoomWholePage);
+    QPushButton *pageWidth =
+        addButton(QStringLiteral("Zoom Page Width"), &TRptPreviewForm::zoomPageWidth);
+    QPushButton *wholePage =
+        addButton(QStringLiteral("Zoom Whole Page"), &TRptPreviewForm::zoomWholePage);
     previousButton_ = addButton(QStringLiteral("Prev Page"), &TRptPreviewForm::previousPage);
     nextButton_ = addButton(QStringLiteral("Next Page"), &TRptPreviewForm::nextPage);
     printButton_ = addButton(QStringLiteral("Print"), &TRptPreviewForm::print);
@@ -159,7 +160,8 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     zoomLabel->setBuddy(zoomField_);
     bar->addWidget(zoomLabel);
     // Room for the widest value, "800.0", and the field's frame.
-    zoomField_->setFixedWidth(zoomField_->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 16);
+    zoomField_->setFixedWidth(zoomField_->fontMetrics().horizontalAdvance(QStringLiteral("0000.0"))
+                              + 16);
     bar->addWidget(zoomField_);
     bar->addSpacing(8);
     bar->addWidget(previousButton_);
@@ -167,7 +169,8 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     auto *pageLabel = new QLabel(QStringLiteral("Page #"));
     pageLabel->setBuddy(pageField_);
     bar->addWidget(pageLabel);
-    pageField_->setFixedWidth(pageField_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    pageField_->setFixedWidth(pageField_->fontMetrics().horizontalAdvance(QStringLiteral("000000"))
+                              + 16);
     bar->addWidget(pageField_);
     bar->addWidget(caption_);
     bar->addStretch();
@@ -194,8 +197,10 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     // Enter in a field must not reach a default button.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
-    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TRptPreviewForm::updateRulers);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TRptPreviewForm::updateRulers);
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TRptPreviewForm::updateRulers);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TRptPreviewForm::updateRulers);
 
     resize(900, 700);
     pagesAdded();
@@ -224,7 +229,10 @@ void TRptPreviewForm::setOverlay(Overlay overlay)
     canvas_->update();
 }
 
-void TRptPreviewForm::setRunning(std::function<void()> cancelRun) { cancelRun_ = std::move(cancelRun); }
+void TRptPreviewForm::setRunning(std::function<void()> cancelRun)
+{
+    cancelRun_ = std::move(cancelRun);
+}
 
 void TRptPreviewForm::pagesAdded()
 {
@@ -253,7 +261,8 @@ void TRptPreviewForm::showPage(int page)
     if (!loaded) {
         // Once: a spool that cannot be read fails the same way on every page.
         if (!readFailureShown_)
-            prompt_.inform(QStringLiteral("The page could not be shown."), MessageKind::Error, spool_.errorText());
+            prompt_.inform(QStringLiteral("The page could not be shown."), MessageKind::Error,
+                           spool_.errorText());
         readFailureShown_ = true;
         shown_.reset();
     } else {
@@ -272,8 +281,9 @@ void TRptPreviewForm::setZoom(double percent)
     QScrollBar *horizontal = scroll_->horizontalScrollBar();
     QScrollBar *vertical = scroll_->verticalScrollBar();
     const QSize viewport = scroll_->viewport()->size();
-    const QPointF centre((horizontal->value() + viewport.width() / 2.0) / std::max(1, canvas_->width()),
-                         (vertical->value() + viewport.height() / 2.0) / std::max(1, canvas_->height()));
+    const QPointF centre(
+        (horizontal->value() + viewport.width() / 2.0) / std::max(1, canvas_->width()),
+        (vertical->value() + viewport.height() / 2.0) / std::max(1, canvas_->height()));
     zoom_ = zoom;
     place();
     horizontal->setValue(qRound(centre.x() * canvas_->width() - viewport.width() / 2.0));
@@ -293,15 +303,17 @@ QSizeF TRptPreviewForm::sheetInches() const
 
 void TRptPreviewForm::place()
 {
-    canvas_->show(shown_.get(), preview::placePage(sheetInches(), pixelsPerInch(), scroll_->viewport()->size()),
+    canvas_->show(shown_.get(),
+                  preview::placePage(sheetInches(), pixelsPerInch(), scroll_->viewport()->size()),
                   pixelsPerInch());
     updateRulers();
 }
 
 void TRptPreviewForm::updateRulers()
 {
-    const QPoint sheet = canvas_->pageRect().topLeft() - QPoint(scroll_->horizontalScrollBar()->value(),
-                                                                scroll_->verticalScrollBar()->value());
+    const QPoint sheet =
+        canvas_->pageRect().topLeft()
+        - QPoint(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value());
     const QSize page = canvas_->pageRect().size();
     topRuler_->setScale(sheet.x(), page.width(), pixelsPerInch());
     sideRuler_->setScale(sheet.y(), page.height(), pixelsPerInch());
@@ -326,7 +338,8 @@ void TRptPreviewForm::zoomOut() { setZoom(preview::zoomOut(zoom_)); }
 void TRptPreviewForm::zoomPageWidth()
 {
     // Room for the vertical scroll bar, which a page at its width usually needs.
-    const int width = scroll_->maximumViewportSize().width() - scroll_->verticalScrollBar()->sizeHint().width();
+    const int width =
+        scroll_->maximumViewportSize().width() - scroll_->verticalScrollBar()->sizeHint().width();
     setZoom(preview::pageWidthZoom(sheetInches(), logicalDpiX(), width));
 }
 

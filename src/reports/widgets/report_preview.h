@@ -35,7 +35,8 @@ class TRptPreviewForm : public QDialog {
     Q_OBJECT
 public:
     // `spool` and `prompt` must outlive the window.
-    TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit unit, Prompt &prompt, QWidget *parent = nullptr);
+    TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit unit, Prompt &prompt,
+                    QWidget *parent = nullptr);
     ~TRptPreviewForm() override;
 
     // Painted over each page and never printed (a label sheet's outlines): the painter

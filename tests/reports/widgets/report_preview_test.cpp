@@ -75,7 +75,10 @@ QPushButton *button(QWidget &window, const char *text)
     return nullptr;
 }
 
-QLineEdit *field(QWidget &window, const char *name) { return window.findChild<QLineEdit *>(QLatin1String(name)); }
+QLineEdit *field(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(name));
+}
 
 QLabel *caption(TRptPreviewForm &preview)
 {
@@ -94,14 +97,18 @@ void type(QLineEdit *line, const QString &text)
 
 // A finished spool of `pages` pages.
 struct FinishedSpool {
-    explicit FinishedSpool(int pages) : run(pages) { EXPECT_EQ(run.run({}).outcome, print::PrintOutcome::Completed); }
+    explicit FinishedSpool(int pages) : run(pages)
+    {
+        EXPECT_EQ(run.run({}).outcome, print::PrintOutcome::Completed);
+    }
     SpoolingRun run;
 };
 
 TRptPreviewForm *openPreview()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<TRptPreviewForm *>(window); preview && preview->isVisible())
+        if (auto *preview = qobject_cast<TRptPreviewForm *>(window);
+            preview && preview->isVisible())
             return preview;
     return nullptr;
 }
@@ -124,7 +131,8 @@ TEST(ReportPreviewTest, PageFieldTakesEffectOnEnterOrLeavingAndLandsOnAPageThatE
         const char *typed;
         bool byEnter; // else by leaving the field
         int page;
-    } steps[] = {{"3", true, 3}, {"99", false, 5}, {"abc", true, 5}, {"0", false, 1}, {"2", false, 2}};
+    } steps[] = {
+        {"3", true, 3}, {"99", false, 5}, {"abc", true, 5}, {"0", false, 1}, {"2", false, 2}};
     for (const auto &step : steps) {
         type(page, QString::fromLatin1(step.typed));
         if (step.byEnter)
@@ -173,7 +181,11 @@ TEST(ReportPreviewTest, ZoomFieldClampsAndAppliesOnlyAChangedValue)
         const char *typed;
         bool byEnter;
         double zoom;
-    } steps[] = {{"0", true, 10}, {"100000", false, 800}, {"87.25", true, 87.3}, {"x", false, 87.3}, {"300", false, 300}};
+    } steps[] = {{"0", true, 10},
+                 {"100000", false, 800},
+                 {"87.25", true, 87.3},
+                 {"x", false, 87.3},
+                 {"300", false, 300}};
     for (const auto &step : steps) {
         type(zoom, QString::fromLatin1(step.typed));
         if (step.byEnter)
@@ -213,7 +225,8 @@ TEST(SpoolReplayTest, PrintsExactlyTheSpooledPages)
     for (int index = 0; index < 3; ++index) {
         const std::optional<print::RecordedPage> spooled = pages.run.spool.page(index);
         ASSERT_TRUE(spooled);
-        EXPECT_EQ(recorded.texts(index), QStringList{QStringLiteral("Page text %1").arg(index + 1)});
+        EXPECT_EQ(recorded.texts(index),
+                  QStringList{QStringLiteral("Page text %1").arg(index + 1)});
         EXPECT_EQ(recorded.pages()[size_t(index)].items.size(), spooled->items.size());
         EXPECT_EQ(recorded.pages()[size_t(index)].sheet, spooled->sheet);
     }
@@ -223,7 +236,8 @@ TEST(SpoolReplayTest, PrintsExactlyTheSpooledPages)
 // run gives the window system until it answers that it is through. It must not wait
 // itself: the run goes on only between the turns.
 void previewWhileRunning(PrintRun &run, print::PageSpool &spool, ScriptedPrompt &prompt,
-                         std::function<ReplayTarget()> printTarget, const std::function<bool(TRptPreviewForm &)> &step)
+                         std::function<ReplayTarget()> printTarget,
+                         const std::function<bool(TRptPreviewForm &)> &step)
 {
     bool through = false;
     QTimer poll;
@@ -250,7 +264,8 @@ TEST(PreviewSessionTest, OpensWhileThePagesAreStillComingAndDoneCancelsTheRun)
         // The count grows while the user looks at the first page.
         if (preview.pageCount() < pagesWhenOpened + 3)
             return false;
-        EXPECT_EQ(caption(preview)->text(), QStringLiteral("Page 1 of %1").arg(preview.pageCount()));
+        EXPECT_EQ(caption(preview)->text(),
+                  QStringLiteral("Page 1 of %1").arg(preview.pageCount()));
         button(preview, "Done")->click();
         return true;
     });
