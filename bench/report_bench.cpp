@@ -9,6 +9,7 @@
 //   Compare the peak memory of "--only pdf" at 10,000 and at 100,000 records.
 
 #include "bench_support.h"
+#include "report_bench_definition.h"
 #include "print/discarding_surface.h"
 #include "print/page_spool.h"
 #include "print/page_writer.h"
@@ -33,37 +34,8 @@ namespace {
 
 constexpr quint32 kRowsRecords = 10000;
 
-// Field indexes (field number - 1) and widths in hundredths of an inch: 9 inches across.
-struct Column {
-    int fieldNumber;
-    int width;
-};
-constexpr Column kColumns[] = {{1, 200}, {2, 120}, {4, 100}, {8, 100}, {9, 100}, {25, 280}};
-
-QStringList fieldNames()
-{
-    QStringList names;
-    for (int field = 1; field <= 26; ++field)
-        names << QStringLiteral("Field %1").arg(field);
-    names[0] = "Description";
-    names[1] = "Country";
-    names[3] = "Catalog #";
-    names[7] = "Cost";
-    names[8] = "Market Value";
-    names[24] = "Notes";
-    return names;
-}
-
-reports::ReportDefinition benchDefinition(reports::ReportLayout layout)
-{
-    reports::ReportDefinition definition;
-    definition.layout = layout;
-    definition.orientation = print::Orientation::Landscape;
-    definition.title = "Collection";
-    for (const Column &column : kColumns)
-        definition.addEntry(column.fieldNumber - 1, column.width);
-    return definition;
-}
+using bench::benchDefinition;
+using bench::fieldNames;
 
 // Linux keeps the peak resident size since the last reset of the counters.
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -12,6 +12,7 @@
 #include "database/sort_state.h"
 #include "mainwin/coin_layout.h"
 #include "reports/report_definition.h"
+#include "reports/report_formats.h"
 #include "reports/report_run.h"
 #include "settings/date_formats.h"
 #include "settings/field_names.h"
@@ -50,15 +51,6 @@ void printError(const QString &message)
 }
 
 QChar firstOr(const QString &separator, QChar fallback) { return separator.isEmpty() ? fallback : separator.front(); }
-
-// The character between the parts of the locale's short date ("/" in 12/31/2024).
-QChar dateSeparator(const QLocale &locale)
-{
-    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter())
-            return c;
-    return u'/';
-}
 
 struct Options {
     QString folder;
@@ -163,20 +155,6 @@ void positionOnRecord(store::Table &table, quint32 number)
     throw CannotRunError{QStringLiteral("there is no record number %1").arg(number)};
 }
 
-// The date order of each date column: date.dat holds one per date field, in field order.
-std::function<settings::DateFormat(int)> dateFormats(const store::Table &table, const QString &folder)
-{
-    settings::DateFormatList list;
-    list.load(folder);
-    return [formats = list.formats(), fields = table.fields()](int column) {
-        int dateField = 0;
-        for (int earlier = database::record_column::FirstField; earlier < column && earlier < int(fields.size()); ++earlier)
-            if (fields[size_t(earlier)].type == store::FieldType::Date)
-                ++dateField;
-        return dateField < formats.size() ? formats[dateField] : settings::DateFormat::MonthDayYear;
-    };
-}
-
 int printReport(const Options &options)
 {
     reports::ReportJob job{chooseDefinition(options), options.record.has_value()};
@@ -195,18 +173,11 @@ int printReport(const Options &options)
     settings::FieldNameList names;
     names.loadLabels(options.folder);
     names.fillIfEmpty(mainwin::coinFieldLabels());
-    const QLocale locale;
-    reports::ReportSources sources{
-        .table = table,
-        .fieldNames = names.names(),
-        .dateFormatOf = dateFormats(table, options.folder),
-        .dateSeparator = dateSeparator(locale),
-        .decimalSeparator = firstOr(locale.decimalPoint(), u'.'),
-        .thousandsSeparator = firstOr(locale.groupSeparator(), u','),
-        .today = locale.toString(QDate::currentDate(), QLocale::ShortFormat),
-        .printStart = {},
-        .printEnd = {},
-    };
+    settings::DateFormatList dateFormats;
+    dateFormats.load(options.folder);
+    const reports::ReportSources sources =
+        reports::sourcesInLocale(table, names.names(), reports::dateFormatByColumn(table.fields(), dateFormats.formats()),
+                                 QLocale(), QDate::currentDate());
     const std::unique_ptr<reports::ReportRun> run = reports::ReportRun::toPdf(std::move(job), sources, options.output);
     const print::PrintResult result = run->run({});
     if (result.outcome != print::PrintOutcome::Completed) {

@@ -16,6 +16,7 @@
 #include "database/database_manager.h"
 #include "database/table_templates.h"
 #include "reports/report_definition.h"
+#include "reports/label_definition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,8 @@ struct Run {
     // settings folder, read with the database's settings and written back at the end.
     // Its default lengths are written the way the user types numbers.
     reports::ReportDefinition currentReport{firstOr(QLocale().decimalPoint(), u'.')};
+    // The label definition the label dialog edits: in memory only, from start to end.
+    reports::LabelDefinition currentLabel{firstOr(QLocale().decimalPoint(), u'.')};
     lifecycle::RunningMarker runningMarker;
     platform::MessageBoxPrompt prompt;
     platform::ProgressWindow progress;
@@ -120,6 +123,7 @@ void constructMainWindow(Run &run)
     // Typed filter numbers read with the desktop's separators, as the user writes them.
     const QLocale system = QLocale::system();
     window.setFilterNumberSeparators(firstOr(system.decimalPoint(), u'.'), firstOr(system.groupSeparator(), u','));
+    window.setCurrentDefinitions({run.currentReport, run.currentLabel});
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };

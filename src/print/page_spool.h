@@ -26,6 +26,8 @@ public:
     std::optional<RecordedPage> page(int index);
     // The spool file while there is one, empty otherwise.
     QString fileName() const;
+    // The sheet the document began with, for a device the pages are printed on later.
+    const SheetSetup &documentSheet() const { return sheet(); }
 
 private:
     [[nodiscard]] bool openDevice() override;

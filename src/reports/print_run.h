@@ -7,6 +7,10 @@
 
 namespace numora::reports {
 
+// The status window's text while a printout runs: "%p" the page, "%0" and "%1" the
+// printout's two status lines.
+inline constexpr char kPrintStatusFormat[] = "Printing Page %p\r%0\r%1";
+
 class PrintRun {
 public:
     virtual ~PrintRun() = default;

@@ -2,9 +2,9 @@
 
 #include "core/log_categories.h"
 #include "core/value_stream.h"
+#include "reports/stored_code.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +30,6 @@ int clampedWidth(int width) { return std::clamp(width, 0, kMaxEntryWidth); }
 QString defaultLength(double value, QChar decimalSeparator)
 {
     return QString::number(value, 'g', 3).replace(QLatin1Char('.'), decimalSeparator);
-}
-
-// A stored code outside its range is damage; the default serves instead of a value no
-// switch over the enumeration expects.
-template <typename Enum>
-Enum codeOrDefault(qint32 code, Enum last, Enum fallback)
-{
-    return code >= 0 && code <= qint32(last) ? Enum(code) : fallback;
 }
 
 qint32 optionOrDefault(qint32 option, qint32 last)
@@ -223,56 +215,6 @@ int convertedWidth(int width, MeasureUnit from, MeasureUnit to)
         return clampedWidth(width);
     const double factor = to == MeasureUnit::Centimetres ? 2.54 : 1 / 2.54;
     return clampedWidth(int(std::lround(width * factor)));
-}
-
-// ReportTemplateList
-
-void ReportTemplateList::load(const QString &settingsFolder)
-{
-    templates_.clear();
-    const QString path = QDir(settingsFolder).filePath(QLatin1String(kReportTemplatesFile));
-    if (!QFileInfo::exists(path))
-        return;
-    const bool whole = readListFile(path, [this](ValueReader &reader) {
-        ReportDefinition definition;
-        definition.read(reader);
-        templates_.push_back(std::move(definition));
-    });
-    if (!whole)
-        qCWarning(lcSettings) << path << "is damaged or unreadable; kept the" << templates_.size()
-                              << "report templates read before";
-}
-
-bool ReportTemplateList::save(const QString &settingsFolder) const
-{
-    return writeListFile(QDir(settingsFolder).filePath(QLatin1String(kReportTemplatesFile)),
-                         [this](ValueWriter &writer) {
-                             for (const ReportDefinition &definition : templates_)
-                                 definition.write(writer);
-                         });
-}
-
-int ReportTemplateList::find(const QString &name) const
-{
-    const auto found = std::find_if(templates_.begin(), templates_.end(),
-                                    [&name](const ReportDefinition &definition) {
-                                        return definition.name == name;
-                                    });
-    return found == templates_.end() ? -1 : int(found - templates_.begin());
-}
-
-void ReportTemplateList::remove(int position)
-{
-    if (position >= 0 && position < count())
-        templates_.erase(templates_.begin() + position);
-}
-
-bool ReportTemplateList::append(const ReportDefinition &definition)
-{
-    if (definition.name.isEmpty())
-        return false;
-    templates_.push_back(definition);
-    return true;
 }
 
 } // namespace numora::reports

@@ -9,6 +9,7 @@
 // entry before) in the low 16 bits, the width in hundredths of the unit in the high 16.
 
 #include "print/page_writer.h"
+#include "reports/definition_list.h"
 
 #include <QString>
 
@@ -91,22 +92,6 @@ private:
 };
 
 // The report templates (TReportList), identified by name.
-class ReportTemplateList {
-public:
-    // report.dat in `settingsFolder`; keeps the templates read before any damage.
-    void load(const QString &settingsFolder);
-    [[nodiscard]] bool save(const QString &settingsFolder) const;
-    int find(const QString &name) const; // exact, case-sensitive; -1 when none
-    void remove(int position);           // out of range is ignored
-    // False, and nothing appended, for a definition without a name: its empty name's
-    // length byte would read as the end of the list, losing it and every template after it.
-    [[nodiscard]] bool append(const ReportDefinition &definition);
-    void clear() { templates_.clear(); }
-    int count() const { return static_cast<int>(templates_.size()); }
-    const ReportDefinition &at(int position) const { return templates_.at(position); }
-
-private:
-    std::vector<ReportDefinition> templates_;
-};
+using ReportTemplateList = DefinitionList<ReportDefinition, kReportTemplatesFile>;
 
 } // namespace numora::reports

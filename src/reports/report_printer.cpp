@@ -2,6 +2,7 @@
 
 #include "reports/column_fitting.h"
 #include "reports/columns_layout.h"
+#include "reports/print_run.h"
 #include "reports/report_context.h"
 #include "reports/report_page_frame.h"
 #include "reports/rows_layout.h"
@@ -10,12 +11,6 @@
 #include <variant>
 
 namespace numora::reports {
-
-namespace {
-
-constexpr char kStatusFormat[] = "Printing Page %p\r%0\r%1";
-
-} // namespace
 
 struct ReportPrinter::Job {
     ReportJob job;
@@ -63,7 +58,7 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
     bool rangeLifted = false;
     print::PageEvents events;
     events.beforePrint = [&] {
-        writer.setStatusFormat(QString::fromLatin1(kStatusFormat));
+        writer.setStatusFormat(QString::fromLatin1(kPrintStatusFormat));
         writer.setStatusLine(0, QString());
         writer.setStatusLine(1, QString());
         if (!records.oneRecord()) {

@@ -55,6 +55,19 @@ std::optional<double> parseLength(const QString &text)
     return value;
 }
 
+print::FontSpec storedFont(const QString &name, qint32 size, quint8 style, int defaultSize)
+{
+    print::FontSpec font;
+    font.family = name.isEmpty() ? QStringLiteral("Arial") : name;
+    // A size below 1 gives lines of no height, and lines left divides by that height.
+    font.pointSize = size >= 1 ? size : defaultSize;
+    font.bold = (style & 1) != 0;
+    font.italic = (style & 2) != 0;
+    font.underline = (style & 4) != 0;
+    font.strikeOut = (style & 8) != 0;
+    return font;
+}
+
 QColor colourOfStoredValue(qint32 value)
 {
     const auto bits = quint32(value);
@@ -82,14 +95,8 @@ ReportSettings ReportSettings::of(const ReportDefinition &definition)
                              .right = inchesOf(definition.rightMargin, perUnit, defaultMargin),
                              .bottom = inchesOf(definition.bottomMargin, perUnit, defaultMargin)};
 
-    settings.bodyFont.family =
-        definition.fontName.isEmpty() ? QStringLiteral("Arial") : definition.fontName;
-    // A size below 1 gives lines of no height, and lines left divides by that height.
-    settings.bodyFont.pointSize = definition.fontSize >= 1 ? definition.fontSize : kDefaultFontSize;
-    settings.bodyFont.bold = (definition.fontStyle & 1) != 0;
-    settings.bodyFont.italic = (definition.fontStyle & 2) != 0;
-    settings.bodyFont.underline = (definition.fontStyle & 4) != 0;
-    settings.bodyFont.strikeOut = (definition.fontStyle & 8) != 0;
+    settings.bodyFont = storedFont(definition.fontName, definition.fontSize, definition.fontStyle,
+                                   kDefaultFontSize);
     settings.bodyColour = colourOfStoredValue(definition.fontColour);
 
     settings.title = definition.title.left(kMaxTitleLength);

@@ -38,7 +38,11 @@ struct ReportSettings {
 // text that is no number.
 std::optional<double> parseLength(const QString &text);
 
-// The body font's colour from the stored 0x00BBGGRR value.
+// A font as definitions store it: a name ("Arial" when empty), a size in points (below
+// 1: `defaultSize`) and style bits 1 bold, 2 italic, 4 underline, 8 strike-out.
+print::FontSpec storedFont(const QString &name, qint32 size, quint8 style, int defaultSize);
+
+// A font's colour from the stored 0x00BBGGRR value.
 QColor colourOfStoredValue(qint32 value);
 
 } // namespace numora::reports

@@ -5,9 +5,12 @@
 //                                data root
 //   add-note FOLDER N TEXT       add a line TEXT to the notes of the N-th record (from 1,
 //                                in entry order) of FOLDER's data.dbf
+//   report FOLDER                write FOLDER's rep.dat: Description, Country, Cost and
+//                                Notes in columns, with totals
 
 #include "core/value_stream.h"
 #include "database/record_schema.h"
+#include "reports/report_definition.h"
 #include "settings/database_options.h"
 #include "settings/program_options.h"
 #include "store/store_error.h"
@@ -64,6 +67,21 @@ int addNote(const QString &folder, int entry, const QString &text)
     }
 }
 
+// Field indexes (field number - 1) and widths in hundredths of an inch: the 6.5 inches
+// between a Letter sheet's margins.
+int writeReport(const QString &folder)
+{
+    reports::ReportDefinition definition;
+    constexpr struct {
+        int fieldIndex;
+        int width;
+    } columns[] = {{0, 250}, {1, 120}, {7, 100}, {kNotesField - 1, 180}};
+    for (const auto &column : columns)
+        definition.addEntry(column.fieldIndex, column.width);
+    definition.totalsOption = 0;
+    return definition.saveCurrent(folder) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,6 +94,8 @@ int main(int argc, char *argv[])
         return writeDataRoot(args[2], args[3]);
     if (args.size() == 5 && args[1] == "add-note")
         return addNote(args[2], args[3].toInt(), args[4]);
-    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT\n";
+    if (args.size() == 3 && args[1] == "report")
+        return writeReport(args[2]);
+    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT | report FOLDER\n";
     return 2;
 }

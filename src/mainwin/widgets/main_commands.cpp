@@ -150,6 +150,7 @@ bool isAvailable(Command command)
     case Command::Filter:
     case Command::Find:
     case Command::Replace:
+    case Command::Print:
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 #include "mainwin/widgets/main_window.h"
 
 #include "core/log_categories.h"
+#include "reports/widgets/destination_chooser.h"
 #include "core/product_constants.h"
 #include "mainwin/widgets/about_window.h"
 #include "mainwin/coin_layout.h"
@@ -275,6 +276,10 @@ void TForm1::wireRecordEditing()
     connect(recordSpeedBar_, &RecordSpeedBar::clicked, this, &TForm1::runRecordButton);
     connect(recordList_, &RecordListPane::copyRowRequested, this, &TForm1::copyRow);
     connect(recordList_, &RecordListPane::pasteRowRequested, this, &TForm1::pasteRow);
+    connect(recordList_, &RecordListPane::printRowRequested, this, [this](int position) {
+        if (printCommands_)
+            printCommands_->printRow(position);
+    });
     connect(recordList_, &RecordListPane::filterStateRequested, this, [this](database::FilterState state) {
         if (!session_->commit())
             return;
@@ -322,6 +327,7 @@ void TForm1::refreshLabels()
 
 void TForm1::makeSession()
 {
+    printCommands_.reset();
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
     session_->confirmDelete = [this] { return TDeleteDlg1::ask(this); };
@@ -344,6 +350,24 @@ void TForm1::makeSession()
             enabled ? settings::LetterTabs::Use : settings::LetterTabs::DontUse;
     };
     searchHooks_ = std::make_unique<SearchHooks>(*session_, *browser_, side);
+    makePrintCommands();
+}
+
+void TForm1::setCurrentDefinitions(CurrentDefinitions definitions)
+{
+    printDefinitions_.emplace(definitions);
+    makePrintCommands();
+}
+
+void TForm1::makePrintCommands()
+{
+    if (!printDefinitions_)
+        return;
+    if (!printDestinations_)
+        printDestinations_ = std::make_unique<reports::PrintDestinations>();
+    printCommands_ = std::make_unique<PrintCommands>(
+        PrintSide{settings_, *database_, *session_, *searchHooks_, prompt_, *this}, *printDefinitions_,
+        *printDestinations_);
 }
 
 database::ActivityLog &TForm1::activityLog()
@@ -492,7 +516,11 @@ void TForm1::runRecordButton(RecordButton button)
             enableCopyBuffer();
         break;
     case RecordButton::Paste: (void)formCopying_->paste(); break; // a failure was told
-    default: break; // printing and the web features come with their own work
+    case RecordButton::Print:
+        if (printCommands_)
+            printCommands_->printShown(recordForm_->isEmpty());
+        break;
+    default: break; // the web features are switched off
     }
 }
 
@@ -508,6 +536,7 @@ void TForm1::showRecordState(const RecordDisplay &display)
     for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
         action(command)->setEnabled(isAvailable(command) && !display.readOnly);
     recordSpeedBar_->button(RecordButton::Synchronize)->setEnabled(true);
+    recordSpeedBar_->button(RecordButton::Print)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Undo)->setEnabled(!viewOnly);
     recordSpeedBar_->button(RecordButton::Delete)->setEnabled(!viewOnly);
     recordSpeedBar_->button(RecordButton::Previous)->setEnabled(display.previousEnabled);
@@ -658,6 +687,10 @@ void TForm1::runCommand(Command command)
         break;
     }
     case Command::NewRecord: session_->newRecord(); break;
+    case Command::Print:
+        if (printCommands_)
+            printCommands_->printAll();
+        break;
     case Command::Sort: openSortDialog(); break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Find: searchWindows_->openFind(); break;

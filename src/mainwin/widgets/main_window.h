@@ -14,6 +14,7 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
 #include "mainwin/widgets/main_commands.h"
+#include "mainwin/widgets/print_commands.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
 #include "mainwin/search_hooks.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -45,6 +47,10 @@ class ProgressWindow;
 }
 namespace numora::settings {
 class LabelTemplateList;
+}
+
+namespace numora::reports {
+class PrintDestinations;
 }
 namespace numora::database {
 class ActivityLog;
@@ -128,6 +134,10 @@ public:
     // The filter of the open database and its templates (filters.tml, read by start()).
     search::SearchState &searchState() { return searchState_; }
     search::FilterTemplateList &filterTemplates() { return filterTemplates_; }
+    // The run's report and label definitions, which Print and Print Record shape and
+    // print; until they are given, both do nothing.
+    void setCurrentDefinitions(CurrentDefinitions definitions);
+
     // How typed filter numbers read; set before start(). The program passes the
     // system's separators, tests keep the fixed default.
     void setFilterNumberSeparators(QChar decimal, QChar thousands);
@@ -190,6 +200,7 @@ private:
     void wireRecordList();
     void wireRecordEditing();
     void makeSession();
+    void makePrintCommands();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
@@ -247,6 +258,10 @@ private:
     std::unique_ptr<FormCopying> formCopying_;
     TemplateSelector *templateSelector_ = nullptr;
     std::unique_ptr<SearchHooks> searchHooks_;
+    // Where printouts go, kept for the run; the commands are made again with the session.
+    std::unique_ptr<reports::PrintDestinations> printDestinations_;
+    std::optional<CurrentDefinitions> printDefinitions_;
+    std::unique_ptr<PrintCommands> printCommands_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<SearchWindows> searchWindows_;

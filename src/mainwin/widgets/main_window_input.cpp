@@ -53,8 +53,7 @@ bool isMultiLineTextKey(const QWidget *receiver, QKeyCombination key)
 }
 
 // The record form popup after its template and copy buffer submenus. An item with a
-// record speed bar button is that button: enabled with it, running its command; printing
-// comes with its own work, so its item stays disabled until then.
+// record speed bar button is that button: enabled with it, running its command.
 struct RecordFormMenuItem {
     QString caption;
     std::optional<RecordButton> button;
@@ -65,7 +64,7 @@ const RecordFormMenuItem kRecordFormMenuItems[] = {
     {QStringLiteral("&Copy Record"), RecordButton::Copy},
     {QStringLiteral("&Undo Changes"), RecordButton::Undo},
     {QStringLiteral("&Delete Record"), RecordButton::Delete},
-    {QStringLiteral("P&rint Record"), std::nullopt},
+    {QStringLiteral("P&rint Record"), RecordButton::Print},
     {QStringLiteral("S&ynchronize"), RecordButton::Synchronize},
 };
 

@@ -732,7 +732,8 @@ std::unique_ptr<QMenu> RecordListPane::createRowMenu(int row)
     menu->addAction(QStringLiteral("&Delete Record"), this, [this, row] {
             emit deleteRowRequested(pageOffset_ + row);
         })->setEnabled(!readOnly_);
-    menu->addAction(QStringLiteral("P&rint Record"))->setEnabled(false);
+    menu->addAction(QStringLiteral("P&rint Record"), this, [this, position] { emit printRowRequested(position); })
+        ->setEnabled(database_ != nullptr);
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Font..."), this, &RecordListPane::chooseRowFont);
     menu->addAction(QStringLiteral("C&olor..."))->setEnabled(false);

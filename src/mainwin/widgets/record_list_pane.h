@@ -119,6 +119,8 @@ signals:
     // The row popup's "&Copy Record" and "&Paste Record" for the row at `position`.
     void copyRowRequested(int position);
     void pasteRowRequested(int position);
+    // "P&rint Record" on the row at `position` in the range (maybe an empty row).
+    void printRowRequested(int position);
     void sortRequested(database::SortDescriptor descriptor);
     void sortDialogRequested();
     void filterStateRequested(database::FilterState state);

@@ -60,6 +60,15 @@ void TReportForm::reject()
         QDialog::reject();
 }
 
+void TReportForm::abandon()
+{
+    abandoned_ = true;
+    if (running_)
+        run_.abort();
+    else if (started_)
+        leave();
+}
+
 void TReportForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -94,10 +103,16 @@ void TReportForm::finish()
     switch (result_.outcome) {
     case print::PrintOutcome::Completed:
         showStatus(QStringLiteral("\rReport Completed!"));
+        if (abandoned_) {
+            leave();
+            break;
+        }
         closeSoon();
         break;
     case print::PrintOutcome::Cancelled:
         showStatus(QStringLiteral("\rReport Canceled!"));
+        if (abandoned_)
+            leave();
         break;
     case print::PrintOutcome::Failed:
         // The reason once, in the message; the window has nothing more to say.

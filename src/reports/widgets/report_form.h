@@ -37,6 +37,11 @@ public:
     bool running() const { return running_; }
     QString statusText() const;
 
+    // Cancels the run and closes the window once it has unwound, without waiting for OK:
+    // for a preview the user closed while its pages were still coming, who has seen
+    // enough and needs no "Report Canceled!". A failure still shows its reason.
+    void abandon();
+
     // While the run is under way, closing the window (Escape, the title bar) cancels it
     // instead: the run still uses the window.
     void reject() override;
@@ -59,6 +64,7 @@ private:
     print::PrintResult result_;
     bool started_ = false;
     bool running_ = false;
+    bool abandoned_ = false;
 };
 
 } // namespace numora::reports

@@ -5,6 +5,7 @@
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/main_window.h"
+#include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/pane_layout.h"
@@ -25,6 +26,7 @@
 #include "store/posix_io.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -214,7 +216,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
         Command command;
         bool enabled;
     };
-    const Case cases[] = {{Command::Find, true},   {Command::Print, false},
+    const Case cases[] = {{Command::Find, true},   {Command::Print, true},
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true}};
@@ -227,7 +229,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Sort")
                                    || button->text() == QStringLiteral("Filter")
                                    || button->text() == QStringLiteral("Find")
-                                   || button->text() == QStringLiteral("Replace");
+                                   || button->text() == QStringLiteral("Replace")
+                                   || button->text() == QStringLiteral("Print");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
@@ -502,8 +505,8 @@ QAction *menuItem(const QMenu &menu, const QString &caption)
     return nullptr;
 }
 
-// Undo, Delete, Synchronize, Copy and Paste are the record speed bar's buttons: enabled
-// with them.
+// Undo, Delete, Print Record, Synchronize, Copy and Paste are the record speed bar's
+// buttons: enabled with them.
 TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
 {
     const struct {
@@ -511,7 +514,7 @@ TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
         RecordButton button;
     } items[] = {{"&Undo Changes", RecordButton::Undo},   {"&Delete Record", RecordButton::Delete},
                  {"S&ynchronize", RecordButton::Synchronize}, {"&Copy Record", RecordButton::Copy},
-                 {"&Paste Record", RecordButton::Paste}};
+                 {"&Paste Record", RecordButton::Paste}, {"P&rint Record", RecordButton::Print}};
     for (bool enabled : {true, false}) {
         for (const auto &item : items)
             window.recordSpeedBar()->button(item.button)->setEnabled(enabled);
@@ -521,9 +524,35 @@ TEST_F(MainWindowTest, RecordFormPopupItemsFollowTheRecordSpeedBar)
                 ASSERT_NE(action, nullptr) << item.caption;
                 EXPECT_EQ(action->isEnabled(), enabled) << item.caption;
             }
-            EXPECT_FALSE(menuItem(popup, "P&rint Record")->isEnabled());
         });
     }
+}
+
+// Print and Print Record first ask for a report or labels, captioned after the command; a
+// list row without a record says it cannot be printed.
+TEST_F(MainWindowTest, PrintCommandsAskForTheKindOfPrintoutOrSayTheRowIsEmpty)
+{
+    reports::ReportDefinition report;
+    reports::LabelDefinition label;
+    window.setCurrentDefinitions({report, label});
+    emit window.recordList()->printRowRequested(1); // letter A holds one record
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Empty Record cannot be Printed.")});
+
+    QStringList captions;
+    QTimer cancel; // each chooser as it opens
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto *chooser = qobject_cast<reports::TPrtDlg *>(QApplication::activeModalWidget())) {
+            captions << chooser->windowTitle();
+            EXPECT_EQ(chooser->printType(), reports::PrintType::StandardReport);
+            chooser->reject();
+        }
+    });
+    cancel.start(10);
+    emit window.recordList()->printRowRequested(0);
+    window.recordSpeedBar()->button(RecordButton::Print)->click();
+    window.action(Command::Print)->trigger();
+    EXPECT_EQ(captions, QStringList({"Print Record", "Print Record", "Print"}));
+    EXPECT_EQ(prompt.texts().size(), 1);
 }
 
 TEST_F(MainWindowTest, RecordFormPopupRunsTheRecordCommands)

@@ -449,14 +449,13 @@ TEST_F(RecordListPaneTest, SortMenusAskForTheChangedDescriptor)
     }
 }
 
-// Paste and the copy buffer's view wait for a copy in this run; printing waits for its
-// own work.
+// Paste and the copy buffer's view wait for a copy in this run.
 TEST_F(RecordListPaneTest, RowMenuOffersTheCopyBufferOnceSomethingWasCopied)
 {
     showCoins({{"as", "Rome", 1}});
     auto menu = pane.createRowMenu(0);
     EXPECT_TRUE(findItem(*menu, "&Copy Record")->isEnabled());
-    for (const char *caption : {"&Paste Record", "&View Copy Buffer", "P&rint Record"})
+    for (const char *caption : {"&Paste Record", "&View Copy Buffer"})
         EXPECT_FALSE(findItem(*menu, caption)->isEnabled()) << caption;
     EXPECT_FALSE(findItem(*menu, "&Go To Web Page")->isVisible());
     EXPECT_TRUE(findItem(*menu, "&Quick View")->isEnabled()) << "the row shows a record";
@@ -466,6 +465,11 @@ TEST_F(RecordListPaneTest, RowMenuOffersTheCopyBufferOnceSomethingWasCopied)
     QObject::connect(&pane, &RecordListPane::copyRowRequested, [&](int position) { copied << position; });
     findItem(*menu, "&Copy Record")->trigger();
     EXPECT_EQ(copied, QList<int>({0}));
+    // Whether the row holds a record the window finds out; it says so for an empty one.
+    QList<int> printed;
+    QObject::connect(&pane, &RecordListPane::printRowRequested, [&](int position) { printed << position; });
+    findItem(*pane.createRowMenu(3), "P&rint Record")->trigger();
+    EXPECT_EQ(printed, QList<int>({3}));
 
     ASSERT_TRUE(manager.copyRecord(0));
     pane.setCopyBufferFilled(true);

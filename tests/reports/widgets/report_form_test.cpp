@@ -123,6 +123,23 @@ TEST(ReportFormTest, CancellingARunWaitsForOk)
     }
 }
 
+// A preview closed while its pages were still coming: the run stops and the window goes
+// without a "Report Canceled!" to confirm.
+TEST(ReportFormTest, AnAbandonedRunStopsAndClosesWithoutWaitingForOk)
+{
+    FakeRun run;
+    run.pages = 10000;
+    ScriptedPrompt prompt;
+    TReportForm form(run, prompt);
+    QTimer::singleShot(150, &form, [&] { form.abandon(); });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.endedAt >= 0; }, 5000));
+    EXPECT_EQ(form.result().outcome, print::PrintOutcome::Cancelled);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.QDialog::result(), QDialog::Rejected);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
 TEST(ReportFormTest, APrinterRunWithoutAPrinterWarnsAndCloses)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())

@@ -1,0 +1,95 @@
+#pragma once
+// The rules of the report dialog (TReportDlg, "Print Report") that need no window: how
+// the numbers it shows are normalised and typed, the paper table, the unit change, the
+// options that follow from one another, the checks before a run and the template names.
+// The dialog wires its controls to these; tests reach them directly.
+
+#include "reports/field_list_editor.h"
+#include "reports/report_definition.h"
+#include "reports/template_choice.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace numora {
+class Prompt;
+}
+
+namespace numora::reports {
+
+inline constexpr char kWidthMarginsMessage[] =
+    "Left/Right Margins too large or Page Width too small!";
+// "Heiht" is the program's own wording.
+inline constexpr char kHeightMarginsMessage[] =
+    "Top/Bottom Margins too large or Page Heiht too small!";
+inline constexpr char kNameInUseMessage[] = "This Name Is Already In Use. Please Try Again.";
+inline constexpr char kDeleteTemplateQuestion[] = "Delete Selected Item?";
+
+// A stored number as the dialog shows it: digits kept, "." and "," taken as the decimal
+// separator and shown as `decimalSeparator`, only the last of them kept, a leading one
+// preceded by "0". Anything else is dropped.
+QString normalisedNumber(const QString &text, QChar decimalSeparator);
+// A computed length as shown: up to 15 significant digits with `decimalSeparator`.
+QString lengthText(double value, QChar decimalSeparator);
+
+// Length fields (widths, margins, page size) take digits and the decimal separator as
+// typed characters; backspace and tab pass too. Any other character is refused.
+bool acceptsLengthCharacter(QChar typed, QChar decimalSeparator);
+// A width as typed, cut to two digits after the separator.
+QString cutToTwoDecimals(const QString &text, QChar decimalSeparator);
+// Hundredths of a width as typed, rounded; 0 for text that is no number.
+int widthOfText(const QString &text, QChar decimalSeparator);
+
+// The portrait sheet of a paper choice in `unit`; nothing for "Custom". Letter and Legal
+// are exact in inches, A4 in centimetres.
+std::optional<QSizeF> paperSheet(PaperChoice paper, MeasureUnit unit);
+
+// The definition as the dialog opens on it: its six numbers normalised and the page size
+// of a paper other than "Custom" filled from the paper table.
+void normaliseForDialog(ReportDefinition &definition, QChar decimalSeparator);
+// The page size the sheet picture and the margin check use: the paper's, or as typed
+// for "Custom" (0 for a side that is no number). Portrait.
+QSizeF shownSheet(const ReportDefinition &definition);
+// Where the sheet picture draws the sheet inside `box`: as large as fits, centred, turned
+// for landscape; empty for a sheet without area.
+QRectF sheetPictureRect(const QRectF &box, QSizeF sheet, print::Orientation orientation);
+
+// A unit change: margins and page size converted (a listed paper refilled exactly),
+// entry widths converted, and the unit set.
+void changeUnit(ReportDefinition &definition, MeasureUnit to, QChar decimalSeparator);
+// The same for widths kept elsewhere (the field list editor).
+int widthInUnit(int width, MeasureUnit from, MeasureUnit to);
+
+// "Regular", or "Bold ", "Italic ", "Underline ", "Strikeout" for the set bits.
+QString fontStyleText(quint8 style);
+
+// "Totals" is offered only when there is a numeric field to total.
+bool totalsOffered(const std::vector<EntryKind> &fieldKinds);
+// "Fields In Rows" prints no grid and leaves no choice; "Fields In Columns" prints one.
+struct GridChoice {
+    qint32 gridOption = 0; // 0 print grid, 1 don't
+    bool enabled = true;
+};
+GridChoice gridFor(ReportLayout layout);
+// The width field is shown for an entry of its own in the columns layout only.
+bool widthShown(ReportLayout layout, const FieldListEditor &editor);
+
+// The warning that stops a run, if any: less than one unit printable across or down.
+std::optional<QString> marginWarning(const ReportDefinition &definition);
+
+// "&Save"'s name: asks through `askName` (nothing when cancelled) until the name is
+// neither empty nor one of `templates`, telling the user each time it is.
+std::optional<QString> newTemplateName(const ReportTemplateList &templates,
+                                       const std::function<std::optional<QString>()> &askName,
+                                       Prompt &prompt);
+
+// Drops the templates not kept and returns the selected one, if any.
+std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates,
+                                                    const TemplateChoice &choice);
+
+} // namespace numora::reports
