@@ -84,29 +84,4 @@ LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int en
 
 bool isLogoFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-std::optional<QString> newTemplateName(const LabelDefinitionList &templates,
-                                       const std::function<std::optional<QString>()> &askName, Prompt &prompt)
-{
-    for (;;) {
-        const std::optional<QString> name = askName();
-        if (!name)
-            return std::nullopt;
-        if (!name->isEmpty() && templates.find(*name) < 0)
-            return name;
-        prompt.inform(QString::fromLatin1(kNameInUseMessage), MessageKind::Information);
-    }
-}
-
-std::optional<LabelDefinition> applyTemplateChoice(LabelDefinitionList &templates, const TemplateChoice &choice)
-{
-    std::optional<LabelDefinition> chosen;
-    const int position = choice.selectedPosition();
-    if (position >= 0 && position < templates.count())
-        chosen = templates.at(position);
-    for (int kept = templates.count() - 1; kept >= 0; --kept)
-        if (std::find(choice.kept.begin(), choice.kept.end(), kept) == choice.kept.end())
-            templates.remove(kept);
-    return chosen;
-}
-
 } // namespace numora::reports

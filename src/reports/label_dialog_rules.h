@@ -92,13 +92,6 @@ LabelDialogControls labelDialogControls(LabelType type, LabelPaper paper, int en
 bool isLogoFile(const QString &path);
 inline constexpr char kLogoNotAFileMessage[] = "This is not a file that can be printed as a logo: ";
 
-// "&Save"'s name for a label template: asks through `askName` (nothing when cancelled)
-// until the name is neither empty nor one of `templates`, telling the user each time.
-std::optional<QString> newTemplateName(const LabelDefinitionList &templates,
-                                       const std::function<std::optional<QString>()> &askName, Prompt &prompt);
-// "&OK" of "Load Label Template": drops the templates not kept and returns the chosen one;
-// nothing when none was (an empty list, every template deleted).
-std::optional<LabelDefinition> applyTemplateChoice(LabelDefinitionList &templates, const TemplateChoice &choice);
 // Shown with label.dat's path when it could not be written.
 inline constexpr char kLabelTemplatesNotSaved[] = "Could not save the label templates!";
 

@@ -202,31 +202,4 @@ std::optional<QString> marginWarning(const ReportDefinition &definition)
     return std::nullopt;
 }
 
-std::optional<QString> newTemplateName(const ReportTemplateList &templates,
-                                       const std::function<std::optional<QString>()> &askName,
-                                       Prompt &prompt)
-{
-    for (;;) {
-        const std::optional<QString> name = askName();
-        if (!name)
-            return std::nullopt;
-        if (!name->isEmpty() && templates.find(*name) < 0)
-            return name;
-        prompt.inform(QString::fromLatin1(kNameInUseMessage), MessageKind::Information);
-    }
-}
-
-std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates,
-                                                    const TemplateChoice &choice)
-{
-    std::optional<ReportDefinition> selected;
-    const int chosen = choice.selectedPosition();
-    if (chosen >= 0 && chosen < templates.count())
-        selected = templates.at(chosen);
-    for (int position = templates.count() - 1; position >= 0; --position)
-        if (std::find(choice.kept.begin(), choice.kept.end(), position) == choice.kept.end())
-            templates.remove(position);
-    return selected;
-}
-
 } // namespace numora::reports

@@ -27,7 +27,6 @@ inline constexpr char kWidthMarginsMessage[] =
 // "Heiht" is the program's own wording.
 inline constexpr char kHeightMarginsMessage[] =
     "Top/Bottom Margins too large or Page Heiht too small!";
-inline constexpr char kNameInUseMessage[] = "This Name Is Already In Use. Please Try Again.";
 inline constexpr char kDeleteTemplateQuestion[] = "Delete Selected Item?";
 
 // A stored number as the dialog shows it: digits kept, "." and "," taken as the decimal
@@ -81,15 +80,5 @@ bool widthShown(ReportLayout layout, const FieldListEditor &editor);
 
 // The warning that stops a run, if any: less than one unit printable across or down.
 std::optional<QString> marginWarning(const ReportDefinition &definition);
-
-// "&Save"'s name: asks through `askName` (nothing when cancelled) until the name is
-// neither empty nor one of `templates`, telling the user each time it is.
-std::optional<QString> newTemplateName(const ReportTemplateList &templates,
-                                       const std::function<std::optional<QString>()> &askName,
-                                       Prompt &prompt);
-
-// Drops the templates not kept and returns the selected one, if any.
-std::optional<ReportDefinition> applyTemplateChoice(ReportTemplateList &templates,
-                                                    const TemplateChoice &choice);
 
 } // namespace numora::reports

@@ -170,6 +170,12 @@ QWidget *TReportDlg::makeFieldsPage()
     width_ = makeLengthEdit();
     width_->setToolTip(tr("Selected Field Width in Units (only for Column Report Layout)"));
     widthLabel_->setBuddy(width_);
+    // The field list keeps its place whether or not the selected entry has a width.
+    for (QWidget *widget : {static_cast<QWidget *>(widthLabel_), static_cast<QWidget *>(width_)}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
 
     auto *widthRow = new QHBoxLayout;
     widthRow->addStretch();

@@ -29,7 +29,10 @@ bool TypedKeyFilter::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    if (key->text().isEmpty() || accepts_(key->text().front()))
+    // A key held with Ctrl, Alt or Meta is a shortcut (select all, copy, paste, undo),
+    // never a typed character, whatever control code its text carries.
+    constexpr Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key->modifiers() & shortcut || key->text().isEmpty() || accepts_(key->text().front()))
         return false;
     QApplication::beep();
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The key filter of the dialogs' number fields (widths, margins, page and label sizes,
 // counts): a typed character the rule refuses beeps and is dropped, as the user would
-// hear. Keys that type nothing (arrows, Delete) and the dialog's own keys (Enter, Escape)
-// pass; backspace and tab reach the rule as '\b' and '\t'.
+// hear. Keys that type nothing (arrows, Delete), shortcuts (Ctrl+A, Ctrl+V ...) and the
+// dialog's own keys (Enter, Escape) pass; backspace and tab reach the rule as '\b' and '\t'.
 
 #include <QChar>
 #include <QObject>

@@ -198,6 +198,11 @@ TEST_F(ReportDialogTest, WidthIsTypedWithTwoDecimalsAndRefusesOtherKeys)
     QTest::keyClick(width, Qt::Key_Backspace);
     EXPECT_EQ(width->text(), "1");
     EXPECT_EQ(dialog->fieldList()->editor().entries()[0].width, 100);
+
+    // Shortcuts are no typing: Ctrl+A selects the text, so what is typed next replaces it.
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, "2.5");
+    EXPECT_EQ(width->text(), "2.5");
 }
 
 TEST_F(ReportDialogTest, WidthIsHiddenForJoinedEntriesAndTheRowsLayout)
