@@ -271,7 +271,10 @@ print::PrintResult LabelPrinter::print(print::PageWriter &writer, const print::R
         }
         records.start();
     };
-    events.body = [&] { return service.body(); };
+    events.body = [&] {
+        records.resume();
+        return service.body();
+    };
     events.afterPrint = [&] {
         if (rangeLifted && sources.printEnd)
             sources.printEnd();

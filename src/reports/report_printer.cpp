@@ -70,7 +70,10 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
     };
     events.header = [&] { frame.header(); };
     events.footer = [&] { frame.footer(); };
-    events.body = [&] { return std::visit([](auto &body) { return body.body(); }, layout); };
+    events.body = [&] {
+        records.resume();
+        return std::visit([](auto &body) { return body.body(); }, layout);
+    };
     events.afterPrint = [&] {
         if (rangeLifted && sources.printEnd)
             sources.printEnd();

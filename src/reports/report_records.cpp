@@ -1,25 +1,44 @@
 #include "reports/report_records.h"
 
-#include "store/table.h"
+#include "store/store_error.h"
+
+#include <QCoreApplication>
 
 namespace numora::reports {
 
 void ReportRecords::start()
 {
-    if (oneRecord_)
-        oneRecordDone_ = table_.recNo() == 0; // a table standing on no record prints none
-    else
+    if (oneRecord_) {
+        ended_ = table_.recNo() == 0; // a table standing on no record prints none
+    } else {
         table_.first();
+        ended_ = table_.eof();
+    }
+    keepPlace();
 }
-
-bool ReportRecords::atEnd() const { return oneRecord_ ? oneRecordDone_ : table_.eof(); }
 
 void ReportRecords::next()
 {
-    if (oneRecord_)
-        oneRecordDone_ = true;
-    else
+    if (oneRecord_) {
+        ended_ = true;
+    } else {
         table_.next();
+        ended_ = table_.eof();
+        keepPlace();
+    }
+}
+
+void ReportRecords::keepPlace() { place_ = ended_ ? store::Bookmark{} : table_.bookmark(); }
+
+void ReportRecords::resume()
+{
+    if (ended_ || table_.recNo() == place_.recno)
+        return;
+    if (!table_.gotoBookmark(place_))
+        throw store::DatabaseError(QCoreApplication::translate(
+            "ReportRecords", "Record %1, which was being printed, is no longer there: another "
+                             "user has deleted it or changed it.")
+                                       .arg(place_.recno));
 }
 
 } // namespace numora::reports

@@ -177,6 +177,8 @@ PrintedReport ReportFixture::print(bool oneRecord, int pageCap)
             pagesStarted = writer.pageNumber();
         if (pagesStarted > pageCap)
             writer.abort();
+        if (onPageStart)
+            onPageStart();
     };
     printed.result = printer.print(writer, control);
     printed.pages = surface.pages();

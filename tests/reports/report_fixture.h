@@ -75,6 +75,8 @@ public:
     // Called around an all-records job besides counting.
     std::function<void()> onPrintStart;
     std::function<void()> onPrintEnd;
+    // Called as each page begins, where the window system would have its turn.
+    std::function<void()> onPageStart;
 
     // Runs the job; a job that passes `pageCap` pages is stopped and fails the test.
     PrintedReport print(bool oneRecord = false, int pageCap = 200);

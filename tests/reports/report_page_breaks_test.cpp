@@ -176,3 +176,27 @@ TEST(ReportPageBreaks, PrintsTheRecordsOfTheRangeTheHooksLeave)
         }
     }
 }
+
+// Between pages the window system has its turn, and the record list may page or resize
+// on the very handle the report walks. Whatever moved it, the next page goes on where the
+// last one stopped.
+TEST(ReportPageBreaks, GoesOnWhereItStoppedWhenTheTableWasMovedBetweenPages)
+{
+    const QRegularExpression description(QStringLiteral("^D\\d\\d$"));
+    const Collection collection = collectionFor(4);
+    for (const ReportLayout layout : {ReportLayout::Columns, ReportLayout::Rows}) {
+        SCOPED_TRACE(layout == ReportLayout::Rows ? "rows" : "columns");
+        ReportFixture fixture;
+        fixture.addAll(collection.records);
+        fixture.setCustomPage(8.5, 2 + 3 * kLineHeight + 0.01);
+        fixture.definition.layout = layout;
+        fixture.definition.addEntry(report_field::Description, 150);
+        fixture.definition.addEntry(report_field::Notes, 250);
+        fixture.onPageStart = [&fixture] { fixture.table().first(); };
+
+        const PrintedReport printed = fixture.print(false, 400);
+        ASSERT_EQ(printed.result.outcome, print::PrintOutcome::Completed)
+            << printed.result.error.toStdString();
+        EXPECT_EQ(matching(printed.allTexts(), description), joined(collection.descriptions));
+    }
+}
