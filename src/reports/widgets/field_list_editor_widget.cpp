@@ -45,9 +45,16 @@ FieldListEditorWidget::FieldListEditorWidget(QStringList fieldNames, FieldListEd
         makeButton(tr("Move Up"), QStringLiteral("moveUp"), [](FieldListEditor &e) { e.moveUp(); });
     moveDown_ = makeButton(tr("Move Down"), QStringLiteral("moveDown"),
                            [](FieldListEditor &e) { e.moveDown(); });
+    // Tab goes from the fields to the buttons that act on them and on to the included
+    // fields, as the eye reads the window, so the keyboard reaches Include from the list.
+    QWidget *previous = allFields_;
     for (QPushButton *button :
-         {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_})
+         {include_, includeInSameLine_, includeAll_, exclude_, excludeAll_, moveUp_, moveDown_}) {
         buttons->addWidget(button);
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, includedFields_);
     buttons->addStretch();
 
     auto *layout = new QGridLayout(this);

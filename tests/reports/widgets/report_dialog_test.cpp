@@ -205,6 +205,19 @@ TEST_F(ReportDialogTest, WidthIsTypedWithTwoDecimalsAndRefusesOtherKeys)
     EXPECT_EQ(width->text(), "2.5");
 }
 
+TEST_F(ReportDialogTest, TabLeadsFromTheFieldsToIncludeAndOnToTheIncludedFields)
+{
+    const auto dialog = open();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto *all = dialog->fieldList()->findChild<QListWidget *>(QStringLiteral("allFields"));
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "include");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), all);
+}
+
 TEST_F(ReportDialogTest, WidthIsHiddenForJoinedEntriesAndTheRowsLayout)
 {
     const auto dialog = open();
