@@ -68,15 +68,15 @@ private:
         painter_.setPen(pen_);
     }
 
-    void useFont(const FontSpec &spec)
+    void useFont(const FontSpec &wanted)
     {
-        if (current_ < fonts_.size() && fonts_[current_].first == spec)
+        if (current_ < fonts_.size() && fonts_[current_].first == wanted)
             return;
         const auto known = std::find_if(fonts_.begin(), fonts_.end(),
-                                        [&](const auto &font) { return font.first == spec; });
+                                        [&](const auto &font) { return font.first == wanted; });
         current_ = size_t(known - fonts_.begin());
         if (known == fonts_.end())
-            fonts_.emplace_back(spec, qtFontOf(spec));
+            fonts_.emplace_back(wanted, qtFontOf(wanted));
         painter_.setFont(fonts_[current_].second);
     }
 

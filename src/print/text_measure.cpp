@@ -23,7 +23,7 @@ constexpr qsizetype kRememberedWidths = 4096;
 size_t TextMeasure::fontIndexOf(const FontSpec &font) const
 {
     for (size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i].spec == font)
+        if (fonts_[i].wanted == font)
             return i;
     }
     fonts_.push_back({font, QFontMetricsF(qtFontOf(font))});

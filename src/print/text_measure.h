@@ -27,7 +27,7 @@ public:
 
 private:
     struct CachedFont {
-        FontSpec spec;
+        FontSpec wanted;
         QFontMetricsF metrics;
     };
     // A printout uses a handful of fonts over and over; building a font's metrics is far

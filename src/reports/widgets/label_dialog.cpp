@@ -7,6 +7,7 @@
 #include "reports/label_stock_choice.h"
 #include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
+#include "reports/widgets/dialog_steps.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
 #include "reports/widgets/spin_edit.h"
@@ -56,11 +57,6 @@ QButtonGroup *radioGroup(QWidget *owner, QGroupBox *box, const std::vector<std::
 
 QRadioButton *radio(const QButtonGroup *group, int code) { return qobject_cast<QRadioButton *>(group->button(code)); }
 
-void check(QButtonGroup *group, int code)
-{
-    if (QAbstractButton *button = group->button(code))
-        button->setChecked(true);
-}
 
 QWidget *titled(const char *title, QLayout *content)
 {
@@ -343,17 +339,7 @@ LabelPaper TLabelDlg::paper() const { return LabelPaper(paper_->checkedId()); }
 print::Orientation TLabelDlg::orientation() const { return print::Orientation(orientation_->checkedId()); }
 MeasureUnit TLabelDlg::unit() const { return MeasureUnit(unit_->checkedId()); }
 
-void TLabelDlg::showPage(int page)
-{
-    page = std::clamp(page, 0, PageCount - 1);
-    pages_->setCurrentIndex(page);
-    previous_->setVisible(page > 0);
-    next_->setVisible(page < PageCount - 1);
-    if (page == 0)
-        next_->setFocus();
-    else if (page == PageCount - 1)
-        previous_->setFocus();
-}
+void TLabelDlg::showPage(int page) { showStep(pages_, previous_, next_, page); }
 
 void TLabelDlg::showDefinition(const LabelDefinition &definition)
 {

@@ -4,6 +4,7 @@
 #include "reports/field_list_editor.h"
 #include "reports/report_dialog_rules.h"
 #include "reports/widgets/destination_chooser.h"
+#include "reports/widgets/dialog_steps.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
 #include "reports/widgets/typed_key_filter.h"
@@ -56,11 +57,6 @@ private:
     std::function<std::pair<QSizeF, print::Orientation>()> sheet_;
 };
 
-void check(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id))
-        button->setChecked(true);
-}
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -330,17 +326,7 @@ QWidget *TReportDlg::makeTitlePage()
 
 int TReportDlg::currentPage() const { return pages_->currentIndex(); }
 
-void TReportDlg::showPage(int page)
-{
-    page = std::clamp(page, 0, PageCount - 1);
-    pages_->setCurrentIndex(page);
-    previous_->setVisible(page > 0);
-    next_->setVisible(page < PageCount - 1);
-    if (page == 0)
-        next_->setFocus();
-    else if (page == PageCount - 1)
-        previous_->setFocus();
-}
+void TReportDlg::showPage(int page) { showStep(pages_, previous_, next_, page); }
 
 void TReportDlg::showDefinition(const ReportDefinition &definition)
 {

@@ -1,0 +1,30 @@
+#include "reports/widgets/dialog_steps.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace numora::reports {
+
+void showStep(QStackedWidget *pages, QAbstractButton *previous, QAbstractButton *next, int page)
+{
+    const int last = pages->count() - 1;
+    page = std::clamp(page, 0, last);
+    pages->setCurrentIndex(page);
+    previous->setVisible(page > 0);
+    next->setVisible(page < last);
+    if (page == 0)
+        next->setFocus();
+    else if (page == last)
+        previous->setFocus();
+}
+
+void check(QButtonGroup *group, int code)
+{
+    if (QAbstractButton *button = group->button(code))
+        button->setChecked(true);
+}
+
+} // namespace numora::reports
