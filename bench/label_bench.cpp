@@ -72,6 +72,7 @@ void runLabels(const settings::RunSettings &settings, const Destination &destina
         {.table = table,
          .fieldNames = fieldNames,
          .dateFormatOf = [](int) { return settings::DateFormat::MonthDayYear; },
+         .today = {},
          .printStart = {},
          .printEnd = {}});
     require(printer.refusal().isEmpty(), "the sheet");

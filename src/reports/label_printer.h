@@ -13,6 +13,7 @@
 #include "print/label_sheet.h"
 #include "print/page_writer.h"
 #include "reports/label_definition.h"
+#include "reports/report_printer.h"
 #include "settings/date_formats.h"
 
 #include <QChar>
@@ -44,21 +45,9 @@ struct LabelJob {
     bool oneRecord = false; // print only the record the table stands on
 };
 
-// Where the records and their texts come from; all must outlive the printer.
-struct LabelSources {
-    // The record list's table in its order and range, or the form's table standing on the
-    // record to print (one-record mode).
-    store::Table &table;
-    QStringList fieldNames; // labels.dat: the name of field i + 1 (column i + 2) at index i
-    std::function<settings::DateFormat(int column)> dateFormatOf;
-    QChar dateSeparator = u'/';
-    QChar decimalSeparator = u'.';
-    QChar thousandsSeparator = u',';
-    // Around an all-records job: lift the letter tab's range, and put it back. Never
-    // called in one-record mode.
-    std::function<void()> printStart;
-    std::function<void()> printEnd;
-};
+// A label job reads its records and their texts as a report does; a label prints no
+// header date, so `today` goes unused.
+using LabelSources = ReportSources;
 
 class LabelPrinter {
 public:

@@ -118,6 +118,7 @@ protected:
         return {.table = fixture.table(),
                 .fieldNames = fixture.fieldNames,
                 .dateFormatOf = [](int) { return settings::DateFormat::MonthDayYear; },
+                .today = {},
                 .printStart = [&printed] { ++printed.printStarts; },
                 .printEnd = [&printed] { ++printed.printEnds; }};
     }

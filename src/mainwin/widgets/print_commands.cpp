@@ -177,21 +177,6 @@ reports::ReportSources PrintCommands::sources(store::Table &table, bool oneRecor
     return sources;
 }
 
-// A label carries no header date; everything else is the report's.
-reports::LabelSources PrintCommands::labelSources(store::Table &table, bool oneRecord)
-{
-    reports::ReportSources report = sources(table, oneRecord);
-    return {
-        .table = table,
-        .fieldNames = std::move(report.fieldNames),
-        .dateFormatOf = std::move(report.dateFormatOf),
-        .dateSeparator = report.dateSeparator,
-        .decimalSeparator = report.decimalSeparator,
-        .thousandsSeparator = report.thousandsSeparator,
-        .printStart = std::move(report.printStart),
-        .printEnd = std::move(report.printEnd),
-    };
-}
 
 void PrintCommands::printReport(const reports::ReportJob &job, const reports::PrintTarget &target,
                                 store::Table &table)
@@ -210,7 +195,7 @@ void PrintCommands::printLabels(const reports::LabelJob &job, const reports::Pri
                                 store::Table &table)
 {
     const std::unique_ptr<reports::LabelRun> run =
-        runTo<reports::LabelRun>(target, job, labelSources(table, job.oneRecord));
+        runTo<reports::LabelRun>(target, job, sources(table, job.oneRecord));
     if (run->confirmReady(side_.prompt))
         runUnderStatus(*run);
 }
@@ -218,7 +203,7 @@ void PrintCommands::printLabels(const reports::LabelJob &job, const reports::Pri
 void PrintCommands::previewLabels(const reports::LabelJob &job, store::Table &table)
 {
     const std::unique_ptr<reports::LabelRun> run =
-        reports::LabelRun::toSpool(job, labelSources(table, job.oneRecord));
+        reports::LabelRun::toSpool(job, sources(table, job.oneRecord));
     if (run->confirmReady(side_.prompt))
         runPreview(*run, job.definition.unit, run->outlinePainter());
 }

@@ -90,7 +90,6 @@ private:
                      store::Table &table);
     void previewLabels(const reports::LabelJob &job, store::Table &table);
     reports::ReportSources sources(store::Table &table, bool oneRecord);
-    reports::LabelSources labelSources(store::Table &table, bool oneRecord);
     void runUnderStatus(reports::PrintRun &run);
     void runPreview(reports::SurfaceRun &run, reports::MeasureUnit unit,
                     std::function<void(QPainter &, QSizeF, double)> overlay);
