@@ -243,7 +243,7 @@ print::PrintResult LabelPrinter::print(print::PageWriter &writer, const print::R
     store::Table &table = sources.table;
     const ReportEntries entries =
         labelEntries(job_->job.definition.entries, sources.fieldNames, table.fields());
-    ReportRecords records(table, job_->job.oneRecord);
+    ReportRecords records(table, job_->job.oneRecord, sources.printStart, sources.printEnd);
     const ValueText values(table, {.dateFormatOf = sources.dateFormatOf,
                                    .dateSeparator = sources.dateSeparator,
                                    .decimalSeparator = sources.decimalSeparator,
@@ -256,29 +256,20 @@ print::PrintResult LabelPrinter::print(print::PageWriter &writer, const print::R
          .labelAfter = [&steps] { return steps.labelAfter(); }},
         job_->settings.firstPosition);
 
-    // afterPrint runs on every path, so the letter range lifted before the first page is
-    // put back whether the job completes, is cancelled or fails.
-    bool rangeLifted = false;
     print::PageEvents events;
     events.beforePrint = [&] {
         writer.setStatusFormat(QString::fromLatin1(kPrintStatusFormat));
         writer.setStatusLine(0, QString::fromLatin1(kPrintingLabels));
         writer.setStatusLine(1, QString());
-        if (!records.oneRecord()) {
-            rangeLifted = true;
-            if (sources.printStart)
-                sources.printStart();
-        }
         records.start();
     };
     events.body = [&] {
         records.resume();
         return service.body();
     };
-    events.afterPrint = [&] {
-        if (rangeLifted && sources.printEnd)
-            sources.printEnd();
-    };
+    // afterPrint runs on every path, so the letter range lifted before the first page is
+    // put back whether the job completes, is cancelled or fails.
+    events.afterPrint = [&] { records.finish(); };
     return writer.run(events, control);
 }
 

@@ -39,7 +39,7 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
     if (settings.layout == ReportLayout::Columns)
         fitColumns(entries, writer.pageWidth() - writer.margins().left - writer.margins().right);
 
-    ReportRecords records(table, job_->job.oneRecord);
+    ReportRecords records(table, job_->job.oneRecord, sources.printStart, sources.printEnd);
     const ValueText values(table, {.dateFormatOf = sources.dateFormatOf,
                                    .dateSeparator = sources.dateSeparator,
                                    .decimalSeparator = sources.decimalSeparator,
@@ -53,19 +53,11 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
             ? std::variant<RowsLayout, ColumnsLayout>(RowsLayout(context))
             : std::variant<RowsLayout, ColumnsLayout>(ColumnsLayout(context));
 
-    // afterPrint runs on every path, so the letter range lifted before the first page is
-    // put back whether the job completes, is cancelled or fails.
-    bool rangeLifted = false;
     print::PageEvents events;
     events.beforePrint = [&] {
         writer.setStatusFormat(QString::fromLatin1(kPrintStatusFormat));
         writer.setStatusLine(0, QString());
         writer.setStatusLine(1, QString());
-        if (!records.oneRecord()) {
-            rangeLifted = true;
-            if (sources.printStart)
-                sources.printStart();
-        }
         records.start();
     };
     events.header = [&] { frame.header(); };
@@ -74,10 +66,9 @@ print::PrintResult ReportPrinter::print(print::PageWriter &writer, const print::
         records.resume();
         return std::visit([](auto &body) { return body.body(); }, layout);
     };
-    events.afterPrint = [&] {
-        if (rangeLifted && sources.printEnd)
-            sources.printEnd();
-    };
+    // afterPrint runs on every path, so the letter range lifted before the first page is
+    // put back whether the job completes, is cancelled or fails.
+    events.afterPrint = [&] { records.finish(); };
     return writer.run(events, control);
 }
 

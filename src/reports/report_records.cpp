@@ -11,10 +11,20 @@ void ReportRecords::start()
     if (oneRecord_) {
         ended_ = table_.recNo() == 0; // a table standing on no record prints none
     } else {
+        rangeLifted_ = true;
+        if (liftRange_)
+            liftRange_();
         table_.first();
         ended_ = table_.eof();
     }
     keepPlace();
+}
+
+void ReportRecords::finish()
+{
+    if (rangeLifted_ && restoreRange_)
+        restoreRange_();
+    rangeLifted_ = false;
 }
 
 void ReportRecords::next()

@@ -9,15 +9,27 @@
 
 #include "store/table.h"
 
+#include <functional>
+
 namespace numora::reports {
 
 class ReportRecords {
 public:
-    ReportRecords(store::Table &table, bool oneRecord) : table_(table), oneRecord_(oneRecord) {}
+    // `liftRange` and `restoreRange` run around an all-records walk (the letter tab's
+    // range lifted, then put back); one-record mode calls neither.
+    ReportRecords(store::Table &table, bool oneRecord, std::function<void()> liftRange = {},
+                  std::function<void()> restoreRange = {})
+        : table_(table), oneRecord_(oneRecord), liftRange_(std::move(liftRange)),
+          restoreRange_(std::move(restoreRange))
+    {}
 
     bool oneRecord() const { return oneRecord_; }
-    // To the first record; in one-record mode the table stays where it stands.
+    // Lifts the range, then to the first record; in one-record mode the table stays
+    // where it stands.
     void start();
+    // Puts a lifted range back. Runs on every path once start() began, even when lifting
+    // the range failed half-way, since the range may already be gone.
+    void finish();
     bool atEnd() const { return ended_; }
     void next();
     // Back to the record the walk stands on, if something else moved the table. Throws
@@ -30,6 +42,9 @@ private:
 
     store::Table &table_;
     bool oneRecord_;
+    std::function<void()> liftRange_;
+    std::function<void()> restoreRange_;
+    bool rangeLifted_ = false;
     bool ended_ = false;
     store::Bookmark place_;
 };

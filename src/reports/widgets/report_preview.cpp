@@ -207,7 +207,13 @@ TRptPreviewForm::TRptPreviewForm(print::PageSpool &spool, preview::RulerUnit uni
     place();
 }
 
-TRptPreviewForm::~TRptPreviewForm() = default;
+TRptPreviewForm::~TRptPreviewForm()
+{
+    // The dialog's own destructor hides it, and the field losing the focus then finishes
+    // its editing: its slots must not reach this window, already half destroyed by then.
+    zoomField_->disconnect(this);
+    pageField_->disconnect(this);
+}
 
 QPushButton *TRptPreviewForm::addButton(const QString &text, void (TRptPreviewForm::*slot)())
 {
