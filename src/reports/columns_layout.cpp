@@ -225,9 +225,23 @@ QString ColumnsLayout::textCell(const Column &column)
         text += withoutTrailingBlanks(context_.values.of(context_.entries[position]));
         context_.totals.add(position);
     }
-    // Most values fit: one measurement says so, where cutting would take several.
+    const bool number = column.end - column.first == 1 && context_.entries[column.first].isNumber();
+    return fitted(text, column, number);
+}
+
+// Most values fit: one measurement says so, where cutting would take several. A number
+// that does not fit shows as "#" marks, since cut it would read as another number.
+QString ColumnsLayout::fitted(const QString &text, const Column &column, bool number) const
+{
     const double usable = column.width - 2 * innerMargin();
-    return writer_.textWidth(text) <= usable ? text : writer_.cutToWidth(text, usable);
+    if (writer_.textWidth(text) <= usable)
+        return text;
+    if (!number)
+        return writer_.cutToWidth(text, usable);
+    QString marks;
+    while (writer_.textWidth(marks + u'#') <= usable)
+        marks += u'#';
+    return marks;
 }
 
 // The lowest line position the memos reach.
@@ -295,7 +309,7 @@ bool ColumnsLayout::printTotalsRow()
     for (size_t i = 0; i < columns_.size(); ++i) {
         const size_t first = columns_[i].first;
         if (context_.entries[first].isNumber())
-            cells << context_.totals.text(first);
+            cells << fitted(context_.totals.text(first), columns_[i], true);
         else
             cells << (i == 0 ? QStringLiteral("Totals:") : QString());
     }

@@ -44,6 +44,7 @@ private:
     bool printTotalsRow();
 
     QString textCell(const Column &column);
+    QString fitted(const QString &text, const Column &column, bool number) const;
     double innerMargin() const;
     double pictureBottomLimit() const;
     void drawRule(double y);

@@ -5,6 +5,7 @@
 #include "report_fixture.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -504,6 +505,33 @@ TEST(ReportFaults, TabsAndLineBreaksInValuesPrintAsBlanks)
         expectCompleted(printed);
         EXPECT_TRUE(printed.texts(0).contains("A B C"));
     }
+}
+
+// A number cut to its column would read as another number ("1,234,5" for 1,234,567.00),
+// in its cell and in the totals: it shows as marks instead; text is still cut.
+TEST(ReportFaults, ANumberTooWideForItsColumnShowsMarksNotAnotherNumber)
+{
+    ReportFixture fixture;
+    fixture.add({.description = "A very long description indeed", .cost = "1234567"});
+    fixture.definition.addEntry(report_field::Description, 60);
+    fixture.definition.addEntry(report_field::Cost, 60);
+
+    const PrintedReport printed = fixture.print();
+    expectCompleted(printed);
+    const QStringList texts = printed.texts(0);
+    const QString description = QStringLiteral("A very long description indeed");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString &text) {
+        return text.size() > 2 && text.size() < description.size() && description.startsWith(text);
+    })) << texts.join(u'|').toStdString();
+    QStringList numbers;
+    for (const QString &text : texts) {
+        if (text.contains(u'#') || text.contains(u'1'))
+            numbers << text;
+    }
+    ASSERT_EQ(numbers.size(), 2) << texts.join(u'|').toStdString(); // the cell and the total
+    for (const QString &number : numbers)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#+$")).match(number).hasMatch())
+            << number.toStdString();
 }
 
 TEST(ReportFaults, NumbersJoinedToAnotherEntryAreAddedUpInTheRowsTotals)
