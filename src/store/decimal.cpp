@@ -228,6 +228,47 @@ Decimal Decimal::operator-(Decimal other) const
     return Decimal(difference);
 }
 
+Decimal Decimal::operator*(long long factor) const
+{
+    Units product = 0;
+    if (__builtin_mul_overflow(units_, Units(factor), &product))
+        throw DatabaseError(
+            QStringLiteral("A product of numbers is too large to be computed exactly."));
+    return Decimal(product);
+}
+
+std::optional<Decimal> Decimal::dividedBy(Decimal divisor, int decimals) const
+{
+    if (divisor.units_ == 0)
+        return std::nullopt;
+    decimals = std::clamp(decimals, 0, Scale);
+    const auto tooLarge = [] {
+        return DatabaseError(QStringLiteral("A quotient of numbers is too large to be computed exactly."));
+    };
+    // Long division digit by digit: the remainder stays below the divisor, so ten times
+    // it fits where the dividend times a power of ten would not.
+    const UInt128 dividend = magnitudeOf(units_);
+    const UInt128 by = magnitudeOf(divisor.units_);
+    UInt128 quotient = dividend / by;
+    UInt128 remainder = dividend % by;
+    for (int i = 0; i < decimals; ++i) {
+        if (__builtin_mul_overflow(quotient, UInt128(10), &quotient))
+            throw tooLarge();
+        if (__builtin_mul_overflow(remainder, UInt128(10), &remainder))
+            throw tooLarge();
+        quotient += remainder / by;
+        remainder %= by;
+    }
+    if (remainder >= by - remainder)
+        ++quotient;
+    UInt128 scaled = 0;
+    if (__builtin_mul_overflow(quotient, UInt128(powerOfTen(Scale - decimals)), &scaled)
+        || scaled > UInt128(std::numeric_limits<Units>::max()))
+        throw tooLarge();
+    const bool negative = (units_ < 0) != (divisor.units_ < 0);
+    return Decimal(negative ? -Units(scaled) : Units(scaled));
+}
+
 double Decimal::toDouble() const
 {
     // Reading the exact decimal text back rounds once, to the nearest double.

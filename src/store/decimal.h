@@ -27,6 +27,10 @@ public:
     // Exact; throw DatabaseError rather than overflow.
     Decimal operator+(Decimal other) const;
     Decimal operator-(Decimal other) const;
+    Decimal operator*(long long factor) const;
+    // The quotient rounded half away from zero to `decimals` places (0 .. Scale); no
+    // value for a zero divisor. Throws DatabaseError when the quotient cannot be held.
+    std::optional<Decimal> dividedBy(Decimal divisor, int decimals) const;
     auto operator<=>(const Decimal &) const = default;
 
     double toDouble() const;

@@ -91,6 +91,44 @@ TEST(DecimalArithmetic, OverflowThrowsInsteadOfWrapping)
     EXPECT_THROW(subtractHundredTimes(huge), DatabaseError);
 }
 
+TEST(DecimalArithmetic, MultipliesByAnIntegerExactly)
+{
+    EXPECT_EQ(exact(parsed("0.01") * 100000), "1000.0000000000");
+    EXPECT_EQ(exact(parsed("1.10") * -3), "-3.3000000000");
+    EXPECT_EQ(exact(parsed("999999999999999999.99") * 0), "0.0000000000");
+    EXPECT_THROW((void)(parsed("999999999999999999999999999") * 1000000000000LL), DatabaseError);
+}
+
+TEST(DecimalArithmetic, DividesRoundingHalfAwayFromZero)
+{
+    struct Case {
+        const char *dividend;
+        const char *divisor;
+        int decimals;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"100", "3", 1, "33.3000000000"},
+        {"100", "16", 1, "6.3000000000"},   // 6.25
+        {"-100", "16", 1, "-6.3000000000"},
+        {"100", "-16", 2, "-6.2500000000"},
+        {"5", "10000", 1, "0.0000000000"},  // 0.0005
+        {"5", "100", 1, "0.1000000000"},    // 0.05
+        {"2", "3", 10, "0.6666666667"},
+        {"999999999999999999999999999", "0.0000000001", 0, ""},
+    };
+    for (const Case &c : cases) {
+        if (*c.expected == 0) {
+            EXPECT_THROW((void)parsed(c.dividend).dividedBy(parsed(c.divisor), c.decimals), DatabaseError);
+            continue;
+        }
+        const std::optional<Decimal> quotient = parsed(c.dividend).dividedBy(parsed(c.divisor), c.decimals);
+        ASSERT_TRUE(quotient) << c.dividend << " / " << c.divisor;
+        EXPECT_EQ(exact(*quotient), c.expected) << c.dividend << " / " << c.divisor;
+    }
+    EXPECT_FALSE(parsed("1").dividedBy(Decimal(), 1));
+}
+
 TEST(DecimalFromDouble, RoundsTheShortestDecimalText)
 {
     struct Case {
