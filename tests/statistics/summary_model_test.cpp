@@ -135,6 +135,23 @@ TEST_F(SummaryTableTest, FilterScopeTestsTheMarkOfEachRecord)
     }
 }
 
+TEST_F(SummaryTableTest, APassLongerThanOneChunkTakesEveryRecordOnce)
+{
+    // Past the read's chunk of records, so each boundary is crossed once.
+    constexpr int Records = 9000;
+    {
+        store::BulkUpdate bulk(table);
+        for (int i = 1; i <= Records; ++i) {
+            test::appendCoin(table, i, test::Coin(i % 2 ? QStringLiteral("odd") : QStringLiteral("even"), i));
+        }
+    }
+    const SummaryResult result = summarise(column::Descr);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    // 1 + 3 + ... + 8999 and 2 + 4 + ... + 9000.
+    EXPECT_EQ(flatten(result), (Groups{{QStringLiteral("odd"), Records / 2, Decimal::fromInteger(20250000)},
+                                       {QStringLiteral("even"), Records / 2, Decimal::fromInteger(20254500)}}));
+}
+
 TEST_F(SummaryTableTest, LeavesTheListsHandleWhereItWas)
 {
     add({{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}, {QStringLiteral("c"), 3}});
