@@ -102,6 +102,36 @@ TEST(DelimitedTextTest, ReadsFilesOtherProgramsAndOlderVersionsWrote) {
     }
 }
 
+// Every short file over the bytes that matter: reading ends, each record has its
+// columns, and what was read is written and read back unchanged (line breaks as CR LF).
+TEST(DelimitedTextTest, AnyInputReadsIntoRecordsThatSurviveARoundTrip) {
+    const QList<TextLayout> layouts = {{',', 0}, {'\t', '\''}};
+    for (const TextLayout layout : layouts) {
+        const QByteArray alphabet = QByteArray() + layout.separator + layout.quote() + "\n\x03a";
+        const int length = 7;
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= int(alphabet.size());
+        for (int n = 0; n < combinations; ++n) {
+            QByteArray bytes;
+            for (int rest = n, i = 0; i < length; ++i, rest /= int(alphabet.size()))
+                bytes.append(alphabet[rest % alphabet.size()]);
+            const TextReadResult read = readTextRecords(bytes, layout, 2);
+            QList<TextRecord> expected = read.records;
+            for (TextRecord &record : expected) {
+                ASSERT_EQ(record.size(), 2) << bytes.toPercentEncoding().constData();
+                for (QByteArray &item : record)
+                    item.replace("\n", "\r\n");
+            }
+            QByteArray written;
+            for (const TextRecord &record : read.records)
+                written += writeTextRecord(record, layout);
+            ASSERT_EQ(readTextRecords(written, layout, 2).records, expected)
+                << bytes.toPercentEncoding().constData();
+        }
+    }
+}
+
 TEST(DelimitedTextTest, RefusesLayoutsItCouldNotReadBack) {
     struct Case {
         TextLayout layout;
