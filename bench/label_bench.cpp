@@ -7,10 +7,8 @@
 // Usage: label_bench [--records N] [--dir D]   (10,000 records unless given)
 
 #include "bench_support.h"
-#include "print/discarding_surface.h"
-#include "print/page_spool.h"
+#include "print_destinations.h"
 #include "print/page_writer.h"
-#include "print/pdf_surface.h"
 #include "reports/label_printer.h"
 #include "reports/label_stock.h"
 #include "store/table.h"
@@ -53,13 +51,7 @@ reports::LabelDefinition benchDefinition()
     return definition;
 }
 
-struct Destination {
-    const char *name;
-    std::function<std::unique_ptr<print::PrintSurface>()> make;
-    std::function<double()> megabytes; // what the run wrote
-};
-
-void runLabels(const settings::RunSettings &settings, const Destination &destination,
+void runLabels(const settings::RunSettings &settings, const bench::PrintDestination &destination,
                const char *target)
 {
     store::Table table;
@@ -88,20 +80,10 @@ void runLabels(const settings::RunSettings &settings, const Destination &destina
 
 int run(quint32 records, const QString &root)
 {
-    const QString pdfPath = QDir(root).filePath("labels.pdf");
-    print::PageSpool *spool = nullptr;
-    const Destination dropped{"layout alone",
-                              [] { return std::make_unique<print::DiscardingSurface>(); },
-                              [] { return 0.0; }};
-    const Destination spooled{"to the spool",
-                              [&] {
-                                  auto made = std::make_unique<print::PageSpool>();
-                                  spool = made.get();
-                                  return made;
-                              },
-                              [&] { return QFileInfo(spool->fileName()).size() / 1e6; }};
-    const Destination pdf{"to PDF", [&] { return std::make_unique<print::PdfSurface>(pdfPath); },
-                          [&] { return QFileInfo(pdfPath).size() / 1e6; }};
+    const bench::PrintDestinations destinations(QDir(root).filePath("labels.pdf"));
+    const bench::PrintDestination &dropped = destinations.dropped;
+    const bench::PrintDestination &spooled = destinations.spooled;
+    const bench::PrintDestination &pdf = destinations.pdf;
 
     const settings::RunSettings settings = bench::generatedCollection(root, records);
     const bool full = records == kDefaultRecords;

@@ -9,11 +9,9 @@
 //   Compare the peak memory of "--only pdf" at 10,000 and at 100,000 records.
 
 #include "bench_support.h"
+#include "print_destinations.h"
 #include "report_bench_definition.h"
-#include "print/discarding_surface.h"
-#include "print/page_spool.h"
 #include "print/page_writer.h"
-#include "print/pdf_surface.h"
 #include "reports/report_printer.h"
 #include "store/table.h"
 
@@ -51,14 +49,8 @@ double peakMemoryMb()
     return 0;
 }
 
-struct Destination {
-    const char *name;
-    std::function<std::unique_ptr<print::PrintSurface>()> make;
-    std::function<double()> megabytes; // what the run wrote
-};
-
 void runReport(const char *what, const settings::RunSettings &settings,
-               reports::ReportLayout layout, const Destination &destination, const char *target)
+               reports::ReportLayout layout, const bench::PrintDestination &destination, const char *target)
 {
     store::Table table;
     table.open({.folder = settings.folders.databaseFolder, .fileName = "data.dbf"});
@@ -93,19 +85,10 @@ int run(quint32 records, const QString &root, const QString &only)
     const auto wanted = [&](const char *name) {
         return only.isEmpty() || only == QLatin1String(name);
     };
-    const QString pdfPath = QDir(root).filePath("report.pdf");
-    print::PageSpool *spool = nullptr;
-    const Destination dropped{"layout", [] { return std::make_unique<print::DiscardingSurface>(); },
-                              [] { return 0.0; }};
-    const Destination spooled{"spool",
-                              [&] {
-                                  auto made = std::make_unique<print::PageSpool>();
-                                  spool = made.get();
-                                  return made;
-                              },
-                              [&] { return QFileInfo(spool->fileName()).size() / 1e6; }};
-    const Destination pdf{"pdf", [&] { return std::make_unique<print::PdfSurface>(pdfPath); },
-                          [&] { return QFileInfo(pdfPath).size() / 1e6; }};
+    const bench::PrintDestinations destinations(QDir(root).filePath("report.pdf"));
+    const bench::PrintDestination &dropped = destinations.dropped;
+    const bench::PrintDestination &spooled = destinations.spooled;
+    const bench::PrintDestination &pdf = destinations.pdf;
 
     if (wanted("layout") || wanted("spool") || wanted("pdf")) {
         const settings::RunSettings settings =
