@@ -7,6 +7,7 @@
 // Exit codes: 0 all well, 1 problems found (check, damaged values in a dump), 2 usage
 // errors and tables that cannot be opened at all.
 
+#include "core/program_info.h"
 #include "store/dbf_file.h"
 #include "store/file_lock.h"
 #include "store/folder_lookup.h"
@@ -38,6 +39,25 @@ constexpr const char *Usage = "usage: numora-dbf info FILE\n"
                               "       numora-dbf dump FILE [--tag NAME] [--csv]\n"
                               "       numora-dbf check FILE\n"
                               "       numora-dbf reindex FILE\n";
+
+constexpr char Help[] =
+    "usage: numora-dbf info FILE\n"
+    "       numora-dbf dump FILE [--tag NAME] [--csv]\n"
+    "       numora-dbf check FILE\n"
+    "       numora-dbf reindex FILE\n"
+    "Looks inside a Numora table (FILE.dbf with its memo and index files, found whatever\n"
+    "their letter case), checks that they agree and rebuilds the index.\n"
+    "\n"
+    "  info     show the table's format, columns, record count and index tags\n"
+    "  dump     print every record, one line each; --tag NAME in that tag's order,\n"
+    "           --csv as comma-separated values\n"
+    "  check    compare the data, memo and index files and name every problem\n"
+    "  reindex  rebuild every tag of the index from the data file\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 all well, 1 problems found (check, damaged values in a dump),\n"
+    "2 a wrong command line or a table that cannot be opened.\n";
 
 // A wrong command line or a table that cannot be opened at all: exit code 2.
 struct CannotRunError {
@@ -738,9 +758,11 @@ int runCommand(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = numora::argumentList(argc, argv);
+    if (const auto answer = numora::standardOptionAnswer(arguments, QStringLiteral("numora-dbf"), Help)) {
+        std::fputs(answer->constData(), stdout);
+        return AllWell;
+    }
     try {
         return runCommand(arguments);
     } catch (const CannotRunError &error) {

@@ -3,6 +3,8 @@
 
 #include "collection_generator.h"
 
+#include "core/program_info.h"
+
 #include "store/store_error.h"
 
 #include <QDir>
@@ -23,6 +25,19 @@ struct Options {
 };
 
 constexpr const char *Usage = "usage: numora-gen DIR N [--seed S] [--tag NAME=EXPR[:desc]]...\n";
+
+constexpr char Help[] =
+    "usage: numora-gen DIR N [--seed S] [--tag NAME=EXPR[:desc]]...\n"
+    "Writes a made-up coin collection of N records to the table data.dbf in the folder\n"
+    "DIR, to look at, test or measure with. The same seed gives the same records.\n"
+    "\n"
+    "  --seed S                 start the made-up values from the whole number S (1)\n"
+    "  --tag NAME=EXPR[:desc]   add an index tag NAME over the key expression EXPR,\n"
+    "                           descending with :desc; may be given more than once\n"
+    "  --help                   show this text and end\n"
+    "  --version                show the version and end\n"
+    "\n"
+    "Exit status: 0 written, 2 a wrong command line or a table that cannot be written.\n";
 
 int usageError(const char *problem)
 {
@@ -82,6 +97,11 @@ std::variant<Options, const char *> parseArguments(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (const auto answer = numora::standardOptionAnswer(numora::argumentList(argc, argv),
+                                                         QStringLiteral("numora-gen"), Help)) {
+        std::fputs(answer->constData(), stdout);
+        return 0;
+    }
     const auto parsed = parseArguments(argc, argv);
     if (const auto *problem = std::get_if<const char *>(&parsed))
         return usageError(*problem);

@@ -8,6 +8,7 @@
 // Exit codes: 0 printed, 1 the printout failed, 2 usage errors and folders or tables that
 // cannot be used. Nothing in FOLDER is changed.
 
+#include "core/program_info.h"
 #include "database/record_schema.h"
 #include "database/sort_state.h"
 #include "mainwin/coin_layout.h"
@@ -36,6 +37,20 @@ using namespace numora;
 enum ExitCode { Printed = 0, PrintFailed = 1, CannotRun = 2 };
 
 constexpr const char *Usage = "usage: numora-report FOLDER OUT.pdf [--template NAME] [--record N]\n";
+
+constexpr char Help[] =
+    "usage: numora-report FOLDER OUT.pdf [--template NAME] [--record N]\n"
+    "Prints the report of the database in FOLDER (the folder of its data.dbf) to the PDF\n"
+    "file OUT.pdf, as the program's report dialog would, and tells the number of pages.\n"
+    "The records come in the database's sort order. Nothing in FOLDER is changed.\n"
+    "\n"
+    "  --template NAME  print the saved report template NAME instead of the current report\n"
+    "  --record N       print only the record numbered N\n"
+    "  --help           show this text and end\n"
+    "  --version        show the version and end\n"
+    "\n"
+    "Exit status: 0 printed, 1 the printout failed, 2 a wrong command line or a folder or\n"
+    "table that cannot be used.\n";
 constexpr char kRecordTable[] = "data.dbf";
 
 // A wrong command line or a folder that cannot be printed from: exit code 2.
@@ -192,6 +207,11 @@ int printReport(const Options &options)
 
 int main(int argc, char **argv)
 {
+    if (const auto answer = standardOptionAnswer(argumentList(argc, argv),
+                                                 QStringLiteral("numora-report"), Help)) {
+        std::fputs(answer->constData(), stdout);
+        return Printed;
+    }
     // Fonts are measured and embedded through the GUI module, but no window is ever shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
