@@ -1,11 +1,13 @@
 // The program: the entry sequence with the real windows plugged in, and the end sequence
 // once the owner window has closed.
 
+#include "lifecycle/command_line.h"
 #include "lifecycle/end_marker.h"
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/entry_sequence.h"
 #include "app/owner_window.h"
 #include "core/product_constants.h"
+#include "core/program_info.h"
 #include "mainwin/widgets/about_window.h"
 #include "mainwin/widgets/list_header.h"
 #include "mainwin/widgets/main_window.h"
@@ -24,7 +26,9 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -176,6 +180,20 @@ int runMessageLoop(Run &run)
 
 int main(int argc, char *argv[])
 {
+    // Read before the application object, which needs a display: help and a wrong command
+    // line must work without one.
+    const QStringList arguments = argumentList(argc, argv);
+    if (const auto answer = standardOptionAnswer(arguments, QStringLiteral("numora"),
+                                                 lifecycle::kCommandLineHelp)) {
+        std::fputs(answer->constData(), stdout);
+        return 0;
+    }
+    const auto parsed = lifecycle::parseCommandLine(arguments);
+    if (const auto *problem = std::get_if<lifecycle::CommandLineProblem>(&parsed)) {
+        std::fprintf(stderr, "numora: %s\n%s", qPrintable(problem->text), lifecycle::kCommandLineUsage);
+        return lifecycle::kUsageExitCode;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -189,5 +207,6 @@ int main(int argc, char *argv[])
     hooks.constructMainWindow = [&run] { constructMainWindow(run); };
     hooks.closeSplash = [&run] { run.splash.reset(); };
     hooks.runMessageLoop = [&run] { return runMessageLoop(run); };
-    return lifecycle::runEntrySequence(run.settings, run.prompt, hooks);
+    return lifecycle::runEntrySequence(run.settings, run.prompt, hooks,
+                                       std::get<settings::StartRequest>(parsed));
 }

@@ -19,7 +19,8 @@ QString loginFailureMessage(LoginOutcome outcome)
                : QStringLiteral("Incorrect Login!");
 }
 
-int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const EntryHooks &hooks)
+int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const EntryHooks &hooks,
+                     const settings::StartRequest &request)
 {
     callIfSet(hooks.showSplash);
 
@@ -31,11 +32,14 @@ int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const Entr
                 login = hooks.loginGate(run);
             return login == LoginOutcome::Accepted;
         },
-        hooks.lists);
-    if (!loadSettings(settings).loginAccepted) {
+        hooks.lists, request);
+    const settings::StartupSettings::Outcome outcome = loadSettings(settings);
+    if (!outcome.loginAccepted) {
         prompt.inform(loginFailureMessage(login), MessageKind::Error);
         return kLoginFailedExitCode;
     }
+    if (outcome.requestRefused)
+        return kLoginFailedExitCode;
 
     callIfSet(hooks.createOwnerWindow);
     callIfSet(hooks.createActivityLog);

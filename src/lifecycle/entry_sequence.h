@@ -45,10 +45,12 @@ struct EntryHooks {
     std::function<void()> saveReminders;
 };
 
-// The exit code when a login was not accepted.
+// The exit code when a login was not accepted, or the catalogue the command line named
+// was not opened.
 inline constexpr int kLoginFailedExitCode = 1;
 
 // Runs the start on `settings` and returns the process's exit code.
-int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const EntryHooks &hooks);
+int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const EntryHooks &hooks,
+                     const settings::StartRequest &request = {});
 
 } // namespace numora::lifecycle

@@ -81,13 +81,6 @@ void readFields(ValueReader &reader, StoredDatabaseOptions &stored)
     o.displayTrayIcon = readFlag(reader);
 }
 
-// The last-used database is not reopened for a user kept out of the public folder.
-bool mayReopen(const DatabaseLocation &lastUsed, const Folders &folders, const LoginState &login)
-{
-    return login.supervisor || login.accessLevel != AccessLevel::None
-           || !isSameFolderIgnoringCase(lastUsed.folder, folders.publicDatabaseFolder());
-}
-
 // Whether `folder` is the data root or lies inside it (letter case counts).
 bool liesInside(const QString &folder, const QString &dataRoot)
 {
@@ -140,6 +133,12 @@ StoredDatabaseOptions decodeDatabaseOptions(const QByteArray &bytes)
     return stored;
 }
 
+bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginState &login)
+{
+    return login.supervisor || login.accessLevel != AccessLevel::None
+           || !isSameFolderIgnoringCase(folder, folders.publicDatabaseFolder());
+}
+
 bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &recordTableFileName,
                          const LoginState &login)
 {
@@ -152,7 +151,7 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
     const DatabaseLocation &lastUsed = stored.lastUsed;
     if (options.initialDataFile == InitialDataFile::LoadLastUsed
         && !lastUsed.tableFileName.isEmpty() && !lastUsed.folder.isEmpty()
-        && mayReopen(lastUsed, folders, login)) {
+        && mayOpenFolder(lastUsed.folder, folders, login)) {
         recordTableFileName = lastUsed.tableFileName;
         if (liesInside(lastUsed.folder, folders.dataRoot))
             folders.databaseFolder = lastUsed.folder;

@@ -85,6 +85,9 @@ QByteArray encodeDatabaseOptions(const DatabaseOptions &options, const DatabaseL
 // Reads the fields in order; the fields after the end of the file keep their defaults.
 StoredDatabaseOptions decodeDatabaseOptions(const QByteArray &bytes);
 
+// A user without access to the public folder is never put into it, whatever asks.
+bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginState &login);
+
 // Makes the database folder the settings folder and reads its options.dat into `options`
 // (defaults when there is none); false when there was no readable file. Reopens the
 // last-used database when the file asks for it: its record table file name always, its

@@ -104,10 +104,10 @@ bool copyMissingResources(const QString &resourceFolder, const QString &programF
     return copiedAll;
 }
 
-QString setUpProgramFolder()
+QString setUpProgramFolder(const QString &homeFolder)
 {
     ProgramFolderCandidates candidates;
-    candidates.homeVariable = qEnvironmentVariable("NUMORA_HOME");
+    candidates.homeVariable = homeFolder.isEmpty() ? qEnvironmentVariable("NUMORA_HOME") : homeFolder;
     if (QCoreApplication::instance())
         candidates.executableFolder = QCoreApplication::applicationDirPath();
     candidates.applicationDataFolder =

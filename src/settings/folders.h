@@ -76,7 +76,8 @@ QString locateResource(const QString &relativePath, const QString &programFolder
 [[nodiscard]] bool copyMissingResources(const QString &resourceFolder, const QString &programFolder);
 
 // Chooses the program folder for this process, creates it and copies in the installed
-// resources it lacks. Reads the executable's folder only while a QCoreApplication exists.
-QString setUpProgramFolder();
+// resources it lacks. `homeFolder` (the command line's --home) goes before $NUMORA_HOME.
+// Reads the executable's folder only while a QCoreApplication exists.
+QString setUpProgramFolder(const QString &homeFolder = {});
 
 } // namespace numora::settings

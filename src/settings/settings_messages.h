@@ -20,4 +20,19 @@ inline QString dataFolderMissing(const QString &missingFolder, const QString &pr
         .arg(missingFolder, programFolder);
 }
 
+// The command line named a folder (or record table) where no catalogue is. Nothing is made
+// there unless the user says so: a mistyped path must not leave empty tables behind.
+inline QString noCatalogueInFolder(const QString &recordTable)
+{
+    return QStringLiteral("There is no Numora catalogue here:\r%1\rMake a new, empty catalogue "
+                          "there?")
+        .arg(recordTable);
+}
+
+// The command line named the public database to a user who has no access to it.
+inline QString noAccessToFolder(const QString &folder)
+{
+    return QStringLiteral("You have no access to the public database:\r%1").arg(folder);
+}
+
 } // namespace numora::settings::message

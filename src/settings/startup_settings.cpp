@@ -2,7 +2,10 @@
 
 #include "settings/settings_messages.h"
 
+#include "store/folder_lookup.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace numora::settings {
 
@@ -25,15 +28,47 @@ bool loadDatabaseSettings(RunSettings &settings, const SettingsListHooks &lists)
     return read;
 }
 
-StartupSettings::StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists)
-    : prompt_(prompt), loginGate_(std::move(loginGate)), lists_(std::move(lists))
+StartupSettings::StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,
+                                 StartRequest request)
+    : prompt_(prompt), loginGate_(std::move(loginGate)), lists_(std::move(lists)),
+      request_(std::move(request))
 {
+}
+
+std::optional<database::DatabaseLocation> StartupSettings::requestedCatalogue(const RunSettings &settings) const
+{
+    // A path that is no folder and ends in .dbf names a record table; a folder opens its
+    // default one.
+    const QFileInfo path(request_.databasePath);
+    const bool namesTable =
+        !path.isDir() && path.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0;
+    const database::DatabaseLocation location =
+        namesTable ? database::DatabaseLocation{path.fileName(), path.absolutePath()}
+                   : database::DatabaseLocation{settings.recordTableFileName,
+                                                QDir::cleanPath(path.absoluteFilePath())};
+
+    if (!mayOpenFolder(location.folder, settings.folders, settings.login)) {
+        prompt_.inform(message::noAccessToFolder(QDir::toNativeSeparators(location.folder)),
+                       MessageKind::Error);
+        return std::nullopt;
+    }
+    if (store::existsInFolder(location.folder, location.tableFileName))
+        return location;
+    const QString table = QDir(location.folder).filePath(location.tableFileName);
+    if (!prompt_.confirm(message::noCatalogueInFolder(QDir::toNativeSeparators(table))))
+        return std::nullopt;
+    // The tables themselves are made when the database opens, as in a first start.
+    if (!QDir().mkpath(backupFolder(location.folder))) {
+        prompt_.inform(message::kCouldNotCreateDataDirectory, MessageKind::Error);
+        return std::nullopt;
+    }
+    return location;
 }
 
 StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) const
 {
     Outcome outcome;
-    settings.folders = Folders::forProgramFolder(setUpProgramFolder());
+    settings.folders = Folders::forProgramFolder(setUpProgramFolder(request_.programFolder));
     outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
     // Told before anything is made in the program folder, so the user knows why the
     // collection about to open is not the usual one.
@@ -50,7 +85,21 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
     if (!outcome.loginAccepted)
         return outcome;
 
+    std::optional<database::DatabaseLocation> requested;
+    if (!request_.databasePath.isEmpty()) {
+        requested = requestedCatalogue(settings);
+        if (!requested) {
+            outcome.requestRefused = true;
+            return outcome;
+        }
+        settings.folders.databaseFolder = requested->folder;
+    }
     outcome.databaseOptionsRead = loadDatabaseSettings(settings, lists_);
+    // The folder's options may name a last-used database; the command line goes first.
+    if (requested) {
+        settings.folders.databaseFolder = requested->folder;
+        settings.recordTableFileName = requested->tableFileName;
+    }
     settings.fieldNames.loadLabels(settings.folders.settingsFolder);
     settings.dateFormats.load(settings.folders.settingsFolder);
     return outcome;

@@ -8,7 +8,8 @@
 //      exist; then the login gate runs, when the program-wide options were read, and may
 //      choose another database folder;
 //   4. load the database options (the settings folder becomes the database folder), then
-//      the template lists and the report list from that settings folder;
+//      the template lists and the report list from that settings folder; a catalogue the
+//      command line names replaces the one the login and the options chose;
 //   5. load labels.dat, then date.dat, from that settings folder.
 
 #include "settings/database_options.h"
@@ -19,6 +20,7 @@
 #include "settings/program_options.h"
 
 #include <functional>
+#include <optional>
 
 namespace numora::settings {
 
@@ -31,6 +33,15 @@ struct RunSettings {
     QString recordTableFileName = QStringLiteral("data.dbf");
     FieldNameList fieldNames;
     DateFormatList dateFormats;
+};
+
+// What the command line asks of this run; an empty member leaves the usual rules in force.
+struct StartRequest {
+    // The program folder instead of the one setUpProgramFolder() would choose.
+    QString programFolder;
+    // The catalogue to open instead of the one the login and the last-used rule choose:
+    // a database folder, or a record table (.dbf file) in one.
+    QString databasePath;
 };
 
 // The lists loaded from the settings folder together with the database options. Their
@@ -57,17 +68,26 @@ public:
         // and the program ends.
         bool loginAccepted = false;
         bool databaseOptionsRead = false;
+        // True when the catalogue the request names could not be opened (no access, or
+        // none there and the user did not want one made): the program ends.
+        bool requestRefused = false;
     };
 
-    StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists);
+    StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,
+                    StartRequest request = {});
 
     // Runs the five steps on `settings`, taking the program folder from setUpProgramFolder().
     Outcome operator()(RunSettings &settings) const;
 
 private:
+    // Where the request's catalogue is, once the user may open it and it exists or the
+    // user agreed to have it made; nothing when the run must end.
+    std::optional<database::DatabaseLocation> requestedCatalogue(const RunSettings &settings) const;
+
     Prompt &prompt_;
     LoginGate loginGate_;
     SettingsListHooks lists_;
+    StartRequest request_;
 };
 
 } // namespace numora::settings

@@ -59,7 +59,8 @@ protected:
                 return gate(s);
             },
             SettingsListHooks{[this](const QString &f) { calls << "template lists in " + f; },
-                              [this](const QString &f) { calls << "report list in " + f; }});
+                              [this](const QString &f) { calls << "report list in " + f; }},
+            request);
         return startup(settings);
     }
 
@@ -70,6 +71,7 @@ protected:
     test::ScriptedPrompt prompt;
     RunSettings settings;
     QStringList calls;
+    StartRequest request;
 };
 
 TEST_F(StartupSettingsTest, TheLoginChoosesTheFolderWhoseSettingsAreLoaded)
@@ -162,6 +164,90 @@ TEST_F(StartupSettingsTest, AMissingDataRootIsReportedAndTheProgramFolderServesI
     ProgramOptions reread;
     Folders again = Folders::forProgramFolder(program);
     EXPECT_EQ(loadProgramOptions(reread, again).missingDataRoot, temp.file("unplugged drive"));
+}
+
+// The catalogue the command line names: a folder opens its default record table, a .dbf
+// file that table; the folder's own options load, but their last-used database does not
+// take the run elsewhere.
+TEST_F(StartupSettingsTest, TheCommandLineNamesTheCatalogueThatOpens)
+{
+    const QString shared = temp.file("club share");
+    writeDatabaseSettings(shared, "Shared label"); // its options name data_2.dbf as last used
+    ASSERT_TRUE(writeSettingsFile(shared + "/DATA.DBF", "")); // found whatever its letter case
+    ASSERT_TRUE(writeSettingsFile(shared + "/old.dbf", ""));
+    const struct {
+        QString path;
+        QString table;
+    } cases[] = {
+        {shared, "data.dbf"},
+        {shared + "/old.dbf", "old.dbf"},
+        {shared + "/./", "data.dbf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        settings = RunSettings{};
+        calls.clear();
+        request.databasePath = c.path;
+        const StartupSettings::Outcome outcome = start([](RunSettings &) { return true; });
+
+        EXPECT_FALSE(outcome.requestRefused);
+        EXPECT_TRUE(outcome.databaseOptionsRead);
+        EXPECT_EQ(settings.folders.databaseFolder, shared);
+        EXPECT_EQ(settings.folders.settingsFolder, shared);
+        EXPECT_EQ(settings.recordTableFileName, c.table);
+        EXPECT_EQ(settings.fieldNames.names(), QStringList{"Shared label"});
+        EXPECT_TRUE(prompt.shown.empty());
+    }
+}
+
+TEST_F(StartupSettingsTest, AFolderWithoutACatalogueIsMadeOnlyWhenTheUserAgrees)
+{
+    const QString typo = temp.file("coinz") + "/club";
+    request.databasePath = typo;
+
+    prompt.answer(Button::No);
+    StartupSettings::Outcome outcome = start([](RunSettings &) { return true; });
+    EXPECT_TRUE(outcome.requestRefused);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(typo));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(prompt.shown[0].text.contains(typo + "/data.dbf")) << prompt.shown[0].text.toStdString();
+
+    prompt.answer(Button::Yes);
+    outcome = start([](RunSettings &) { return true; });
+    EXPECT_FALSE(outcome.requestRefused);
+    EXPECT_TRUE(QFileInfo(typo + "/BACKUP").isDir());
+    EXPECT_EQ(settings.folders.databaseFolder, typo);
+    EXPECT_EQ(settings.recordTableFileName, "data.dbf");
+}
+
+TEST_F(StartupSettingsTest, TheCommandLineDoesNotOpenThePublicFolderToAUserKeptOutOfIt)
+{
+    writeProgramOptions(root);
+    writeDatabaseSettings(root + "/DATA", "Public label");
+    request.databasePath = root + "/data"; // letter case does not get round the rule
+    const StartupSettings::Outcome outcome = start([](RunSettings &s) {
+        s.login = LoginState{false, "bob", AccessLevel::None};
+        s.folders.databaseFolder = s.folders.privateDatabaseFolder(2);
+        return true;
+    });
+
+    EXPECT_TRUE(outcome.requestRefused);
+    EXPECT_FALSE(outcome.databaseOptionsRead);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+}
+
+TEST_F(StartupSettingsTest, HomeOnTheCommandLineGoesBeforeTheEnvironment)
+{
+    const QString home = temp.file("trial home");
+    request.programFolder = home;
+    start([](RunSettings &) { return true; });
+
+    EXPECT_EQ(settings.folders.programFolder, home);
+    EXPECT_TRUE(QFileInfo(home + "/DATA/BACKUP").isDir());
+    EXPECT_FALSE(QFileInfo::exists(program + "/DATA"));
 }
 
 } // namespace
