@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QSessionManager>
 #include <QTimer>
@@ -176,6 +177,16 @@ int runMessageLoop(Run &run)
     return exitCode;
 }
 
+// The pictures rendered from the program's icon at build time travel inside it, so a
+// portable or build-tree run shows the icon as well as an installed one.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/numora.png").arg(size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,6 +207,11 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    // The desktop entry's name: a Wayland desktop finds the entry, and with it the icon,
+    // through it. On X11 the window's class is the application name, which the entry's
+    // StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QStringLiteral("numora"));
+    QApplication::setWindowIcon(programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     Run run;
     lifecycle::EntryHooks hooks;
