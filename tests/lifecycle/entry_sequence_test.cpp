@@ -113,7 +113,7 @@ protected:
             return 0;
         };
         hooks.saveReminders = hook("save reminders");
-        return runEntrySequence(settings, prompt, hooks);
+        return runEntrySequence(settings, prompt, hooks, request);
     }
 
     test::TempFolder temp;
@@ -122,6 +122,7 @@ protected:
     QByteArray previous;
     test::ScriptedPrompt prompt;
     settings::RunSettings settings;
+    settings::StartRequest request;
     QStringList log;
     std::optional<QStringList> filesAtOwnerWindow;
 };
@@ -191,6 +192,19 @@ TEST_F(EntrySequenceTest, AStartEndsAtARefusedLoginBeforeAnyDatabaseSettingIsRea
         EXPECT_EQ(prompt.shown[0].buttons, Buttons(Button::Ok));
         EXPECT_EQ(files(), before);
     }
+}
+
+// A catalogue named on the command line that the user does not want made ends the start
+// as a refused login does: no window, no settings read, a status the caller can see.
+TEST_F(EntrySequenceTest, AStartEndsWhenTheNamedCatalogueIsNotWanted)
+{
+    request.databasePath = temp.file("no catalogue here");
+    prompt.answer(Button::No);
+
+    EXPECT_EQ(start(), kLoginFailedExitCode);
+    EXPECT_EQ(log, QStringList{"splash"});
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(request.databasePath));
 }
 
 TEST_F(EntrySequenceTest, AnAcceptedLoginComesBetweenTheFoldersAndTheDatabaseOptions)
