@@ -17,6 +17,7 @@
 #include "settings/folders.h"
 #include "settings/login_state.h"
 #include "settings/program_options.h"
+#include "settings/summary_settings.h"
 
 #include <functional>
 
@@ -31,6 +32,7 @@ struct RunSettings {
     QString recordTableFileName = QStringLiteral("data.dbf");
     FieldNameList fieldNames;
     DateFormatList dateFormats;
+    SummarySettings summary;
 };
 
 // The lists loaded from the settings folder together with the database options. Their
