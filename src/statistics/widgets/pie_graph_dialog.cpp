@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <iterator>
+
 namespace numora::statistics {
 
 namespace {
@@ -39,6 +41,18 @@ constexpr char kSvgFilter[] = "SVG drawing (*.svg)";
 constexpr int kPrintScale = 3;
 
 QString percentText(double percent) { return QString::number(percent, 'f', 1) + QStringLiteral("% "); }
+
+// One colour per bar or slice, in the same sequence for both: Qt Charts would shade the
+// slices of a pie in one hue, the first of them nearly white.
+QColor itemColour(qsizetype item)
+{
+    static const QColor colours[] = {
+        QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25), QColor(0x6d, 0x5f, 0xd5),
+        QColor(0xbf, 0x59, 0x3e), QColor(0x1a, 0x56, 0x7a), QColor(0x4e, 0x7a, 0x2a), QColor(0x8f, 0x5f, 0x1a),
+        QColor(0x36, 0x2f, 0x80), QColor(0x7a, 0x2e, 0x22), QColor(0xd4, 0x4d, 0x9c), QColor(0x3c, 0xb4, 0xa0),
+    };
+    return colours[item % std::size(colours)];
+}
 
 // Lit from the left: the colour brighter on one side and darker on the other.
 QBrush shaded(const QColor &colour, bool threeD)
@@ -166,6 +180,9 @@ void TPieGraphDlg::rebuild()
         buildPie();
     else
         buildSeries(lines_->isChecked());
+    // One line has one legend entry, which would only repeat the title; the axis names
+    // its points.
+    chart_->legend()->setVisible(!lines_->isChecked());
     chart_->setDropShadowEnabled(threeD_->isChecked());
     xLabels_->setVisible(!pie);
     paging_->setVisible(!pie);
@@ -192,7 +209,6 @@ void TPieGraphDlg::buildSeries(bool lines)
     QAbstractSeries *series = nullptr;
     if (lines) {
         auto *line = new QLineSeries;
-        line->setName(input_.title);
         for (int k = 0; k < page.itemCount; ++k)
             line->append(k, input_.groups[size_t(page.firstItem + k)].total.toDouble());
         series = line;
@@ -247,11 +263,13 @@ void TPieGraphDlg::applyDepth()
     const bool threeD = threeD_->isChecked();
     for (QAbstractSeries *series : chart_->series()) {
         if (auto *bars = qobject_cast<QStackedBarSeries *>(series)) {
-            for (QBarSet *set : bars->barSets())
-                set->setBrush(shaded(set->color(), threeD));
+            const QList<QBarSet *> sets = bars->barSets();
+            for (qsizetype n = 0; n < sets.size(); ++n)
+                sets[n]->setBrush(shaded(itemColour(n), threeD));
         } else if (auto *pie = qobject_cast<QPieSeries *>(series)) {
-            for (QPieSlice *slice : pie->slices())
-                slice->setBrush(shaded(slice->color(), threeD));
+            const QList<QPieSlice *> slices = pie->slices();
+            for (qsizetype n = 0; n < slices.size(); ++n)
+                slices[n]->setBrush(shaded(itemColour(n), threeD));
         } else if (auto *line = qobject_cast<QLineSeries *>(series)) {
             QPen pen = line->pen();
             pen.setWidth(threeD ? 4 : 2);

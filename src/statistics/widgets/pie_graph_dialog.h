@@ -1,7 +1,7 @@
 #pragma once
 // TPieGraphDlg, "Summary Graph": the summary's groups as bars (one colour per bar), a pie
 // (small shares folded into "OTHER") or a line, paged by "Items Per Page:", with the
-// legend on the left giving each item's share. "3D" shades bars and slices as if lit
+// legend on the left giving each bar's or slice's share. "3D" shades bars and slices as if lit
 // from the left and gives the chart a drop shadow: Qt Charts draws these series flat
 // only. The chart is saved as a PNG picture or an SVG drawing and printed as one page.
 //

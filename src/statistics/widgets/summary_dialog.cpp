@@ -78,6 +78,7 @@ TSummaryDlg::TSummaryDlg(SummarySources sources, QWidget *parent)
 
     stringGrid1_->setFixedSize(kGridSize);
     stringGrid1_->verticalHeader()->hide();
+    stringGrid1_->verticalHeader()->setDefaultSectionSize(stringGrid1_->fontMetrics().height() + 6);
     stringGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stringGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stringGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
