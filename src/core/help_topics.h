@@ -28,6 +28,7 @@ enum Context : int {
     ListHeader = 104,
     RecordList = 105, // rows, paging, letter tabs and the row popup
     BrowserNotFound = 113, // how the desktop picks the web browser
+    Summary = 115, // the Summary window and the summary graph
     UncleanEnd = 123,
     Replace = 130,
     PictureField = 132, // picture and bitmap fields of the record form
@@ -53,6 +54,7 @@ inline constexpr Topic topics[] = {
     {ListHeader, "list-header.html", "The list header"},
     {RecordList, "record-list.html", "The record list and letter tabs"},
     {UncleanEnd, "unclean-end.html", "After an unclean end"},
+    {Summary, "summary.html", "The summary and its graph"},
     {Find, "find.html", "Finding text"},
     {Replace, "replace.html", "Replacing a field in many records"},
     {SetFilter, "filter.html", "Setting a filter"},

@@ -18,6 +18,7 @@
 #include "settings/folders.h"
 #include "settings/login_state.h"
 #include "settings/program_options.h"
+#include "settings/summary_settings.h"
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@ struct RunSettings {
     QString recordTableFileName = QStringLiteral("data.dbf");
     FieldNameList fieldNames;
     DateFormatList dateFormats;
+    SummarySettings summary;
 };
 
 // What the command line asks of this run; an empty member leaves the usual rules in force.

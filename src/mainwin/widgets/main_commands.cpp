@@ -151,6 +151,7 @@ bool isAvailable(Command command)
     case Command::Find:
     case Command::Replace:
     case Command::Print:
+    case Command::Summary:
         return true;
     default:
         return false;

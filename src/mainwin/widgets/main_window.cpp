@@ -20,6 +20,7 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/search_windows.h"
 #include "mainwin/widgets/sort_dialog.h"
+#include "mainwin/widgets/summary_commands.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/widgets/template_selector.h"
 #include "mainwin/form_copying.h"
@@ -363,11 +364,16 @@ void TForm1::makePrintCommands()
 {
     if (!printDefinitions_)
         return;
-    if (!printDestinations_)
-        printDestinations_ = std::make_unique<reports::PrintDestinations>();
     printCommands_ = std::make_unique<PrintCommands>(
         PrintSide{settings_, *database_, *session_, *searchHooks_, prompt_, *this}, *printDefinitions_,
-        *printDestinations_);
+        printDestinations());
+}
+
+reports::PrintDestinations &TForm1::printDestinations()
+{
+    if (!printDestinations_)
+        printDestinations_ = std::make_unique<reports::PrintDestinations>();
+    return *printDestinations_;
 }
 
 database::ActivityLog &TForm1::activityLog()
@@ -692,6 +698,9 @@ void TForm1::runCommand(Command command)
             printCommands_->printAll();
         break;
     case Command::Sort: openSortDialog(); break;
+    case Command::Summary:
+        openSummary({settings_, *database_, printDestinations(), prompt_, *this});
+        break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Find: searchWindows_->openFind(); break;
     case Command::Replace: searchWindows_->openReplace(); break;

@@ -201,6 +201,8 @@ private:
     void wireRecordEditing();
     void makeSession();
     void makePrintCommands();
+    // Where printouts go, made on first use: it asks the print system.
+    reports::PrintDestinations &printDestinations();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);

@@ -5,7 +5,6 @@
 #include "mainwin/record_session.h"
 #include "mainwin/search_hooks.h"
 #include "mainwin/store_reads.h"
-#include "print/pdf_surface.h"
 #include "print/widgets/printer_surface.h"
 #include "reports/field_list_editor.h"
 #include "reports/report_formats.h"
@@ -13,6 +12,7 @@
 #include "reports/report_run.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/label_dialog.h"
+#include "reports/widgets/layout_printing.h"
 #include "reports/widgets/preview_session.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "reports/widgets/report_dialog.h"
@@ -32,15 +32,6 @@ QChar decimalPoint()
 {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? u'.' : point.front();
-}
-
-reports::ReplayTarget replayTarget(const std::optional<reports::PrintTarget> &target)
-{
-    if (!target)
-        return {};
-    if (target->printer)
-        return {std::make_unique<print::PrinterSurface>(*target->printer), true};
-    return {std::make_unique<print::PdfSurface>(target->pdfPath), false};
 }
 
 template <typename Run, typename Job, typename Sources>
@@ -219,7 +210,7 @@ void PrintCommands::runPreview(reports::SurfaceRun &run, reports::MeasureUnit un
                                std::function<void(QPainter &, QSizeF, double)> overlay)
 {
     reports::runPreview({run, *run.spool(), rulerUnit(unit),
-                         [this] { return replayTarget(destinations_.target(frontWindow())); },
+                         [this] { return reports::replayTarget(destinations_.target(frontWindow())); },
                          std::move(overlay)},
                         side_.prompt, frontWindow());
 }
