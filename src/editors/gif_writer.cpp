@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace numora::editors {
@@ -58,6 +59,10 @@ bool indexByMedianCut(const QImage &image, IndexedPicture &out)
     int colours = kMaxColours;
     out.pixels.assign(count, 0);
     out.palette.assign(kMaxColours, GifColorType{0, 0, 0});
+    // giflib's median cut sorts through a file-level variable, so two pictures reduced at
+    // once in different threads would disturb each other's colours.
+    static std::mutex quantizing;
+    const std::lock_guard lock(quantizing);
     if (GifQuantizeBuffer(unsigned(image.width()), unsigned(image.height()), &colours, red.data(),
                           green.data(), blue.data(), out.pixels.data(), out.palette.data())
         != GIF_OK)
