@@ -191,6 +191,28 @@ TEST(HtmlGenerator, PageNamesFollowTheGroupCounters)
     EXPECT_EQ(listedPages(bare.page()), (QStringList{"1.htm", "3.htm"}));
 }
 
+TEST(HtmlGenerator, TheWalkLiftsTheLetterRangeAndKeepsItsPlace)
+{
+    HtmlSite site;
+    site.add({Coin("Alpha"), Coin("Beta"), Coin("Gamma")});
+    site.select({"Description"});
+    QStringList calls;
+    // Lifting the range shows the walk records it did not show before.
+    site.liftRange = [&] {
+        calls << "lift";
+        site.add({Coin("Other letter")});
+    };
+    site.restoreRange = [&] { calls << "restore"; };
+    // A record list repainting on the same handle moves it.
+    site.processEvents = [&] { site.table.last(); };
+    ASSERT_TRUE(site.generate().generated);
+    EXPECT_EQ(calls, (QStringList{"lift", "restore"}));
+    const QString index = site.page();
+    EXPECT_EQ(count(index, "<TR>"), 5);
+    for (const char *description : {"\nAlpha\n", "\nBeta\n", "\nGamma\n", "\nOther letter\n"})
+        EXPECT_EQ(count(index, description), 1) << description;
+}
+
 TEST(HtmlGenerator, AMainPageWithoutBodyHasNoLowerPages)
 {
     HtmlSite site;

@@ -71,9 +71,9 @@ public:
                                   return std::nullopt;
                               return QDir(folder).filePath(mainPage);
                           },
-                          .liftRange = {},
-                          .restoreRange = {},
-                          .processEvents = {}};
+                          .liftRange = liftRange,
+                          .restoreRange = restoreRange,
+                          .processEvents = processEvents};
         return generateHtmlReport(job, prompt, progress);
     }
 
@@ -92,6 +92,9 @@ public:
     HtmlReportDefinition definition;
     ScriptedPrompt prompt;
     QString mainPage = QStringLiteral("index.htm");
+    std::function<void()> liftRange;
+    std::function<void()> restoreRange;
+    std::function<void()> processEvents;
 
 private:
     int number_ = 0;
