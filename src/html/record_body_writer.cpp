@@ -7,7 +7,12 @@ namespace numora::html {
 RecordBodyWriter::RecordBodyWriter(const RecordBodySettings &body, const std::vector<SelectedField> &fields,
                                    const QPalette &palette, RecordValues &values)
     : body_(body), fields_(fields), palette_(palette), values_(values), totals_(fields.size())
-{}
+{
+    for (const SelectedField &field : fields_) {
+        labelTags_.push_back(FontTags::forText(labelLook(*field.definition), palette_));
+        dataTags_.push_back(FontTags::forText(dataLook(*field.definition), palette_));
+    }
+}
 
 const TextLook &RecordBodyWriter::labelLook(const FieldDefinition &field) const
 {
@@ -81,7 +86,7 @@ void RecordBodyWriter::tableStart(PageOutput &out, ColourValue pageBackground)
         else if (field.kind == ValueKind::Number)
             cell += QStringLiteral(" ALIGN=RIGHT");
         out.line(cell + u'>');
-        const FontTags label = FontTags::forText(labelLook(definition), palette_);
+        const FontTags &label = labelTags_[size_t(&field - fields_.data())];
         label.open(out);
         out.line(escapeText(definition.displayName));
         label.close(out);
@@ -107,7 +112,7 @@ void RecordBodyWriter::tableRecord(PageOutput &out, int recordNumber)
         const FieldDefinition &definition = *field.definition;
         const bool right = field.kind == ValueKind::Number && !labelLook(definition).centered;
         out.line((right ? QStringLiteral("<TD ALIGN=RIGHT") : QStringLiteral("<TD")) + cellBackground(definition) + u'>');
-        const FontTags data = FontTags::forText(dataLook(definition), palette_);
+        const FontTags &data = dataTags_[position];
         data.open(out);
         out.line(values_.markup(field, true, recordNumber, field.kind == ValueKind::Number ? &totals_[position] : nullptr));
         data.close(out);
@@ -118,12 +123,13 @@ void RecordBodyWriter::tableRecord(PageOutput &out, int recordNumber)
 
 void RecordBodyWriter::plainRecord(PageOutput &out, int recordNumber)
 {
-    for (const SelectedField &field : fields_) {
+    for (size_t position = 0; position < fields_.size(); ++position) {
+        const SelectedField &field = fields_[position];
         const FieldDefinition &definition = *field.definition;
-        const FontTags data = FontTags::forText(dataLook(definition), palette_);
+        const FontTags &data = dataTags_[position];
         if (body_.includeLabels) {
             out.text(QStringLiteral("<DL><DT>"));
-            const FontTags label = FontTags::forText(labelLook(definition), palette_);
+            const FontTags &label = labelTags_[position];
             label.open(out);
             out.line(escapeText(definition.displayName));
             label.close(out);

@@ -47,6 +47,9 @@ private:
     const std::vector<SelectedField> &fields_;
     const QPalette &palette_;
     RecordValues &values_;
+    // Per selected field, made once: a page may hold a hundred thousand rows.
+    std::vector<FontTags> labelTags_;
+    std::vector<FontTags> dataTags_;
     std::vector<store::Decimal> totals_;
     int row_ = 0;
 };

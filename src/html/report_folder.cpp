@@ -31,8 +31,17 @@ ReportFile::~ReportFile() = default;
 
 bool ReportFile::isOpen() const { return temporary_ != nullptr; }
 
+void ReportFile::writeText(const QString &text)
+{
+    text_ += text;
+    if (text_.size() >= kBufferBytes)
+        flushBuffer();
+}
+
 void ReportFile::write(const QByteArray &bytes)
 {
+    if (!text_.isEmpty())
+        flushBuffer();
     buffer_ += bytes;
     if (buffer_.size() >= kBufferBytes)
         flushBuffer();
@@ -40,6 +49,8 @@ void ReportFile::write(const QByteArray &bytes)
 
 void ReportFile::flushBuffer()
 {
+    buffer_ += text_.toUtf8();
+    text_.clear();
     if (temporary_ && !failed_ && temporary_->write(buffer_) != buffer_.size())
         failed_ = true;
     buffer_.clear();

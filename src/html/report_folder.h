@@ -30,7 +30,8 @@ public:
     bool isOpen() const;
     const QString &path() const { return path_; }
     void write(const QByteArray &bytes);
-    void writeText(const QString &text) { write(text.toUtf8()); }
+    // As UTF-8; pages are written in many small pieces, converted together.
+    void writeText(const QString &text);
     // Flushes, renames over the target; false when anything failed since opening.
     [[nodiscard]] bool commit();
 
@@ -39,6 +40,7 @@ private:
 
     QString path_;
     std::unique_ptr<QTemporaryFile> temporary_;
+    QString text_;
     QByteArray buffer_;
     bool failed_ = false;
 };
