@@ -18,31 +18,35 @@ QString faceAndSize(const TextLook &look)
 
 } // namespace
 
+QString emphasisOpening(const TextLook &look)
+{
+    return QString(look.bold ? "<B>" : "") + (look.italic ? "<I>" : "") + (look.underlined ? "<U>" : "");
+}
+
+QString emphasisClosing(const TextLook &look)
+{
+    return QString(look.underlined ? "</U>" : "") + (look.italic ? "</I>" : "") + (look.bold ? "</B>" : "");
+}
+
+FontTags::FontTags(QString font, const TextLook &look, bool centred)
+    : font_(std::move(font)), style_(look.style), emphasisOpening_(html::emphasisOpening(look)),
+      emphasisClosing_(html::emphasisClosing(look)), centred_(centred)
+{}
+
 FontTags FontTags::forText(const TextLook &look, const QPalette &palette, bool withCentring)
 {
-    FontTags tags;
-    tags.font_ = QStringLiteral("<FONT COLOR=") + quoted(colourText(look.colour, palette)) + faceAndSize(look)
-               + u'>';
-    tags.style_ = look.style;
-    tags.bold_ = look.bold;
-    tags.italic_ = look.italic;
-    tags.underlined_ = look.underlined;
-    tags.centred_ = withCentring && look.centered;
-    return tags;
+    return FontTags(QStringLiteral("<FONT COLOR=") + quoted(colourText(look.colour, palette)) + faceAndSize(look) + u'>',
+                    look, withCentring && look.centered);
 }
 
 FontTags FontTags::forGroupList(const TextLook &look)
 {
-    FontTags tags;
     const QString attributes = faceAndSize(look);
+    TextLook notUnderlined = look;
+    notUnderlined.underlined = false;
     // Two blanks before FACE or SIZE, as group lists always had them.
-    if (!attributes.isEmpty())
-        tags.font_ = QStringLiteral("<FONT ") + attributes + u'>';
-    tags.style_ = look.style;
-    tags.bold_ = look.bold;
-    tags.italic_ = look.italic;
-    tags.centred_ = look.centered;
-    return tags;
+    return FontTags(attributes.isEmpty() ? QString() : QStringLiteral("<FONT ") + attributes + u'>', notUnderlined,
+                    look.centered);
 }
 
 void FontTags::open(PageOutput &out) const
@@ -77,28 +81,14 @@ void FontTags::openInline(PageOutput &out) const
 {
     if (!font_.isEmpty())
         out.line(font_);
-    QString emphasis;
-    if (bold_)
-        emphasis += QLatin1String("<B>");
-    if (italic_)
-        emphasis += QLatin1String("<I>");
-    if (underlined_)
-        emphasis += QLatin1String("<U>");
-    if (!emphasis.isEmpty())
-        out.line(emphasis);
+    if (!emphasisOpening_.isEmpty())
+        out.line(emphasisOpening_);
 }
 
 void FontTags::closeInline(PageOutput &out) const
 {
-    QString emphasis;
-    if (underlined_)
-        emphasis += QLatin1String("</U>");
-    if (italic_)
-        emphasis += QLatin1String("</I>");
-    if (bold_)
-        emphasis += QLatin1String("</B>");
-    if (!emphasis.isEmpty())
-        out.line(emphasis);
+    if (!emphasisClosing_.isEmpty())
+        out.line(emphasisClosing_);
     if (!font_.isEmpty())
         out.line(QStringLiteral("</FONT>"));
 }

@@ -13,6 +13,10 @@
 
 namespace numora::html {
 
+// "<B>", "<I>", "<U>" for the look's set flags, and their closing in reverse order.
+QString emphasisOpening(const TextLook &look);
+QString emphasisClosing(const TextLook &look);
+
 class FontTags {
 public:
     // Labels, data and group headers: colour always, face and size when set, centring
@@ -24,7 +28,6 @@ public:
 
     // True when the tags hold a block element; then they may not stand inside a P.
     bool hasBlock() const { return centred_ || style_ > 0; }
-    bool centred() const { return centred_; }
     // The FONT element's opening tag; empty when there is none.
     const QString &fontOpening() const { return font_; }
 
@@ -39,11 +42,12 @@ public:
     void closeBlocks(PageOutput &out) const;
 
 private:
+    FontTags(QString font, const TextLook &look, bool centred);
+
     QString font_;
     quint8 style_ = 0;
-    bool bold_ = false;
-    bool italic_ = false;
-    bool underlined_ = false;
+    QString emphasisOpening_;
+    QString emphasisClosing_;
     bool centred_ = false;
 };
 

@@ -14,16 +14,6 @@ namespace {
 
 constexpr qint64 kMaxMarkupBytes = 64LL * 1024 * 1024;
 
-QString emphasisOpening(const TextLook &look)
-{
-    return QString(look.bold ? "<B>" : "") + (look.italic ? "<I>" : "") + (look.underlined ? "<U>" : "");
-}
-
-QString emphasisClosing(const TextLook &look)
-{
-    return QString(look.underlined ? "</U>" : "") + (look.italic ? "</I>" : "") + (look.bold ? "</B>" : "");
-}
-
 std::optional<QStringList> readPartFile(const HeaderFooterDefinition &part, bool included,
                                         const PageContext &context, Prompt &prompt)
 {

@@ -260,6 +260,34 @@ TEST(HtmlGenerator, TemplatePagesReceiveThePartsTheirMarkersName)
     EXPECT_TRUE(site.page().isEmpty());
 }
 
+TEST(HtmlGenerator, HeaderAndFooterFilesAreCopiedAsTheyAre)
+{
+    HtmlSite site;
+    site.add({Coin("Denarius")});
+    site.select({"Description"});
+    const QString header = QDir(site.output.path()).filePath("header.html");
+    QFile file(header);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<H1>Mine & <i>yours</H1>\r\nsecond line\r\n");
+    file.close();
+    PageDefinition &main = site.definition.mainPage;
+    main.header.source = main.footer.source = HeaderFooterSource::HtmlFile;
+    main.header.htmlFileName = header;
+    // A folder in the footer file's place exists but cannot be read; a missing file is
+    // no error.
+    main.footer.htmlFileName = site.output.path();
+    ASSERT_TRUE(site.generate().generated);
+    EXPECT_EQ(site.prompt.texts(), QStringList{site.output.path() + " file could not be opened!"});
+    EXPECT_EQ(site.prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(site.page().contains(">\n\n<H1>Mine & <i>yours</H1>\nsecond line\n"));
+
+    main.footer.htmlFileName = QDir(site.output.path()).filePath("gone.html");
+    ScriptedPrompt quiet;
+    site.prompt = quiet;
+    ASSERT_TRUE(site.generate().generated);
+    EXPECT_TRUE(site.prompt.shown.empty());
+}
+
 TEST(HtmlGenerator, PictureFilesAreNamedByFieldAndRecordInEveryRun)
 {
     HtmlSite site;
