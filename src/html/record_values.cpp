@@ -123,14 +123,19 @@ QString RecordValues::memoMarkup(int column, bool tabular) const
 
 QString RecordValues::pictureMarkup(const SelectedField &field, bool tabular, int recordNumber)
 {
-    QByteArray stored = table_.bytes(field.column);
-    if (stored.isEmpty())
+    // The record's pointer to its picture tells whether there is one, so without
+    // picture files no picture is read.
+    if (table_.isNull(field.column))
         return orBreak(QString(), tabular);
     const QString name = nameLetter(definition_.imageLetter) + QString::number(field.fieldNumber) + u'_'
                        + QString::number(recordNumber)
                        + (definition_.imageFormat == ImageFormat::Gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
-    if (pictures_)
+    if (pictures_) {
+        QByteArray stored = table_.bytes(field.column);
+        if (stored.isEmpty())
+            return orBreak(QString(), tabular);
         pictures_->write(std::move(stored), name);
+    }
     return QStringLiteral("<IMG SRC=") + quoted(name) + QStringLiteral(" ALT=\"\">");
 }
 
