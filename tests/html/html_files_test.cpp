@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace numora::html {
 namespace {
@@ -44,6 +45,35 @@ TEST(HtmlFiles, GraphicsAreNamedByTheirLastComponent)
         else
             EXPECT_FALSE(name) << c.file;
     }
+}
+
+TEST(HtmlFiles, GraphicsAreCopiedOrConvertedIntoTheReportFolder)
+{
+    TempFolder source;
+    TempFolder report;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(source.file("photo.JPG"), "JPG"));
+    ASSERT_TRUE(picture.save(source.file("paper.png"), "PNG"));
+    ASSERT_TRUE(picture.save(report.file("own.gif"), "PNG")); // already in the folder: left alone
+    const QByteArray ownBytes = [&] {
+        QFile own(report.file("own.gif"));
+        return own.open(QIODevice::ReadOnly) ? own.readAll() : QByteArray();
+    }();
+    HtmlReportDefinition definition;
+    definition.mainPage.attributes.backgroundGraphic = source.file("paper.png");
+    definition.mainPage.header.pictureFile = source.file("photo.JPG");
+    definition.mainPage.footer.pictureFile = "own.gif"; // relative: from the report folder
+    ScriptedPrompt prompt;
+    ASSERT_TRUE(preparePageGraphics(definition, report.path(), prompt));
+    EXPECT_TRUE(prompt.shown.empty());
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytesOf(report.file("photo.JPG")), bytesOf(source.file("photo.JPG")));
+    EXPECT_TRUE(bytesOf(report.file("paper.gif")).startsWith("GIF8"));
+    EXPECT_EQ(bytesOf(report.file("own.gif")), ownBytes);
 }
 
 TEST(HtmlFiles, TemplateMarkersNeedACommentBeforeThem)
