@@ -28,7 +28,9 @@ SiteWriter::SiteWriter(const PageContext &context, const std::vector<SelectedFie
     : context_(context), prompt_(prompt), body_(context.definition.body, fields, context.palette, values),
       headers_(headersFor(context, counters_)), fields_(fields)
 {
-    for (int level = 0; level <= recordLevel(); ++level)
+    // Lower levels are read, and their files' faults told, only when their pages are made.
+    const int lastLevel = walksRecords() ? recordLevel() : 0;
+    for (int level = 0; level <= lastLevel; ++level)
         frames_.push_back(std::make_unique<PageFrame>(context.definition.page(level), context, prompt));
 }
 
@@ -41,7 +43,7 @@ QString SiteWriter::pageName(quint8 letter, int counter)
 
 int SiteWriter::recordLevel() const { return context_.definition.recordLevel(); }
 
-bool SiteWriter::walksRecords() const { return recordLevel() == 0 || frames_.front()->hasBody(); }
+bool SiteWriter::walksRecords() const { return recordLevel() == 0 || context_.definition.mainPage.include.body; }
 
 std::unique_ptr<SiteWriter::OpenPage> SiteWriter::openPage(int level, const QString &path)
 {
