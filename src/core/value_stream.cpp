@@ -69,6 +69,14 @@ void ValueWriter::writeRawInt32(qint32 value)
     writeRaw(QByteArrayView(buffer, 4));
 }
 
+void ValueWriter::writeStringList(const QStringList &texts)
+{
+    beginList();
+    for (const QString &text : texts)
+        writeString(text);
+    endList();
+}
+
 void ValueWriter::beginList() { writeRawUInt8(tag::ListBegin); }
 
 void ValueWriter::endList() { writeRawUInt8(tag::EndOfList); }
@@ -146,6 +154,14 @@ void ValueReader::readListEnd()
 {
     if (readTag() != tag::EndOfList)
         fail(QStringLiteral("The settings file does not end a list where one ends."));
+}
+
+void ValueReader::readStringList(QStringList &texts)
+{
+    readListBegin();
+    while (!atListEnd())
+        texts << readString();
+    readListEnd();
 }
 
 bool readList(ValueReader &reader, const std::function<void(ValueReader &)> &readItem)

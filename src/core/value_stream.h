@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,8 @@ public:
     void writeRawUInt8(quint8 value);
     void writeRawInt16(qint16 value);
     void writeRawInt32(qint32 value);
+    // A list of tagged strings.
+    void writeStringList(const QStringList &texts);
     void beginList();
     void endList();
 
@@ -78,6 +81,9 @@ public:
     // Whether the next byte is the end-of-list tag (not consumed).
     bool atListEnd();
     void readListEnd();
+    // A list of tagged strings, appended to `texts` one by one, so damage keeps those
+    // before it.
+    void readStringList(QStringList &texts);
 
     bool atEnd() const { return position_ >= bytes_.size(); }
     qsizetype position() const { return position_; }

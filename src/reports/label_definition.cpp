@@ -2,7 +2,7 @@
 
 #include "core/log_categories.h"
 #include "core/value_stream.h"
-#include "reports/stored_code.h"
+#include "core/stored_code.h"
 
 #include <algorithm>
 #include <optional>

@@ -9,7 +9,7 @@
 // are kept as the user typed them, in the definition's unit.
 
 #include "print/print_surface.h"
-#include "reports/definition_list.h"
+#include "core/definition_list.h"
 #include "reports/report_definition.h"
 
 #include <QChar>

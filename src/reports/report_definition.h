@@ -9,7 +9,7 @@
 // entry before) in the low 16 bits, the width in hundredths of the unit in the high 16.
 
 #include "print/page_writer.h"
-#include "reports/definition_list.h"
+#include "core/definition_list.h"
 
 #include <QString>
 

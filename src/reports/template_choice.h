@@ -5,7 +5,7 @@
 // selected template; closed any other way the window decides nothing.
 
 #include "core/prompt.h"
-#include "reports/definition_list.h"
+#include "core/definition_list.h"
 
 #include <QString>
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace numora::editors {
 namespace {
 
@@ -126,6 +129,32 @@ TEST(GifWriterTest, ManyColoursAreReducedToAClosePalette)
                 + std::abs(qGreen(back.pixel(x, y)) - qGreen(picture.pixel(x, y)))
                 + std::abs(qBlue(back.pixel(x, y)) - qBlue(picture.pixel(x, y)));
     EXPECT_LT(total / (3.0 * picture.width() * picture.height()), 8.0);
+}
+
+// Pictures of a web site are reduced on several threads at once; none may disturb
+// another's colours.
+TEST(GifWriterTest, ManyColoursReduceTheSameOnEveryThread)
+{
+    std::vector<QImage> pictures;
+    for (int n = 0; n < 8; ++n) {
+        QImage picture = gradientPicture(90 + n, 70);
+        for (int y = 0; y < picture.height(); y += 3)
+            picture.setPixel(n, y, qRgb(n * 30, 255 - y, y));
+        pictures.push_back(picture);
+    }
+    std::vector<QByteArray> alone;
+    for (const QImage &picture : pictures)
+        alone.push_back(writeGif(picture));
+    std::vector<QByteArray> together(pictures.size());
+    std::vector<std::thread> threads;
+    for (size_t n = 0; n < pictures.size(); ++n)
+        threads.emplace_back([&, n] {
+            for (int round = 0; round < 5; ++round)
+                together[n] = writeGif(pictures[n]);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(together, alone);
 }
 
 TEST(GifWriterTest, APictureGifCannotHoldWritesNothing)

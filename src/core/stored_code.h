@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-namespace numora::reports {
+namespace numora {
 
 template <typename Enum>
 Enum codeOrDefault(qint32 code, Enum last, Enum fallback)
@@ -12,4 +12,4 @@ Enum codeOrDefault(qint32 code, Enum last, Enum fallback)
     return code >= 0 && code <= qint32(last) ? Enum(code) : fallback;
 }
 
-} // namespace numora::reports
+} // namespace numora

@@ -1,0 +1,42 @@
+#pragma once
+// The small texts every generated page is made of: escaped record and dialog texts,
+// quoted attribute values, colours, link addresses and numbers. Pure functions, so the
+// page writers stay free of character-level rules and tests reach them directly.
+
+#include "html/text_look.h"
+#include "store/decimal.h"
+
+#include <QChar>
+#include <QPalette>
+#include <QString>
+
+#include <optional>
+
+namespace numora::html {
+
+// Record texts and names typed in the dialogs: "&", "<" and ">" as entities, so a value
+// is shown as typed and never becomes mark-up.
+QString escapeText(const QString &text);
+// An attribute value in double quotes, with "&" and '"' as entities.
+QString quoted(const QString &value);
+
+// "#RRGGBB" in upper case; a system colour is looked up in `palette` first.
+QString colourText(ColourValue colour, const QPalette &palette);
+
+// The address a link target's text points to: a text with ":" as it is, else one with
+// "@" as "mailto:" + text, else one with more than one "." as "http://" + text, else as
+// it is. Nothing for a target whose scheme would run script or inline data in the
+// browser ("javascript:", "vbscript:", "data:"): its text is shown without a link.
+std::optional<QString> linkAddress(const QString &target);
+
+// How numbers look on the pages: the system's separators, fixed decimals.
+struct NumberLook {
+    QChar decimalSeparator = u'.';
+    QChar thousandsSeparator = u',';
+
+    static NumberLook of(const QLocale &locale);
+    // With thousands separators and `decimals` places, rounded half away from zero.
+    QString text(store::Decimal value, int decimals) const;
+};
+
+} // namespace numora::html
