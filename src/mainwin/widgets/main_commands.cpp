@@ -151,6 +151,8 @@ bool isAvailable(Command command)
     case Command::Find:
     case Command::Replace:
     case Command::Print:
+    case Command::Export:
+    case Command::Import:
         return true;
     default:
         return false;

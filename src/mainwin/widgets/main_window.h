@@ -14,6 +14,7 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
 #include "mainwin/widgets/main_commands.h"
+#include "mainwin/widgets/exchange_commands.h"
 #include "mainwin/widgets/print_commands.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
@@ -201,6 +202,7 @@ private:
     void wireRecordEditing();
     void makeSession();
     void makePrintCommands();
+    void makeExchangeCommands();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
@@ -262,6 +264,7 @@ private:
     std::unique_ptr<reports::PrintDestinations> printDestinations_;
     std::optional<CurrentDefinitions> printDefinitions_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<ExchangeCommands> exchangeCommands_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<SearchWindows> searchWindows_;

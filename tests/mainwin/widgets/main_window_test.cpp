@@ -219,7 +219,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
     const Case cases[] = {{Command::Find, true},   {Command::Print, true},
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
-                          {Command::HelpContents, true}, {Command::Filter, true}};
+                          {Command::HelpContents, true}, {Command::Filter, true},
+                          {Command::Export, true}, {Command::Import, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -230,7 +231,9 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Filter")
                                    || button->text() == QStringLiteral("Find")
                                    || button->text() == QStringLiteral("Replace")
-                                   || button->text() == QStringLiteral("Print");
+                                   || button->text() == QStringLiteral("Print")
+                                   || button->text() == QStringLiteral("Export")
+                                   || button->text() == QStringLiteral("Import");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
