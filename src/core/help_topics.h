@@ -16,6 +16,8 @@ enum Context : int {
     Find = 21,
     SortDialog = 22,
     SetFilter = 23,
+    Import = 25, // the import options, source and table name
+    Export = 26, // the export options, target and table name
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
@@ -65,6 +67,8 @@ inline constexpr Topic topics[] = {
     {BrowserNotFound, "web-browser.html", "Your web browser"},
     {AddressFields, "address-fields.html", "Phone, e-mail and web address fields"},
     {AttachmentField, "attachment-field.html", "Attachment fields"},
+    {Import, "import.html", "Importing records"},
+    {Export, "export.html", "Exporting records"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -14,6 +14,9 @@ public:
     virtual void setTotal(int total) = 0;
     virtual void step() = 0;
     virtual void setPosition(int position) = 0;
+    // An import's counter: the bar gives way to "Record #: " and the records stored so
+    // far. A new caption or total brings the bar back. Windows without one ignore it.
+    virtual void showRecordCounter(int records) { static_cast<void>(records); }
 
     // The percentage the bar shows: round(position / total x 100), and 100 when the
     // total is 0.

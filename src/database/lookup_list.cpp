@@ -5,6 +5,7 @@
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 
@@ -136,6 +137,43 @@ bool LookupList::learn(const QString &typed)
             afterPost();
     }
     return true;
+}
+
+int LookupList::learnAll(const QStringList &values)
+{
+    store::Table table;
+    if (!bound_ || !tryOpen(table) || table.readOnly())
+        return 0;
+    QSet<QString> held;
+    QStringList items;
+    try {
+        for (table.first(); !table.eof(); table.next()) {
+            items << table.text(ItemColumn);
+            held.insert(items.back());
+        }
+    } catch (const store::DatabaseError &) {
+        return 0; // a list that cannot be read whole could be given items it has
+    }
+    int added = 0;
+    {
+        const store::BulkUpdate bulk(table);
+        for (const QString &value : values) {
+            const QString item = storedItemText(table, value);
+            if (item.trimmed().isEmpty() || held.contains(item))
+                continue;
+            if (!appendItem(table, item))
+                break;
+            held.insert(item);
+            items << item;
+            ++added;
+        }
+    }
+    table.close();
+    std::stable_sort(items.begin(), items.end(), lookupItemLess);
+    items_ = items;
+    if (added > 0 && afterPost)
+        afterPost();
+    return added;
 }
 
 } // namespace numora::database

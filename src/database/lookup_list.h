@@ -37,6 +37,12 @@ public:
     // appends it to the table. Returns whether the items changed.
     bool learn(const QString &typed);
 
+    // Learns many values at once (an import): the table is opened once, its items read
+    // again, and each value it lacks (compared as the table stores it; blanks skipped) is
+    // appended. Returns how many were added. A list that cannot be opened or written adds
+    // nothing and keeps its items.
+    int learnAll(const QStringList &values);
+
     // Runs after a learned value was posted and the items reloaded, so that another
     // control on the same table can reload too.
     std::function<void()> afterPost;

@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace numora::database {
@@ -65,6 +66,12 @@ void RecordChanges::numberNewRecord(store::Table &inserted)
 {
     if (!inserted.isNull(record_column::Number))
         return;
+    if (reservedFor_ == &inserted) {
+        if (nextReserved_ >= endReserved_)
+            reserveBlock();
+        inserted.setInteger(record_column::Number, nextReserved_++);
+        return;
+    }
     findCounterRow_();
     if (const ChangeResult locked = attempt([&] { master_.edit(); }, Retry::WhileInUse); !locked)
         throw store::DatabaseError(locked.reason(), store::DatabaseErrorKind::InUse);
@@ -73,10 +80,71 @@ void RecordChanges::numberNewRecord(store::Table &inserted)
     try {
         master_.setInteger(master_column::LastNumber, last + 1);
         master_.post();
+        ++counterPosts_;
     } catch (...) {
         master_.cancel();
         throw;
     }
+}
+
+// The same path as one number, for a block: the master row's lock, then the counter
+// raised by the whole block in one post.
+void RecordChanges::reserveBlock()
+{
+    findCounterRow_();
+    if (const ChangeResult locked = attempt([&] { master_.edit(); }, Retry::WhileInUse); !locked)
+        throw store::DatabaseError(locked.reason(), store::DatabaseErrorKind::InUse);
+    const qint64 last = std::llround(master_.number(master_column::LastNumber));
+    try {
+        master_.setInteger(master_column::LastNumber, last + blockSize_);
+        master_.post();
+        ++counterPosts_;
+    } catch (...) {
+        master_.cancel();
+        throw;
+    }
+    nextReserved_ = last + 1;
+    endReserved_ = last + 1 + blockSize_;
+}
+
+// Only when the counter still ends at this block: another user's numbers above it must
+// never be handed out twice.
+void RecordChanges::returnUnusedNumbers()
+{
+    if (nextReserved_ >= endReserved_)
+        return;
+    try {
+        findCounterRow_();
+        if (!attempt([&] { master_.edit(); }, Retry::WhileInUse))
+            return;
+        if (std::llround(master_.number(master_column::LastNumber)) == endReserved_ - 1) {
+            master_.setInteger(master_column::LastNumber, nextReserved_ - 1);
+            master_.post();
+            ++counterPosts_;
+        } else {
+            master_.cancel();
+        }
+    } catch (const store::DatabaseError &error) {
+        if (master_.isEditing())
+            master_.cancel();
+        qCInfo(lcRecords) << "unused record numbers stay a gap:" << error.message();
+    }
+}
+
+RecordChanges::NumberBlocks::NumberBlocks(RecordChanges &changes, const store::Table &table, int blockSize)
+    : changes_(changes)
+{
+    changes_.reservedFor_ = &table;
+    changes_.blockSize_ = std::max(1, blockSize);
+    changes_.nextReserved_ = changes_.endReserved_ = 0;
+}
+
+RecordChanges::NumberBlocks::~NumberBlocks()
+{
+    changes_.returnUnusedNumbers();
+    changes_.reservedFor_ = nullptr;
+    changes_.blockSize_ = 0;
+    changes_.nextReserved_ = changes_.endReserved_ = 0;
 }
 
 ChangeResult RecordChanges::attempt(const std::function<void()> &change, Retry retry)

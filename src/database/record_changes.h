@@ -81,13 +81,42 @@ public:
     Button report(const ChangeResult &failure, const QString &text, MessageKind kind,
                   Buttons buttons = Button::Ok);
 
+    // While a pass appends many records to `table` (an import), new numbers are taken
+    // from the master row `blockSize` at a time, one master post per block instead of
+    // one per record. Numbers the pass leaves unused go back to the counter when no
+    // other user took numbers after the block; otherwise they are a gap, which harms
+    // nothing. Only one reservation at a time.
+    class NumberBlocks {
+    public:
+        NumberBlocks(RecordChanges &changes, const store::Table &table, int blockSize);
+        ~NumberBlocks();
+        NumberBlocks(const NumberBlocks &) = delete;
+        NumberBlocks &operator=(const NumberBlocks &) = delete;
+
+    private:
+        RecordChanges &changes_;
+    };
+
+    // Master posts made by numbering since this object was made (tests and benchmarks).
+    int counterPosts() const { return counterPosts_; }
+
 private:
     ChangeResult attempt(const std::function<void()> &change, Retry retry);
     void numberNewRecord(store::Table &inserted);
 
+    void reserveBlock();
+    void returnUnusedNumbers();
+
     store::Table &master_;
     std::function<void()> findCounterRow_;
     Prompt &prompt_;
+    int counterPosts_ = 0;
+    // The reservation of NumberBlocks: the handle it serves, the block size, and the
+    // numbers [nextReserved_, endReserved_) not handed out yet.
+    const store::Table *reservedFor_ = nullptr;
+    int blockSize_ = 0;
+    qint64 nextReserved_ = 0;
+    qint64 endReserved_ = 0;
 };
 
 } // namespace numora::database

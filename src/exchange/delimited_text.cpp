@@ -48,6 +48,7 @@ public:
     ItemScanner(QByteArrayView bytes, TextLayout layout) : bytes_(bytes), layout_(layout) {}
 
     bool atEnd() const { return pos_ >= bytes_.size(); }
+    qsizetype position() const { return pos_; }
 
     // At the start of a line: consumes an empty line and says so.
     bool skipBlankLine() {
@@ -174,11 +175,16 @@ QByteArray writeTextRecord(const TextRecord &items, TextLayout layout) {
 TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout, int columnCount) {
     TextReadResult result;
     ItemScanner scanner(bytes, layout);
+    int line = 1;
+    qsizetype counted = 0; // line ends before this position are in `line`
     while (!scanner.atEnd()) {
         if (scanner.skipBlankLine()) {
             ++result.blankLines;
             continue;
         }
+        line += int(bytes.sliced(counted, scanner.position() - counted).count(kLf));
+        counted = scanner.position();
+        result.lines.append(line);
         TextRecord items = scanner.readLine();
         if (items.size() < columnCount)
             ++result.shortRows;

@@ -34,6 +34,7 @@ QByteArray writeTextRecord(const TextRecord &items, TextLayout layout);
 
 struct TextReadResult {
     QList<TextRecord> records; // each exactly columnCount items long
+    QList<int> lines;          // the line (1-based) each record begins on
     int shortRows = 0;         // lines with fewer items: the missing ones read empty
     int longRows = 0;          // lines with more items: the extra ones are ignored
     int blankLines = 0;        // skipped

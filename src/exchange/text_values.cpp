@@ -1,6 +1,7 @@
 #include "exchange/text_values.h"
 
-#include <QRegularExpression>
+#include <optional>
+
 
 namespace numora::exchange {
 
@@ -113,37 +114,85 @@ QString dateText(QDate date, settings::DateFormat format, QChar separator) {
     return QString();
 }
 
+namespace {
+
+// A date's three runs of ASCII digits and the two characters between them; read by hand,
+// since a pattern compiled per item would cost an import most of its time.
+struct DateParts {
+    int value[3] = {};
+    int length[3] = {};
+    QChar separator[2];
+};
+
+std::optional<DateParts> dateParts(QStringView text) {
+    DateParts parts;
+    qsizetype at = 0;
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype start = at;
+        int value = 0;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
+            value = value * 10 + (text[at].unicode() - u'0');
+            if (++at - start > 4)
+                return std::nullopt;
+        }
+        if (at == start)
+            return std::nullopt;
+        parts.value[part] = value;
+        parts.length[part] = int(at - start);
+        if (part < 2) {
+            if (at >= text.size())
+                return std::nullopt;
+            parts.separator[part] = text[at++];
+        }
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return parts;
+}
+
+bool shortPart(int length) { return length == 1 || length == 2; }
+
+bool yearOnly(QStringView text) {
+    if (text.size() != 4)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
 DateItem readDate(QStringView text, settings::DateFormat format, QChar localeSeparator) {
-    const QString trimmed = text.trimmed().toString();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {ItemReading::Blank, QDate()};
     const auto read = [](QDate date) {
         return date.isValid() ? DateItem{ItemReading::Read, date}
                               : DateItem{ItemReading::Unreadable, QDate()};
     };
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    if (const QRegularExpressionMatch m = iso.match(trimmed); m.hasMatch())
-        return read(dateFromParts(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()));
-    if (format == settings::DateFormat::Year) {
-        static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-        return read(year.match(trimmed).hasMatch() ? dateFromParts(trimmed.toInt(), 1, 1) : QDate());
-    }
-    QString separators = QStringLiteral("/-.");
-    if (!localeSeparator.isNull() && !localeSeparator.isDigit())
-        separators.append(localeSeparator);
-    const QString anySeparator = QLatin1Char('[') + QRegularExpression::escape(separators) + QLatin1Char(']');
-    const QString shortPart = QStringLiteral("(\\d{1,2})");
-    const QString yearPart = QStringLiteral("(\\d{4})");
-    const bool yearFirst = format == settings::DateFormat::YearMonthDay;
-    const QRegularExpression pattern(
-        QLatin1Char('^') + (yearFirst ? yearPart : shortPart) + anySeparator + shortPart +
-        anySeparator + (yearFirst ? shortPart : yearPart) + QLatin1Char('$'));
-    const QRegularExpressionMatch m = pattern.match(trimmed);
-    if (!m.hasMatch())
+    const std::optional<DateParts> parts = dateParts(trimmed);
+    const bool yearFirst = parts && parts->length[0] == 4 && shortPart(parts->length[1])
+                           && shortPart(parts->length[2]);
+    // ISO yyyy-mm-dd, whatever the field's order.
+    if (yearFirst && parts->separator[0] == u'-' && parts->separator[1] == u'-')
+        return read(dateFromParts(parts->value[0], parts->value[1], parts->value[2]));
+    if (format == settings::DateFormat::Year)
+        return read(yearOnly(trimmed) ? dateFromParts(trimmed.toInt(), 1, 1) : QDate());
+    const auto isSeparator = [&](QChar c) {
+        return c == u'/' || c == u'-' || c == u'.'
+               || (!localeSeparator.isNull() && !localeSeparator.isDigit() && c == localeSeparator);
+    };
+    if (!parts || !isSeparator(parts->separator[0]) || !isSeparator(parts->separator[1]))
         return {ItemReading::Unreadable, QDate()};
-    const int first = m.captured(1).toInt();
-    const int second = m.captured(2).toInt();
-    const int third = m.captured(3).toInt();
+    const bool wanted = format == settings::DateFormat::YearMonthDay
+                            ? yearFirst
+                            : shortPart(parts->length[0]) && shortPart(parts->length[1]) && parts->length[2] == 4;
+    if (!wanted)
+        return {ItemReading::Unreadable, QDate()};
+    const int first = parts->value[0];
+    const int second = parts->value[1];
+    const int third = parts->value[2];
     switch (format) {
     case settings::DateFormat::MonthDayYear:
         return read(dateFromParts(third, first, second));

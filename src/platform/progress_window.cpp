@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,12 +22,14 @@ constexpr qint64 catchUpIntervalMs = 50;
 ProgressWindow::ProgressWindow(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowStaysOnTopHint),
-      bar_(new PercentageBar(this))
+      bar_(new PercentageBar(this)), counter_(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(bar_);
     setFixedSize(sizeHint());
+    counter_->hide(); // placed by hand over the bar's place, outside the layout
+    counter_->move(10, 30);
     setCaption(QString());
     showProgress();
 }
@@ -36,8 +39,24 @@ void ProgressWindow::setCaption(const QString &caption)
     setWindowTitle(caption.isEmpty() ? tr("Progress") : caption);
 }
 
+void ProgressWindow::showRecordCounter(int records)
+{
+    bar_->hide();
+    counter_->setText(QStringLiteral("Record #: %1").arg(records));
+    counter_->adjustSize();
+    counter_->move(10, std::max(0, std::min(30, height() - counter_->height())));
+    counter_->show();
+    letWindowSystemCatchUp();
+}
+
+QString ProgressWindow::recordCounterText() const { return counter_->isVisibleTo(this) ? counter_->text() : QString(); }
+
+bool ProgressWindow::barShown() const { return bar_->isVisibleTo(this); }
+
 void ProgressWindow::setTotal(int total)
 {
+    counter_->hide();
+    bar_->show();
     total_ = total;
     position_ = 0;
     showProgress();

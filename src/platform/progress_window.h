@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QLabel;
+
 namespace numora::platform {
 
 class PercentageBar;
@@ -26,6 +28,10 @@ public:
     void setTotal(int total) override;
     void step() override;
     void setPosition(int position) override;
+    // The import's counter: the bar hidden, "Record #: " and the count at (10, 30).
+    void showRecordCounter(int records) override;
+    QString recordCounterText() const;
+    bool barShown() const;
 
     int shownPercentage() const;
 
@@ -42,6 +48,7 @@ private:
     void letWindowSystemCatchUp();
 
     PercentageBar *bar_;
+    QLabel *counter_;
     int total_ = 0;
     int position_ = 0;
     QElapsedTimer sinceCatchUp_;

@@ -1542,9 +1542,15 @@ void Table::emptyTable()
 // ---------------------------------------------------------------------------
 // Whole tables
 
-void Table::createTable(const QString &path, const FieldList &fields)
+TextEncoding Table::textEncoding() const
 {
-    DbfFile::create(path, fields, TextEncoding::Utf8);
+    requireOpen();
+    return files_->dbf->layout().codec.encoding();
+}
+
+void Table::createTable(const QString &path, const FieldList &fields, TextEncoding encoding)
+{
+    DbfFile::create(path, fields, encoding);
     const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const FieldDescriptor &field) { return isMemoType(field.type); });
     if (hasMemo) {
         const QFileInfo info(path);

@@ -181,8 +181,11 @@ public:
     static void copyTable(const QString &sourcePath, const QString &destinationPath);
     static void renameTable(const QString &folder, const QString &fromName, const QString &toName);
     static void deleteTable(const QString &folder, const QString &fileName);
-    // Creates an empty table with these columns (no index file).
-    static void createTable(const QString &path, const FieldList &fields);
+    // Creates an empty table with these columns (no index file), its text in `encoding`.
+    static void createTable(const QString &path, const FieldList &fields,
+                            TextEncoding encoding = TextEncoding::Utf8);
+    // The encoding of the open table's text columns.
+    TextEncoding textEncoding() const;
     // Puts the table `replacementName` in place of `fileName`, whose files (if any)
     // become the table `setAsideName`; an earlier set-aside table is deleted. A crash
     // part-way leaves a journal the next open of `fileName` finishes.

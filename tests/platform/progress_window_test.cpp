@@ -151,5 +151,21 @@ TEST(ProgressWindowTest, APassShowsTheWindowCentredOnTopAndHidesItOnEveryExit)
     EXPECT_EQ(window.windowTitle(), "Progress");
 }
 
+TEST(ProgressWindowTest, AnImportShowsItsRecordCounterInsteadOfTheBar)
+{
+    ProgressWindow window;
+    ProgressPass pass(window, QStringLiteral("Importing. Please Wait..."));
+    EXPECT_TRUE(window.barShown());
+    window.showRecordCounter(0);
+    EXPECT_FALSE(window.barShown());
+    EXPECT_EQ(window.recordCounterText(), "Record #: 0");
+    window.showRecordCounter(1234);
+    EXPECT_EQ(window.recordCounterText(), "Record #: 1234");
+    // The next pass with a total has its bar back.
+    window.setTotal(10);
+    EXPECT_TRUE(window.barShown());
+    EXPECT_TRUE(window.recordCounterText().isEmpty());
+}
+
 } // namespace
 } // namespace numora::platform

@@ -152,6 +152,8 @@ bool isAvailable(Command command)
     case Command::Replace:
     case Command::Print:
     case Command::Summary:
+    case Command::Export:
+    case Command::Import:
         return true;
     default:
         return false;

@@ -329,6 +329,7 @@ void TForm1::refreshLabels()
 void TForm1::makeSession()
 {
     printCommands_.reset();
+    exchangeCommands_.reset();
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
     session_->confirmDelete = [this] { return TDeleteDlg1::ask(this); };
@@ -352,6 +353,24 @@ void TForm1::makeSession()
     };
     searchHooks_ = std::make_unique<SearchHooks>(*session_, *browser_, side);
     makePrintCommands();
+    makeExchangeCommands();
+}
+
+void TForm1::makeExchangeCommands()
+{
+    exchangeCommands_ = std::make_unique<ExchangeCommands>(ExchangeWindowSide{
+        settings_, *database_, *session_, *browser_, *searchHooks_, prompt_, progress_, *this,
+        [this](bool enabled) {
+            client_->setEnabled(enabled);
+            menuBar()->setEnabled(enabled);
+        },
+        [this] {
+            std::vector<exchange::LookupField> fields;
+            for (int position = 0; recordFormPages_ && position < int(settings_.fieldNames.names().size()); ++position)
+                if (const QString source = recordFormPages_->lookupSource(position); !source.isEmpty())
+                    fields.push_back({position + database::record_column::FirstField, source});
+            return fields;
+        }});
 }
 
 void TForm1::setCurrentDefinitions(CurrentDefinitions definitions)
@@ -696,6 +715,14 @@ void TForm1::runCommand(Command command)
     case Command::Print:
         if (printCommands_)
             printCommands_->printAll();
+        break;
+    case Command::Export:
+        if (exchangeCommands_)
+            exchangeCommands_->exportRecords();
+        break;
+    case Command::Import:
+        if (exchangeCommands_)
+            exchangeCommands_->importRecords();
         break;
     case Command::Sort: openSortDialog(); break;
     case Command::Summary:

@@ -14,6 +14,7 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
 #include "mainwin/widgets/main_commands.h"
+#include "mainwin/widgets/exchange_commands.h"
 #include "mainwin/widgets/print_commands.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
@@ -203,6 +204,7 @@ private:
     void makePrintCommands();
     // Where printouts go, made on first use: it asks the print system.
     reports::PrintDestinations &printDestinations();
+    void makeExchangeCommands();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
@@ -264,6 +266,7 @@ private:
     std::unique_ptr<reports::PrintDestinations> printDestinations_;
     std::optional<CurrentDefinitions> printDefinitions_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<ExchangeCommands> exchangeCommands_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<SearchWindows> searchWindows_;

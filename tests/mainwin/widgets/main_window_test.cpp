@@ -220,7 +220,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true},
-                          {Command::Summary, true}};
+                          {Command::Summary, true}, {Command::Export, true},
+                          {Command::Import, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -232,7 +233,9 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Find")
                                    || button->text() == QStringLiteral("Replace")
                                    || button->text() == QStringLiteral("Print")
-                                   || button->text() == QStringLiteral("Summary");
+                                   || button->text() == QStringLiteral("Summary")
+                                   || button->text() == QStringLiteral("Export")
+                                   || button->text() == QStringLiteral("Import");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

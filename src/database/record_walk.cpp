@@ -1,12 +1,12 @@
-#include "reports/report_records.h"
+#include "database/record_walk.h"
 
 #include "store/store_error.h"
 
 #include <QCoreApplication>
 
-namespace numora::reports {
+namespace numora::database {
 
-void ReportRecords::start()
+void RecordWalk::start()
 {
     if (oneRecord_) {
         ended_ = table_.recNo() == 0; // a table standing on no record prints none
@@ -20,14 +20,14 @@ void ReportRecords::start()
     keepPlace();
 }
 
-void ReportRecords::finish()
+void RecordWalk::finish()
 {
     if (rangeLifted_ && restoreRange_)
         restoreRange_();
     rangeLifted_ = false;
 }
 
-void ReportRecords::next()
+void RecordWalk::next()
 {
     if (oneRecord_) {
         ended_ = true;
@@ -38,17 +38,18 @@ void ReportRecords::next()
     }
 }
 
-void ReportRecords::keepPlace() { place_ = ended_ ? store::Bookmark{} : table_.bookmark(); }
+void RecordWalk::keepPlace() { place_ = ended_ ? store::Bookmark{} : table_.bookmark(); }
 
-void ReportRecords::resume()
+void RecordWalk::resume()
 {
     if (ended_ || table_.recNo() == place_.recno)
         return;
     if (!table_.gotoBookmark(place_))
         throw store::DatabaseError(QCoreApplication::translate(
-            "ReportRecords", "Record %1, which was being printed, is no longer there: another "
-                             "user has deleted it or changed it.")
-                                       .arg(place_.recno));
+            "RecordWalk", "Record %1, which was being %2, is no longer there: another "
+                          "user has deleted it or changed it.")
+                                       .arg(place_.recno)
+                                       .arg(activity_));
 }
 
-} // namespace numora::reports
+} // namespace numora::database
