@@ -651,6 +651,10 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
         }
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
     }
+    // A source cut short opens with its whole records only; the rest was never read, and
+    // saying "successfully" would hide that.
+    if (readFailure.isEmpty())
+        readFailure = source.damage();
     source.close();
     pass.finish();
     report.learnedValues = lookups.learn(side.prompt);

@@ -634,6 +634,24 @@ TEST_F(TableExchangeTest, RefusedRecordsEndInAWarningInsteadOfSuccess)
     EXPECT_TRUE(target.prompt.shown[0].text.contains("Records the database refused: 1"));
 }
 
+TEST_F(TableExchangeTest, ASourceCutShortImportsItsWholeRecordsAndSaysTheRestIsMissing)
+{
+    ASSERT_FALSE(exportTable(sideOf(*source_), settingsFolder(), "cut").isEmpty());
+    QFile data(expimp("CUT.DBF"));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(data.resize(data.size() - 10)); // the last record and its end marker
+    data.close();
+
+    OpenCatalogue target({});
+    const ImportReport report = importTable(sideOf(target), settingsFolder(), "cut", {});
+    EXPECT_EQ(report.stored, 3);
+    ASSERT_EQ(target.prompt.shown.size(), 1u);
+    EXPECT_EQ(target.prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(target.prompt.shown[0].text,
+              "The File Could Not Be Read To Its End!!!\r3 Records Were Imported.");
+    EXPECT_TRUE(target.prompt.shown[0].detail.contains("damaged"));
+}
+
 int failExportTemp(const QString &path) { return path.contains("exp$$$") ? ENOSPC : 0; }
 
 TEST_F(TableExchangeTest, AFailedOrStoppedExportKeepsTheOldTable)
