@@ -152,6 +152,7 @@ bool isAvailable(Command command)
     case Command::Replace:
     case Command::Print:
     case Command::Summary:
+    case Command::HtmlReport:
         return true;
     default:
         return false;
