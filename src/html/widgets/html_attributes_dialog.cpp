@@ -40,6 +40,7 @@ QSpinBox *spinBox(int minimum, int maximum, const QString &suffix = {})
     auto *box = new QSpinBox;
     box->setRange(minimum, maximum);
     box->setSuffix(suffix);
+    box->setMaximumWidth(120);
     return box;
 }
 
@@ -61,6 +62,18 @@ QWidget *htmlFileRow(QLineEdit *edit)
     return row;
 }
 
+// A page of the dialog keeps its rows together at the top, however tall the tallest page
+// makes the dialog.
+QWidget *topAligned(QWidget *page)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    layout->addStretch(1);
+    return holder;
+}
+
 QWidget *colourWithUse(ColourBox *box, QCheckBox *use)
 {
     auto *row = new QWidget;
@@ -80,11 +93,11 @@ THtmlAttributesDlg::THtmlAttributesDlg(const AttributesSource &source, Prompt &p
 {
     setWindowTitle(attributesCaption(source.level));
     pages_ = new QStackedWidget;
-    pages_->addWidget(makePageAttributesPage());
-    pages_->addWidget(makeHeaderFooterPage());
-    pages_->addWidget(makeRecordBodyPage());
-    pages_->addWidget(makeGroupBodyPage());
-    pages_->addWidget(makeMenuPage());
+    pages_->addWidget(topAligned(makePageAttributesPage()));
+    pages_->addWidget(topAligned(makeHeaderFooterPage()));
+    pages_->addWidget(topAligned(makeRecordBodyPage()));
+    pages_->addWidget(topAligned(makeGroupBodyPage()));
+    pages_->addWidget(topAligned(makeMenuPage()));
 
     ok_ = new QPushButton(QStringLiteral("&OK"));
     cancel_ = new QPushButton(QStringLiteral("&Cancel"));
@@ -145,6 +158,7 @@ QWidget *THtmlAttributesDlg::makePageAttributesPage()
     form->addRow(prolog_);
 
     auto *links = new QGroupBox(QStringLiteral("URL Link Colors"));
+    links->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *linkRow = new QHBoxLayout(links);
     link_ = new ColourBox;
     visited_ = new ColourBox;
@@ -159,6 +173,7 @@ QWidget *THtmlAttributesDlg::makePageAttributesPage()
     embed_ = new QCheckBox(QStringLiteral("Embed Page In Table (check if you want to create Menu)"));
     form->addRow(embed_);
     embedding_ = new QGroupBox;
+    embedding_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *embedForm = new QFormLayout(embedding_);
     leftMargin_ = spinBox(0, 2000);
     topMargin_ = spinBox(0, 2000);
@@ -250,7 +265,8 @@ QWidget *THtmlAttributesDlg::makeHeaderFooterPage()
     sourceForm->addRow(QStringLiteral("Source:"), source_);
     htmlFile_ = new QLineEdit;
     htmlFileRow_ = htmlFileRow(htmlFile_);
-    sourceForm->addRow(QStringLiteral("HTML File Name:"), htmlFileRow_);
+    auto *htmlFileLabel = new QLabel(QStringLiteral("HTML File Name:"));
+    sourceForm->addRow(htmlFileLabel, htmlFileRow_);
     layout->addLayout(sourceForm);
 
     definedAttributes_ = new QWidget;
@@ -277,12 +293,10 @@ QWidget *THtmlAttributesDlg::makeHeaderFooterPage()
     columns->addLayout(textSide, 1);
     layout->addWidget(definedAttributes_, 1);
 
-    auto showSource = [this] {
+    auto showSource = [this, htmlFileLabel] {
         const bool file = source_->currentIndex() == int(HeaderFooterSource::HtmlFile);
+        htmlFileLabel->setVisible(file);
         htmlFileRow_->setVisible(file);
-        if (auto *form = qobject_cast<QFormLayout *>(htmlFileRow_->parentWidget()->layout()))
-            if (QWidget *label = form->labelForField(htmlFileRow_))
-                label->setVisible(file);
         definedAttributes_->setVisible(!file);
     };
     connect(source_, &QComboBox::currentIndexChanged, this, showSource);
@@ -300,10 +314,7 @@ void THtmlAttributesDlg::showHeaderFooter()
     headerFooterTitle_->setText(footer ? QStringLiteral("Page Footer:") : QStringLiteral("Page Header:"));
     const HeaderFooterDefinition &part = headerFooter();
     // The box's name is what "&OK" asks about when its picture changed.
-    auto *named = new PictureBox(footer ? QStringLiteral("Footer") : QStringLiteral("Header"));
-    static_cast<QFormLayout *>(headerPicture_->parentWidget()->layout())->replaceWidget(headerPicture_, named);
-    delete headerPicture_;
-    headerPicture_ = named;
+    headerPicture_->setName(footer ? QStringLiteral("Footer") : QStringLiteral("Header"));
     text_->setExpandedCaption(footer ? QStringLiteral("Expanded Footer") : QStringLiteral("Expanded Header"));
     htmlFile_->setText(part.htmlFileName);
     title_->setText(part.title);

@@ -454,20 +454,26 @@ FieldDefinition *THtmlRepDlg::chosenField()
 
 TextLook *THtmlRepDlg::editedLook()
 {
-    const bool forData = dataAttributes_->isChecked();
-    if (!definition_.body.individualFieldLooks)
-        return forData ? &definition_.body.dataLook : &definition_.body.labelLook;
-    FieldDefinition *field = chosenField();
-    return !field ? nullptr : forData ? &field->dataLook : &field->labelLook;
+    return editedMember<TextLook>({&RecordBodySettings::labelLook, &RecordBodySettings::dataLook},
+                                  {&FieldDefinition::labelLook, &FieldDefinition::dataLook});
 }
 
 ColourValue *THtmlRepDlg::editedBackground()
 {
+    return editedMember<ColourValue>({&RecordBodySettings::labelBackground, &RecordBodySettings::dataBackground},
+                                     {&FieldDefinition::labelBackground, &FieldDefinition::dataBackground});
+}
+
+template <typename Value>
+Value *THtmlRepDlg::editedMember(std::pair<Value RecordBodySettings::*, Value RecordBodySettings::*> reportWide,
+                                 std::pair<Value FieldDefinition::*, Value FieldDefinition::*> fieldOwn)
+{
     const bool forData = dataAttributes_->isChecked();
-    if (!definition_.body.individualFieldLooks)
-        return forData ? &definition_.body.dataBackground : &definition_.body.labelBackground;
+    RecordBodySettings &body = definition_.body;
+    if (!body.individualFieldLooks)
+        return &(body.*(forData ? reportWide.second : reportWide.first));
     FieldDefinition *field = chosenField();
-    return !field ? nullptr : forData ? &field->dataBackground : &field->labelBackground;
+    return field ? &(field->*(forData ? fieldOwn.second : fieldOwn.first)) : nullptr;
 }
 
 void THtmlRepDlg::presentFieldAttributes()

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QCheckBox;
@@ -140,8 +141,13 @@ private:
     void present();
     void presentFieldAttributes();
     FieldDefinition *chosenField();
+    // What the look controls edit: the report-wide label or data settings, or with
+    // individual attributes the chosen field's own (nothing while no field is chosen).
     TextLook *editedLook();
     ColourValue *editedBackground();
+    template <typename Value>
+    Value *editedMember(std::pair<Value RecordBodySettings::*, Value RecordBodySettings::*> reportWide,
+                        std::pair<Value FieldDefinition::*, Value FieldDefinition::*> fieldOwn);
     void deleteFiles();
     void clearSettings();
     void loadTemplate();

@@ -148,6 +148,7 @@ void LookEditor::edit(const std::function<void(TextLook &)> &change)
 
 PictureBox::PictureBox(QString name, QWidget *parent) : QWidget(parent), name_(std::move(name))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     file_ = new QLineEdit;

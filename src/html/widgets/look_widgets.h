@@ -96,6 +96,7 @@ public:
     PictureBox(QString name, QWidget *parent = nullptr);
 
     const QString &name() const { return name_; }
+    void setName(const QString &name) { name_ = name; }
     QString picture() const;
     void setPicture(const QString &file);
     bool changed() const { return changed_; }
