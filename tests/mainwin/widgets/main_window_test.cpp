@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::Sort, true},   {Command::Maintenance, false},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true},
-                          {Command::Summary, true}};
+                          {Command::Summary, true}, {Command::HtmlReport, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -232,7 +232,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Find")
                                    || button->text() == QStringLiteral("Replace")
                                    || button->text() == QStringLiteral("Print")
-                                   || button->text() == QStringLiteral("Summary");
+                                   || button->text() == QStringLiteral("Summary")
+                                   || button->text() == QStringLiteral("HTML");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
