@@ -375,6 +375,7 @@ QWidget *THtmlAttributesDlg::makeRecordBodyPage()
     widths->addWidget(percentWidth_, 1, 1);
     widths->addWidget(pixels_, 2, 0);
     widths->addWidget(pixelWidth_, 2, 1);
+    widths->setColumnStretch(2, 1);
     table->addRow(QStringLiteral("Table Width:"), widths);
     transparent_ = new QCheckBox(QStringLiteral("Transparent Table"));
     centered_ = new QCheckBox(QStringLiteral("Table Centered"));
