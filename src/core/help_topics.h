@@ -36,6 +36,8 @@ enum Context : int {
     PictureField = 132, // picture and bitmap fields of the record form
     AddressFields = 133, // phone, e-mail and web address fields
     AttachmentField = 134, // attachment fields and the Attachment window
+    HtmlReport = 140, // the HTML report wizard and its template window
+    HtmlAttributes = 141, // "Define Attributes" of the HTML report
 };
 
 struct Topic {
@@ -69,6 +71,8 @@ inline constexpr Topic topics[] = {
     {AttachmentField, "attachment-field.html", "Attachment fields"},
     {Import, "import.html", "Importing records"},
     {Export, "export.html", "Exporting records"},
+    {HtmlReport, "html-report.html", "The HTML Report Wizard"},
+    {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

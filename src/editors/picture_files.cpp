@@ -113,7 +113,9 @@ QImage fromStoredBitmap(const QByteArray &bytes)
     if (bytes.isEmpty())
         return {};
     QImage image;
-    image.loadFromData(bytes, "bmp");
+    // A picture another tool put into the table as PNG or JPEG is shown as well.
+    if (!image.loadFromData(bytes, "bmp"))
+        image.loadFromData(bytes);
     return image;
 }
 

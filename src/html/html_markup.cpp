@@ -58,14 +58,24 @@ QString quoted(const QString &value)
     return u'"' + text + u'"';
 }
 
-QString colourText(ColourValue colour, const QPalette &palette)
+QColor colourOf(ColourValue colour, const QPalette &palette)
 {
     const quint32 bits = quint32(colour);
     const settings::Colour stored =
         (bits & kSystemColourFlag) != 0
             ? settings::Colour::system(settings::SystemColour(bits & 0xFF))
             : settings::Colour::fromBgr(bits);
-    const QColor rgb = stored.toQColor(palette);
+    return stored.toQColor(palette);
+}
+
+ColourValue colourValue(const QColor &colour)
+{
+    return ColourValue(quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16);
+}
+
+QString colourText(ColourValue colour, const QPalette &palette)
+{
+    const QColor rgb = colourOf(colour, palette);
     return QStringLiteral("#%1%2%3")
         .arg(rgb.red(), 2, 16, QLatin1Char('0'))
         .arg(rgb.green(), 2, 16, QLatin1Char('0'))

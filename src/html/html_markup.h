@@ -20,6 +20,10 @@ QString escapeText(const QString &text);
 // An attribute value in double quotes, with "&" and '"' as entities.
 QString quoted(const QString &value);
 
+// The colour a stored value shows; a system colour is looked up in `palette`.
+QColor colourOf(ColourValue colour, const QPalette &palette);
+// How a chosen colour is stored: its red, green and blue as 0x00BBGGRR.
+ColourValue colourValue(const QColor &colour);
 // "#RRGGBB" in upper case; a system colour is looked up in `palette` first.
 QString colourText(ColourValue colour, const QPalette &palette);
 

@@ -7,11 +7,16 @@
 //                                in entry order) of FOLDER's data.dbf
 //   report FOLDER                write FOLDER's rep.dat: Description, Country, Cost and
 //                                Notes in columns, with totals
+//   html FOLDER SITE             name FOLDER's fields after their columns (labels.dat)
+//                                and write its html1.dat: a two-level report into SITE
+//                                grouped by country, with description, cost and picture
 
 #include "core/value_stream.h"
 #include "database/record_schema.h"
+#include "html/html_definition.h"
 #include "reports/report_definition.h"
 #include "settings/database_options.h"
+#include "settings/field_names.h"
 #include "settings/program_options.h"
 #include "store/store_error.h"
 #include "store/table.h"
@@ -82,6 +87,37 @@ int writeReport(const QString &folder)
     return definition.saveCurrent(folder) ? 0 : 1;
 }
 
+// The group-by choices start "NONE", Description, Country.
+int writeHtmlReport(const QString &folder, const QString &site)
+{
+    store::Table table;
+    try {
+        table.open({.folder = folder, .fileName = QStringLiteral("data.dbf")});
+    } catch (const store::DatabaseError &error) {
+        std::cerr << qPrintable(error.message()) << "\n";
+        return 1;
+    }
+    QStringList names;
+    for (int column = database::record_column::FirstField; column < int(table.fields().size()); ++column)
+        names << table.fields()[size_t(column)].name;
+    settings::FieldNameList labels;
+    labels.setNames(names);
+    html::HtmlReportDefinition definition;
+    definition.reportFolder = site;
+    definition.imageFormat = html::ImageFormat::Jpeg;
+    definition.levels = html::ReportLevels::Two;
+    definition.groupBy1 = 2;
+    for (const char *name : {"DESCR", "COUNTRY", "COST", "PICTURE"})
+        if (!definition.fields.add(QString::fromLatin1(name)))
+            return 1;
+    definition.fields.at(2).total = true;
+    definition.mainPage.attributes.title = QStringLiteral("Coins by country");
+    return labels.writeTo(QDir(folder).filePath(QString::fromLatin1(settings::kFieldNamesFile)))
+                   && definition.saveCurrent(folder)
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,6 +132,9 @@ int main(int argc, char *argv[])
         return addNote(args[2], args[3].toInt(), args[4]);
     if (args.size() == 3 && args[1] == "report")
         return writeReport(args[2]);
-    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT | report FOLDER\n";
+    if (args.size() == 4 && args[1] == "html")
+        return writeHtmlReport(args[2], args[3]);
+    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT | "
+                 "report FOLDER | html FOLDER SITE\n";
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
@@ -88,6 +89,10 @@ TEST(PictureFilesTest, TheRecordKeepsAWindowsBitmap)
     EXPECT_TRUE(toStoredBitmap(QImage()).isEmpty());
     EXPECT_TRUE(fromStoredBitmap({}).isNull());
     EXPECT_TRUE(fromStoredBitmap("BM but nothing else").isNull());
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    EXPECT_EQ(largestChannelDifference(fromStoredBitmap(png), picture), 0);
 }
 
 TEST(PictureFilesTest, FileWindowFiltersBecomeQtFilters)

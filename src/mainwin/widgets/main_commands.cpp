@@ -154,6 +154,7 @@ bool isAvailable(Command command)
     case Command::Summary:
     case Command::Export:
     case Command::Import:
+    case Command::HtmlReport:
         return true;
     default:
         return false;

@@ -20,6 +20,7 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/search_windows.h"
 #include "mainwin/widgets/sort_dialog.h"
+#include "mainwin/widgets/html_commands.h"
 #include "mainwin/widgets/summary_commands.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/widgets/template_selector.h"
@@ -727,6 +728,9 @@ void TForm1::runCommand(Command command)
     case Command::Sort: openSortDialog(); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
+        break;
+    case Command::HtmlReport:
+        openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this});
         break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Find: searchWindows_->openFind(); break;

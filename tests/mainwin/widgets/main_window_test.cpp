@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true},
                           {Command::Summary, true}, {Command::Export, true},
-                          {Command::Import, true}};
+                          {Command::Import, true}, {Command::HtmlReport, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -235,7 +235,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Print")
                                    || button->text() == QStringLiteral("Summary")
                                    || button->text() == QStringLiteral("Export")
-                                   || button->text() == QStringLiteral("Import");
+                                   || button->text() == QStringLiteral("Import")
+                                   || button->text() == QStringLiteral("HTML");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

@@ -1,0 +1,53 @@
+#include "mainwin/widgets/html_commands.h"
+
+#include "database/database_manager.h"
+#include "html/widgets/html_report_dialog.h"
+#include "mainwin/record_session.h"
+#include "mainwin/search_hooks.h"
+#include "reports/report_formats.h"
+#include "settings/startup_settings.h"
+#include "store/table.h"
+
+#include <QDir>
+
+namespace numora::mainwin {
+
+namespace {
+
+// The folders "&Delete" leaves alone: the program's own, the data root and every
+// catalogue folder under it.
+QStringList protectedFolders(const settings::Folders &folders)
+{
+    QStringList result{folders.programFolder, folders.settingsFolder, folders.dataRoot, folders.databaseFolder};
+    const QDir dataRoot(folders.dataRoot);
+    for (const QString &folder : dataRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        result << dataRoot.filePath(folder);
+    result.removeAll(QString());
+    return result;
+}
+
+} // namespace
+
+void openHtmlReport(const HtmlReportSide &side)
+{
+    static bool viewInBrowser = false;
+    if (!side.session.commit())
+        return;
+    store::Table &records = side.database.recordTable();
+    const settings::Folders &folders = side.settings.folders;
+    html::THtmlRepDlg wizard({.table = records,
+                              .fieldNames = side.settings.fieldNames.names(),
+                              .dateFormatOf = reports::dateFormatByColumn(records.fields(),
+                                                                          side.settings.dateFormats.formats()),
+                              .settingsFolder = folders.settingsFolder,
+                              .protectedFolders = protectedFolders(folders),
+                              .homeFolder = QDir::homePath(),
+                              .liftRange = [&hooks = side.hooks] { hooks.dropLetterRange(); },
+                              .restoreRange = [&hooks = side.hooks] { hooks.restoreLetterRange(); },
+                              .viewInBrowser = viewInBrowser},
+                             side.prompt, &side.window);
+    wizard.run();
+    side.session.reload();
+}
+
+} // namespace numora::mainwin
