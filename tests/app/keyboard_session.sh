@@ -53,6 +53,16 @@ type_into() {
 
 main_window() { echo "Brenlow Numora.*"; }
 
+# Runs a check until it holds or ten seconds are up: the program ends a pass in its own
+# time, and on a busy machine that is later than any fixed pause.
+eventually() {
+    for _ in $(seq 1 50); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    "$@"
+}
+
 shoot() {
     sleep 0.7
     import -window root "$work/screenshots/$1.png" 2>/dev/null || echo "(no $1 screenshot)"

@@ -57,6 +57,8 @@ marked_records() {
     "$dbf" dump "$data/data.dbf" | awk -F' [|] ' 'NR > 1 && $3 == "2" { print $1 }' | tr '\n' ' '
 }
 
+marks_are() { [ "$(marked_records)" = "$1" ]; }
+
 french_records() {
     "$dbf" dump "$data/data.dbf" | awk -F' [|] ' -v c="$country" 'NR > 1 && $5 == c { print $1 }' | tr '\n' ' '
 }
@@ -79,7 +81,7 @@ keys_to "Search" shift+Tab shift+Tab space Return
 answer_message "1 Record(s) Found!"
 shoot nonstop-search
 keys_to "Search" Escape
-[ "$(marked_records)" = "$marked_record " ] || fail "marked after the search: $(marked_records)"
+eventually marks_are "$marked_record " || fail "marked after the search: $(marked_records)"
 echo "a non-stop search for a word in one record's notes marked that record alone"
 
 # 2. Set Filter: Country (the second field), Add, Edit; "=" is two below "<".
@@ -93,7 +95,7 @@ sleep 1.5
 shoot filter-applied
 expected=$(french_records)
 [ -n "$expected" ] || fail "the collection holds no coin of $country"
-[ "$(marked_records)" = "$expected" ] || fail "the filter marked $(marked_records) instead of $expected"
+eventually marks_are "$expected" || fail "the filter marked $(marked_records) instead of $expected"
 echo "the filter Country = $country marked exactly the $(echo "$expected" | wc -w) coins of $country"
 
 # 3. Sort Options: the primary field two below "Entry Order", then "Descending".
