@@ -127,21 +127,25 @@ void RecordBodyWriter::plainRecord(PageOutput &out, int recordNumber)
         const SelectedField &field = fields_[position];
         const FieldDefinition &definition = *field.definition;
         const FontTags &data = dataTags_[position];
+        const FontTags &label = labelTags_[position];
+        // DT holds text only and P no block, so a heading or centred label, or such a value
+        // without a label, stands in a DIV instead.
+        const bool inDivision = body_.includeLabels ? label.hasBlock() : data.hasBlock();
         if (body_.includeLabels) {
-            out.text(QStringLiteral("<DL><DT>"));
-            const FontTags &label = labelTags_[position];
+            out.text(inDivision ? QStringLiteral("<DIV>") : QStringLiteral("<DL><DT>"));
             label.open(out);
             out.line(escapeText(definition.displayName));
             label.close(out);
-            out.text(QStringLiteral("<DD>"));
+            if (!inDivision)
+                out.text(QStringLiteral("<DD>"));
         } else {
-            out.text(data.hasBlock() ? QStringLiteral("<DIV>") : QStringLiteral("<P>"));
+            out.text(inDivision ? QStringLiteral("<DIV>") : QStringLiteral("<P>"));
         }
         data.open(out);
         out.line(values_.markup(field, false, recordNumber, nullptr));
         data.close(out);
-        out.text(body_.includeLabels ? QStringLiteral("</DL>") : data.hasBlock() ? QStringLiteral("</DIV>")
-                                                                                   : QStringLiteral("</P>"));
+        out.text(inDivision ? QStringLiteral("</DIV>")
+                            : body_.includeLabels ? QStringLiteral("</DL>") : QStringLiteral("</P>"));
     }
     out.line(body_.separateWithRule ? QStringLiteral("<HR>") : QStringLiteral("<BR>"));
 }

@@ -172,6 +172,17 @@ const Setting kSettings[] = {
          site.definition.links.push_back({"Bought", "Description"});
          headerAndFooter(site.definition.mainPage, graphics, PictureAlignment::AboveTitle, true);
      }},
+    {"oneLevelPlainHeadingAndCentredLabels",
+     [](HtmlSite &site, const QString &) {
+         RecordBodySettings &body = site.definition.body;
+         body.format = BodyFormat::Plain;
+         body.individualFieldLooks = true;
+         for (int position = 0; position < site.definition.fields.count(); ++position) {
+             FieldDefinition &field = site.definition.fields.at(position);
+             field.labelLook = look(quint8(position % 3), 0, true, false, false, position % 3 == 0);
+             field.dataLook = look(quint8(position % 2 * 3), 0, false, true, false, position == 1);
+         }
+     }},
     {"oneLevelPlainWithoutLabels",
      [](HtmlSite &site, const QString &graphics) {
          RecordBodySettings &body = site.definition.body;
