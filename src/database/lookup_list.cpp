@@ -1,5 +1,6 @@
 #include "database/lookup_list.h"
 
+#include "core/log_categories.h"
 #include "store/folder_lookup.h"
 #include "store/record_buffer.h"
 #include "store/store_error.h"
@@ -151,8 +152,10 @@ int LookupList::learnAll(const QStringList &values)
             items << table.text(ItemColumn);
             held.insert(items.back());
         }
-    } catch (const store::DatabaseError &) {
-        return 0; // a list that cannot be read whole could be given items it has
+    } catch (const store::DatabaseError &error) {
+        // A list that cannot be read whole could be given items it has: it learns nothing.
+        qCWarning(lcDatabase) << "lookup list" << source_ << "not read, so nothing was learned:" << error.message();
+        return 0;
     }
     int added = 0;
     {
