@@ -5,7 +5,7 @@
 #include "core/product_constants.h"
 #include "mainwin/widgets/about_window.h"
 #include "mainwin/coin_layout.h"
-#include "mainwin/widgets/delete_dialog.h"
+#include "platform/strong_confirmation.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/widgets/hot_button.h"
@@ -333,7 +333,9 @@ void TForm1::makeSession()
     exchangeCommands_.reset();
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
-    session_->confirmDelete = [this] { return TDeleteDlg1::ask(this); };
+    session_->confirmDelete = [this] {
+        return platform::StrongConfirmation::ask(platform::recordDeletionConfirmation(), this);
+    };
     formCopying_ = std::make_unique<FormCopying>(*database_, prompt_, *recordForm_, *recordTemplates_);
     session_->prefillNewRecord = [this] { formCopying_->prefillNewRecord(templateSelector_->chosen(), QDate::currentDate()); };
     SearchWindowSide side;
