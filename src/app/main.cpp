@@ -12,6 +12,9 @@
 #include "mainwin/widgets/list_header.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/tips_window.h"
+#include "mainwin/maintenance_reminder.h"
+#include "core/log_categories.h"
 #include "platform/message_box_prompt.h"
 #include "platform/progress_window.h"
 #include "platform/termination_signal.h"
@@ -51,6 +54,10 @@ struct Run {
     // The label definition the label dialog edits: in memory only, from start to end.
     reports::LabelDefinition currentLabel{firstOr(QLocale().decimalPoint(), u'.')};
     lifecycle::RunningMarker runningMarker;
+    // remind.dat's dates and the user's way to maintenance, read before the main window
+    // exists and written after it has gone; the main window and its Database Maintenance
+    // window reach it through TForm1::maintenanceReminder().
+    mainwin::MaintenanceReminder maintenanceReminder;
     platform::MessageBoxPrompt prompt;
     platform::ProgressWindow progress;
     std::unique_ptr<mainwin::AboutWindow> splash;
@@ -129,6 +136,7 @@ void constructMainWindow(Run &run)
     const QLocale system = QLocale::system();
     window.setFilterNumberSeparators(firstOr(system.decimalPoint(), u'.'), firstOr(system.groupSeparator(), u','));
     window.setCurrentDefinitions({run.currentReport, run.currentLabel});
+    window.setMaintenanceReminder(&run.maintenanceReminder);
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };
@@ -177,6 +185,15 @@ int runMessageLoop(Run &run)
     return exitCode;
 }
 
+// The reminder dates are the last thing a run writes. Not being able to write them costs
+// no more than an early reminder at the next close, so the user is not troubled with it.
+void saveReminders(Run &run)
+{
+    const QString folder = run.settings.folders.settingsFolder;
+    if (!run.maintenanceReminder.saveAtProgramEnd(folder, QDateTime::currentDateTime()))
+        qCWarning(lcSettings) << "The reminder dates could not be written to" << folder;
+}
+
 // The pictures rendered from the program's icon at build time travel inside it, so a
 // portable or build-tree run shows the icon as well as an installed one.
 QIcon programIcon()
@@ -220,9 +237,20 @@ int main(int argc, char *argv[])
         run.currentReport.loadCurrent(settingsFolder);
     };
     hooks.createOwnerWindow = [&run] { createOwnerWindow(run); };
+    hooks.loadReminders = [&run] { run.maintenanceReminder.load(run.settings.folders.settingsFolder); };
     hooks.constructMainWindow = [&run] { constructMainWindow(run); };
     hooks.closeSplash = [&run] { run.splash.reset(); };
+    // The tips open as the message loop starts rather than before it: a termination signal
+    // or the session's end while they are up must still end the program, and only a running
+    // loop can be told to quit.
+    hooks.showTips = [&run] {
+        QTimer::singleShot(0, run.mainWindow.get(), [&run] {
+            mainwin::showTips(run.mainWindow.get(), run.settings.folders.programFolder, run.prompt,
+                              run.settings.databaseOptions.displayTips);
+        });
+    };
     hooks.runMessageLoop = [&run] { return runMessageLoop(run); };
+    hooks.saveReminders = [&run] { saveReminders(run); };
     return lifecycle::runEntrySequence(run.settings, run.prompt, hooks,
                                        std::get<settings::StartRequest>(parsed));
 }

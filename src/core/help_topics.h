@@ -18,6 +18,7 @@ enum Context : int {
     SetFilter = 23,
     Import = 25, // the import options, source and table name
     Export = 26, // the export options, target and table name
+    MaintenanceReminder = 28, // the Reminder window's "Help On Database Maintenance"
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
@@ -38,6 +39,7 @@ enum Context : int {
     AttachmentField = 134, // attachment fields and the Attachment window
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
+    Tips = 160, // the Tips window; a number of our own, no window names it
 };
 
 struct Topic {
@@ -73,6 +75,8 @@ inline constexpr Topic topics[] = {
     {Export, "export.html", "Exporting records"},
     {HtmlReport, "html-report.html", "The HTML Report Wizard"},
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
+    {MaintenanceReminder, "maintenance-reminder.html", "The maintenance reminder"},
+    {Tips, "tips.html", "Tips"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -141,6 +141,7 @@ bool isAvailable(Command command)
     case Command::PageDown:
     case Command::Last:
     case Command::HelpContents:
+    case Command::Tips:
     case Command::Manual:
     case Command::HomePage:
     case Command::OnlineFaq:

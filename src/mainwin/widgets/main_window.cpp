@@ -4,6 +4,8 @@
 #include "reports/widgets/destination_chooser.h"
 #include "core/product_constants.h"
 #include "mainwin/widgets/about_window.h"
+#include "mainwin/widgets/reminder_window.h"
+#include "mainwin/widgets/tips_window.h"
 #include "mainwin/coin_layout.h"
 #include "platform/strong_confirmation.h"
 #include "mainwin/widgets/filter_dialog.h"
@@ -709,6 +711,9 @@ void TForm1::runCommand(Command command)
             close();
         break;
     case Command::HelpContents: showHelp(help::MainWindow); break;
+    case Command::Tips:
+        showTips(this, settings_.folders.programFolder, prompt_, settings_.databaseOptions.displayTips);
+        break;
     case Command::About: {
         AboutWindow about(AboutWindow::Use::About, this);
         about.exec();
@@ -1025,9 +1030,21 @@ lifecycle::MainWindowCloseResult TForm1::requestClose(lifecycle::CloseCause caus
         hooks.saveCurrentRecord = [this] { return session_->saveCheck(); };
     if (!hooks.hideMainWindow)
         hooks.hideMainWindow = [this] { hide(); };
+    if (!hooks.reminderCheckChoosesMaintenance)
+        hooks.reminderCheckChoosesMaintenance = [this] { return checkMaintenanceReminder(); };
     const bool tray = settings_.databaseOptions.displayTrayIcon && (!trayIconShown || trayIconShown());
-    const lifecycle::CloseSettings settings{false, tray, cause};
+    const lifecycle::CloseSettings settings{settings_.databaseOptions.displayReminders, tray, cause};
     return lifecycle::closeMainWindow(settings, hooks);
+}
+
+bool TForm1::checkMaintenanceReminder()
+{
+    if (!maintenanceReminder_)
+        return false;
+    bool &option = settings_.databaseOptions.displayReminders;
+    if (maintenanceReminder_->isDue(QDateTime::currentDateTime(), option))
+        askAboutMaintenance(this, *maintenanceReminder_, option);
+    return maintenanceReminder_->goesToMaintenance();
 }
 
 TForm3::TForm3(settings::RunSettings &settings, Prompt &prompt, Progress &progress,

@@ -66,6 +66,7 @@ class RecordListPane;
 class RecordSpeedBar;
 class SearchWindows;
 class FormCopying;
+class MaintenanceReminder;
 class RecordTemplates;
 class TemplateSelector;
 enum class RecordButton;
@@ -94,8 +95,15 @@ public:
     // What the end sequence asks of this window as it is destroyed.
     lifecycle::MainWindowTeardown teardown();
 
-    // What a close request runs besides hiding the window; see closeMainWindow().
+    // What a close request runs besides hiding the window; see closeMainWindow(). Unset,
+    // the reminder check shows the Reminder window when due (with a reminder given) and
+    // openMaintenance does nothing.
     lifecycle::MainWindowCloseHooks closeHooks;
+    // The run's maintenance reminder, which holds the remind.dat dates the Database
+    // Maintenance window records its work in; it must outlive the window. Without one no
+    // close reminds.
+    void setMaintenanceReminder(MaintenanceReminder *reminder) { maintenanceReminder_ = reminder; }
+    MaintenanceReminder *maintenanceReminder() const { return maintenanceReminder_; }
     // "Exit": closes the owner window. Without it the window closes itself.
     std::function<void()> exitRequested;
     // Whether a tray icon can bring the window back; without one a close never hides the
@@ -237,6 +245,9 @@ private:
     bool handleFunctionKey(int key);
     bool handleGripMouse(QEvent *event);
     void showHelp(int context);
+    // The close's reminder check: shows the Reminder window when due; true when this close
+    // goes to the Database Maintenance window.
+    bool checkMaintenanceReminder();
     void popUp(std::unique_ptr<QMenu> menu, QPoint windowOffset);
 
     settings::RunSettings &settings_;
@@ -270,6 +281,7 @@ private:
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<SearchWindows> searchWindows_;
+    MaintenanceReminder *maintenanceReminder_ = nullptr;
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;
     QLabel *recordStatusLine_ = nullptr;
