@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,8 +45,10 @@ ReminderWindow::ReminderWindow(QWidget *parent)
     int widest = 0;
     for (const QString &line : kReminderLines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    text_->setMinimumSize(widest + 4 * metrics.averageCharWidth(),
-                          (int(kReminderLines.size()) + 1) * metrics.lineSpacing());
+    const int frame = 2 * (text_->frameWidth() + int(text_->document()->documentMargin()));
+    text_->setMinimumWidth(widest + frame + 2 * metrics.averageCharWidth());
+    text_->setFixedHeight(int(kReminderLines.size()) * metrics.lineSpacing() + frame
+                          + metrics.descent());
 
     const QString explanation =
         QStringLiteral("Check this box if you do not want to see this Reminder Window anymore.");
