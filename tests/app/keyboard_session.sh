@@ -68,10 +68,20 @@ shoot() {
     import -window root "$work/screenshots/$1.png" 2>/dev/null || echo "(no $1 screenshot)"
 }
 
+# A new home shows the tips over the main window at start; the first start ticks them off
+# for the starts after it.
+tips_shown_at_start=yes
+dismiss_tips() {
+    [ "$tips_shown_at_start" = yes ] || return 0
+    keys_to Tips alt+d Escape
+    tips_shown_at_start=no
+}
+
 start_program() {
     "$binary" >"$work/numora.log" 2>&1 &
     pid=$!
     window_named "$(main_window)" >/dev/null
+    dismiss_tips
     sleep 1
 }
 

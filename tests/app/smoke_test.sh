@@ -38,6 +38,26 @@ type_a_record() {
     sleep 0.5
 }
 
+# A new home shows the tips over the main window at start; its first start ticks them off
+# for the starts after it.
+homes_without_tips=""
+dismiss_tips() {
+    [[ "$homes_without_tips" != *"|$NUMORA_HOME|"* ]] || return 0
+    local tips=""
+    for _ in $(seq 1 100); do
+        tips=$(xdotool search --onlyvisible --name '^Tips$' 2>/dev/null | head -n 1) || true
+        [ -n "$tips" ] && break
+        sleep 0.1
+    done
+    [ -n "$tips" ] || { echo "the tips did not show at the first start"; cat "$work/numora.log"; exit 1; }
+    xdotool windowfocus --sync "$tips"
+    sleep 0.2
+    xdotool key --clearmodifiers alt+d
+    sleep 0.2
+    xdotool key --clearmodifiers Escape
+    homes_without_tips+="|$NUMORA_HOME|"
+}
+
 # Runs the program until its window shows, then runs "$1" (if given) and ends it.
 run_under_x() {
     local action=${1:-}
@@ -56,6 +76,7 @@ run_under_x() {
     if [ -z "$found" ]; then
         echo "the main window never appeared"; cat "$work/numora.log"; kill "$pid" 2>/dev/null || true; exit 1
     fi
+    dismiss_tips
     sleep 0.5
     [ -z "$action" ] || "$action"
     kill -TERM "$pid"

@@ -18,7 +18,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents.txt"
 for file in ./usr/bin/numora ./usr/bin/numora-dbf ./usr/bin/numora-gen ./usr/bin/numora-report \
     ./usr/share/applications/numora.desktop ./usr/share/metainfo/numora.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/numora.svg ./usr/share/icons/hicolor/256x256/apps/numora.png \
-    ./usr/share/man/man1/numora.1 ./usr/share/numora/manual/index.html ./usr/share/numora/av_na.ini; do
+    ./usr/share/man/man1/numora.1 ./usr/share/numora/manual/index.html ./usr/share/numora/av_na.ini ./usr/share/numora/hints.txt; do
     grep -qx "$file" "$work/contents.txt" || fail "the package lacks $file"
 done
 if grep -v '^\./usr/' "$work/contents.txt" | grep -qv '^\./$'; then

@@ -3,8 +3,9 @@
 # and runs what was installed there, never the build tree: the tools' --version, a
 # collection written by numora-gen and checked by numora-dbf, and the program itself on a
 # virtual X display. The program must find its resources in the installed share folder,
-# show its window with the icon and the class the desktop entry names, end cleanly through
-# File > Exit, and write nothing under the install prefix while it runs.
+# show its window with the icon and the class the desktop entry names and the installed tips
+# over it, end cleanly through File > Exit and the maintenance reminder a first run gets,
+# and write nothing under the install prefix while it runs.
 # Usage: installed_program_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -21,7 +22,7 @@ fail() { echo "$*"; exit 1; }
 for file in bin/numora bin/numora-dbf bin/numora-gen bin/numora-report \
     share/applications/numora.desktop share/metainfo/numora.metainfo.xml \
     share/icons/hicolor/scalable/apps/numora.svg share/icons/hicolor/48x48/apps/numora.png \
-    share/numora/manual/index.html share/numora/av_na.ini share/numora/av_eu.ini \
+    share/numora/manual/index.html share/numora/av_na.ini share/numora/av_eu.ini share/numora/hints.txt \
     share/man/man1/numora.1 share/man/man1/numora-dbf.1 share/man/man1/numora-gen.1 \
     share/man/man1/numora-report.1; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
@@ -74,12 +75,30 @@ icons=$(xprop -id "$window" -notype _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]
     fail "the window carries the icons '$icons'"
 echo "the window carries the desktop entry's class and the icon from 16 to 128 px"
 
+# The first window the user meets, and the one the program asks about before it ends.
 # No window manager runs on the virtual display: focus is given, not asked for.
+window_titled() {
+    local id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { cat "$work/numora.log"; kill "$pid" 2>/dev/null; fail "no $1 window showed"; }
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+}
+window_titled Tips
+xdotool key --clearmodifiers Escape
+echo "the installed tips show at start"
+
 xdotool windowfocus --sync "$window"
 sleep 0.3
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers e
+window_titled Reminder
+xdotool key --clearmodifiers alt+c
 status=0
 for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -93,7 +112,7 @@ wait "$pid" || status=$?
 echo "File > Exit ended the program cleanly"
 
 # The installed resources were found: the program folder got its copies from share/numora.
-[ -f "$home/av_na.ini" ] && [ -f "$home/manual/index.html" ] ||
+[ -f "$home/av_na.ini" ] && [ -f "$home/hints.txt" ] && [ -f "$home/manual/index.html" ] ||
     fail "the program folder did not get the installed resources"
 written=$(find "$work/root" -newer "$work/started")
 [ -z "$written" ] || fail "the run wrote under the install prefix: $written"
