@@ -67,6 +67,8 @@ struct Run {
     // Set once a termination signal or the session's end asked the program to end: from
     // then on every close request ends it.
     bool ending = false;
+    // The options asked for the tips at start; they open once the message loop runs.
+    bool tipsAtStart = false;
 };
 
 // Ends the program through the owner window, as "Terminate" in the tray menu does, so the
@@ -152,9 +154,16 @@ void constructMainWindow(Run &run)
     if (run.owner->startsHidden() && run.owner->hasTrayIcon())
         QTimer::singleShot(0, &window, &QWidget::close);
     // What the owner window does on its first activation; it is never on screen itself.
+    // The tips asked for at start follow here, once the unclean-end warning is answered:
+    // opened from the running message loop, a termination signal or the session's end
+    // while they are up still ends the program, since only a running loop can be told to
+    // quit.
     QTimer::singleShot(0, &window, [&run] {
         lifecycle::checkPreviousEnd(run.runningMarker, run.settings.folders.settingsFolder,
                                     run.prompt, [] { QApplication::beep(); });
+        if (run.tipsAtStart)
+            mainwin::showTips(run.mainWindow.get(), run.settings.folders.programFolder, run.prompt,
+                              run.settings.databaseOptions.displayTips);
     });
 }
 
@@ -240,15 +249,7 @@ int main(int argc, char *argv[])
     hooks.loadReminders = [&run] { run.maintenanceReminder.load(run.settings.folders.settingsFolder); };
     hooks.constructMainWindow = [&run] { constructMainWindow(run); };
     hooks.closeSplash = [&run] { run.splash.reset(); };
-    // The tips open as the message loop starts rather than before it: a termination signal
-    // or the session's end while they are up must still end the program, and only a running
-    // loop can be told to quit.
-    hooks.showTips = [&run] {
-        QTimer::singleShot(0, run.mainWindow.get(), [&run] {
-            mainwin::showTips(run.mainWindow.get(), run.settings.folders.programFolder, run.prompt,
-                              run.settings.databaseOptions.displayTips);
-        });
-    };
+    hooks.showTips = [&run] { run.tipsAtStart = true; };
     hooks.runMessageLoop = [&run] { return runMessageLoop(run); };
     hooks.saveReminders = [&run] { saveReminders(run); };
     return lifecycle::runEntrySequence(run.settings, run.prompt, hooks,
