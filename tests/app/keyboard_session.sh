@@ -68,13 +68,12 @@ shoot() {
     import -window root "$work/screenshots/$1.png" 2>/dev/null || echo "(no $1 screenshot)"
 }
 
-# A new home shows the tips over the main window at start; the first start ticks them off
-# for the starts after it.
+# A catalogue without its options file shows the tips over the main window at start; its
+# first start ticks them off, and the options file that start writes keeps them off.
 tips_shown_at_start=yes
 dismiss_tips() {
-    [ "$tips_shown_at_start" = yes ] || return 0
+    [ "$tips_shown_at_start" = yes ] && [ ! -f "$data/options.dat" ] || return 0
     keys_to Tips alt+d Escape
-    tips_shown_at_start=no
 }
 
 start_program() {
