@@ -38,6 +38,8 @@ enum Context : int {
     AttachmentField = 134, // attachment fields and the Attachment window
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
+    SetColors = 150, // the Set Colors window and the colour grid
+    ColorTemplates = 151, // "Load Color Template"
 };
 
 struct Topic {
@@ -73,6 +75,8 @@ inline constexpr Topic topics[] = {
     {Export, "export.html", "Exporting records"},
     {HtmlReport, "html-report.html", "The HTML Report Wizard"},
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
+    {SetColors, "set-colors.html", "Setting colours"},
+    {ColorTemplates, "color-templates.html", "Colour templates"},
 };
 
 // The topic of a context, or nullptr when no page covers it.
