@@ -1,7 +1,8 @@
 // Measures the main window as a collector meets it, offscreen: opening the window on a
 // generated collection sorted by description until its first page is painted, and
 // turning pages with Ctrl+PgDn, each page painted before the next key (the window is
-// rendered whole, which costs more than the screen's partial repaints). Prints one
+// rendered whole, which costs more than the screen's partial repaints), and applying a
+// changed colour scheme, which must repaint without reading the tables. Prints one
 // figure a line with its target.
 //
 // Usage: mainwin_bench [--records N] [--dir D]
@@ -12,6 +13,8 @@
 #include "core/progress.h"
 #include "core/prompt.h"
 #include "database/database_manager.h"
+#include "settings/colour_scheme.h"
+#include "store/posix_io.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +32,7 @@ namespace {
 
 constexpr int kDescr = 2;
 constexpr int kPageTurns = 200;
+constexpr int kSchemeChanges = 50;
 
 void printFigure(const char *what, double ms, const char *target)
 {
@@ -51,6 +55,34 @@ void turnPage(QWidget &window)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
     QApplication::sendEvent(&window, &press);
     (void)window.grab(); // paints every area, as the screen would
+}
+
+// Two schemes in turn, so every application changes every element.
+void measureColourChange(mainwin::TForm1 &window)
+{
+    settings::SchemeIndexes dark{};
+    dark.fill(12);
+    const settings::SchemeIndexes defaults = settings::ColourScheme::defaultIndexes();
+    std::vector<double> changes;
+    const quint64 readsBefore = store::posix::readCount();
+    for (int i = 0; i < kSchemeChanges; ++i) {
+        window.colourScheme().setIndexes(i % 2 == 0 ? dark : defaults);
+        changes.push_back(millisecondsOf([&] {
+            window.applyColours();
+            (void)window.grab();
+        }));
+    }
+    const quint64 reads = store::posix::readCount() - readsBefore;
+    std::sort(changes.begin(), changes.end());
+    printFigure("apply a changed scheme, median", changes[changes.size() / 2], "< 30 ms");
+    printFigure("apply a changed scheme, slowest", changes.back(), "< 30 ms");
+    std::printf("table reads while applying %d schemes: %llu (target 0)\n", kSchemeChanges,
+                static_cast<unsigned long long>(reads));
+    const quint64 refreshBefore = store::posix::readCount();
+    window.recordList()->refresh();
+    std::printf("table reads of one list refresh, for comparison: %llu\n",
+                static_cast<unsigned long long>(store::posix::readCount() - refreshBefore));
+    require(reads == 0, "applying a scheme read no table");
 }
 
 int run(quint32 records, const QString &root)
@@ -80,6 +112,7 @@ int run(quint32 records, const QString &root)
     std::printf("ended on letter %c, page offset %d\n",
                 window->recordList()->currentLetter().toLatin1(),
                 window->recordList()->pageOffset());
+    measureColourChange(*window);
     return 0;
 }
 

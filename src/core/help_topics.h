@@ -40,6 +40,8 @@ enum Context : int {
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
     Tips = 160, // the Tips window; a number of our own, no window names it
+    SetColors = 150, // the Set Colors window and the colour grid
+    ColorTemplates = 151, // "Load Color Template"
 };
 
 struct Topic {
@@ -77,6 +79,8 @@ inline constexpr Topic topics[] = {
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
     {MaintenanceReminder, "maintenance-reminder.html", "The maintenance reminder"},
     {Tips, "tips.html", "Tips"},
+    {SetColors, "set-colors.html", "Setting colours"},
+    {ColorTemplates, "color-templates.html", "Colour templates"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

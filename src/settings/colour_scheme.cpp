@@ -91,13 +91,17 @@ QByteArray bytesOfScheme(const SchemeIndexes &indexes)
     return QByteArray(reinterpret_cast<const char *>(indexes.data()), kSchemeElementCount);
 }
 
+// An index past the palette would name no colour; that element falls back to its default,
+// so the rest of the template and the templates after it stay usable.
 ColourTemplate readTemplate(ValueReader &reader)
 {
     ColourTemplate item;
     item.name = reader.readShortText();
     item.indexes = schemeFromBytes(reader.readRaw(kSchemeElementCount));
-    if (!isValidScheme(item.indexes))
-        throw StreamError(QStringLiteral("A colour template holds a colour outside the palette."));
+    const SchemeIndexes &defaults = ColourScheme::defaultIndexes();
+    for (size_t i = 0; i < item.indexes.size(); ++i)
+        if (!isPaletteIndex(item.indexes[i]))
+            item.indexes[i] = defaults[i];
     return item;
 }
 

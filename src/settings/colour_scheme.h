@@ -159,7 +159,8 @@ struct ColourTemplate {
 class ColourTemplateList {
 public:
     // Replaces the templates with those of the file. A missing file gives none;
-    // damage ends the reading silently, keeping the templates before it.
+    // damage ends the reading silently, keeping the templates before it. An index past
+    // the palette reads as that element's default.
     void load(const QString &path);
     [[nodiscard]] bool save(const QString &path) const;
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -107,8 +108,15 @@ qint64 fileSize(int fd, const QString &path)
     return status.st_size;
 }
 
+namespace {
+std::atomic<quint64> readCalls{0};
+} // namespace
+
+quint64 readCount() { return readCalls.load(std::memory_order_relaxed); }
+
 QByteArray readAt(int fd, const QString &path, qint64 offset, qint64 size)
 {
+    readCalls.fetch_add(1, std::memory_order_relaxed);
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {

@@ -39,6 +39,9 @@ void closeFile(int fd);
 qint64 fileSize(int fd, const QString &path);
 // Reads up to `size` bytes at `offset`; the result is shorter only at the end of the file.
 QByteArray readAt(int fd, const QString &path, qint64 offset, qint64 size);
+// How many readAt() calls this process has made; benchmarks show with it that a step
+// touches no table file.
+quint64 readCount();
 void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes);
 void truncateFile(int fd, const QString &path, qint64 size);
 void syncData(int fd, const QString &path);

@@ -278,8 +278,6 @@ TEST_F(ColourFileTest, DamagedTemplateFileKeepsTheTemplatesBeforeTheDamage)
         {"no list begin", bytesOf({0}), 0},
         {"cut inside the second", bytesOf({1}) + first + bytesOf({3}) + "Two" + QByteArray(10, 1),
          1},
-        {"index past the palette", bytesOf({1}) + first + bytesOf({3}) + "Two" + QByteArray(27, 16),
-         1},
         {"no end of list", bytesOf({1}) + first, 1},
         {"name longer than the file", bytesOf({1, 200}) + "x", 0},
     };
@@ -292,6 +290,23 @@ TEST_F(ColourFileTest, DamagedTemplateFileKeepsTheTemplatesBeforeTheDamage)
             EXPECT_EQ(list.item(0), (ColourTemplate{"One", allIndexes(1)})) << c.what;
         }
     }
+}
+
+TEST_F(ColourFileTest, TemplateIndexPastThePaletteReadsAsTheElementsDefault)
+{
+    QByteArray indexes(27, 2);
+    indexes[0] = char(16);
+    indexes[26] = char(255);
+    writeFile(templatesPath(), bytesOf({1, 3}) + "Odd" + indexes + bytesOf({3}) + "Two"
+                                   + QByteArray(27, 1) + bytesOf({0}));
+    ColourTemplateList list;
+    list.load(templatesPath());
+    ASSERT_EQ(list.count(), 2); // the template after it is still read
+    SchemeIndexes expected = allIndexes(2);
+    expected[0] = ColourScheme::defaultIndexes()[0];
+    expected[26] = ColourScheme::defaultIndexes()[26];
+    EXPECT_EQ(list.item(0).indexes, expected);
+    EXPECT_EQ(list.item(1), (ColourTemplate{"Two", allIndexes(1)}));
 }
 
 TEST_F(ColourFileTest, RemovingOutsideTheListDoesNothing)

@@ -18,6 +18,7 @@
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/search_windows.h"
@@ -245,6 +246,11 @@ void TForm1::wireRecordList()
     connect(recordList_, &RecordListPane::sponsorClicked, action(Command::HomePage),
             &QAction::trigger);
     connect(recordList_, &RecordListPane::helpRequested, this, &TForm1::showHelp);
+    connect(recordList_, &RecordListPane::colourRequested, this, [this] {
+        if (editColourGroup(colours_, settings::ColourGroup::RecordButtons, settings_.folders.databaseFolder, prompt_,
+                            this))
+            applyColours();
+    });
     connect(recordList_, &RecordListPane::rowFontChanged, this, [this](const QFont &font) {
         settings_.databaseOptions.recordButtonFont = toFontSetting(font);
     });
@@ -315,6 +321,9 @@ void TForm1::wireRecordForm()
     RecordFormPages *form = recordFormPages_;
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
+    form->editColours = [this](settings::ColourGroup group) {
+        return editColourGroup(colours_, group, settings_.folders.databaseFolder, prompt_, this);
+    };
     connect(form, &RecordFormPages::coloursChanged, this, &TForm1::applyColours);
     connect(form, &RecordFormPages::listRefreshRequested, recordList_, &RecordListPane::refresh);
     connect(form, &RecordFormPages::helpRequested, this, &TForm1::showHelp);

@@ -153,6 +153,9 @@ public:
     // The next show only clears the tag instead of showing the first record again.
     void setHideTag() { hideTag_ = true; }
     const settings::ColourScheme &colours() const { return colours_; }
+    // The run's scheme for the windows that edit it (the Options window's Colors page);
+    // whoever keeps a change calls applyColours().
+    settings::ColourScheme &colourScheme() { return colours_; }
     QWidget *recordFormPane() const { return recordFormPane_; }
     QWidget *grip() const { return grip_; }
     QTabWidget *formPages() const { return formPages_; }
@@ -165,6 +168,8 @@ public:
     // the panes.
     void setMenusAndSpeedBars(settings::MenusAndSpeedBars mode);
     void applyDisplayOptions();
+    // Repaints every area in the scheme's colours. It reads no table and reloads no list,
+    // so the colour windows can call it after each change.
     void applyColours();
     void applyFonts();
     void layOutPanes();

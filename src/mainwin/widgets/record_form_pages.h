@@ -13,6 +13,7 @@
 #include "mainwin/widgets/form_field.h"
 #include "mainwin/form_stretch.h"
 #include "mainwin/record_session.h"
+#include "settings/colour_editing.h"
 #include "settings/database_options.h"
 
 #include <QFont>
@@ -51,10 +52,7 @@ class LookupList;
 
 namespace numora::mainwin {
 
-// The groups of colours the "Set Colors" window edits from the form's menus:
-// single-line fields (elements 15, 16), multi-line fields (17, 18), currency fields
-// (21, 22, 23) and labels (19, 20).
-enum class ColourGroup { SingleLineFields, MultiLineFields, CurrencyFields, Labels };
+using settings::ColourGroup;
 
 // What the form works with; everything must outlive it.
 struct RecordFormContext {

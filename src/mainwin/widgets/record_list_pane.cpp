@@ -736,7 +736,7 @@ std::unique_ptr<QMenu> RecordListPane::createRowMenu(int row)
         ->setEnabled(database_ != nullptr);
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Font..."), this, &RecordListPane::chooseRowFont);
-    menu->addAction(QStringLiteral("C&olor..."))->setEnabled(false);
+    menu->addAction(QStringLiteral("C&olor..."), this, &RecordListPane::colourRequested);
     addHelpItem(*menu, help::RecordList);
     return menu;
 }

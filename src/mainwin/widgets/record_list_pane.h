@@ -129,6 +129,8 @@ signals:
     void quickFilterRequested(const QString &templateName);
     void sponsorClicked();
     void rowFontChanged(QFont font);
+    // The row popup's "C&olor...": the record buttons' colours are to be edited.
+    void colourRequested();
     void helpRequested(int context);
 
 protected:

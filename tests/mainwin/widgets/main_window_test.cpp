@@ -1,12 +1,15 @@
 // The real main window, offscreen: its layout under resizes, splitter drags and display
 // option changes, its commands and the keys it takes from the focused control.
 
+#include "editors/widgets/currency_edit.h"
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/main_window.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
+#include "mainwin/widgets/color_grid.h"
+#include "mainwin/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_list_pane.h"
@@ -374,6 +377,78 @@ TEST_F(MainWindowTest, ColoursOfTheSchemeReachTheAreas)
               expected(E::ListWindowBackground));
     EXPECT_EQ(window.recordFormPane()->palette().color(QPalette::Window),
               expected(E::FormWindowBackground));
+}
+
+// The colour commands of the row, field and label menus open Set Colors for their group;
+// OK shows the new colour at once and keeps it in the database folder, Cancel changes
+// nothing.
+TEST_F(MainWindowTest, ColourCommandsOpenSetColorsForTheirGroupAndApplyTheChange)
+{
+    using E = settings::SchemeElement;
+    auto *form = qobject_cast<RecordFormPages *>(window.formPages());
+    const auto positionOf = [form](ControlKind kind) {
+        for (int p = 0; p < form->fieldCount(); ++p)
+            if (form->field(p).kind == kind)
+                return p;
+        return -1;
+    };
+    const int currency = positionOf(ControlKind::Currency);
+    ASSERT_GE(currency, 0);
+    const auto trigger = [](std::unique_ptr<QMenu> menu, const QString &caption) {
+        for (QAction *item : menu->actions())
+            if (item->text() == caption) {
+                ASSERT_TRUE(item->isEnabled()) << caption.toStdString();
+                item->trigger();
+                return;
+            }
+        FAIL() << "no item " << caption.toStdString();
+    };
+    struct Case {
+        const char *groupCaption;
+        std::function<void()> open;
+        E firstElement;
+        std::function<QColor()> shown; // the first element's colour as the window shows it
+    };
+    const std::vector<Case> cases = {
+        {"Record Buttons", [&] { trigger(window.recordList()->createRowMenu(0), "C&olor..."); },
+         E::RecordButtonText,
+         [&] {
+             for (TFormatedButton *row : window.recordList()->rows())
+                 if (!row->isSelected())
+                     return row->rowColours().text.toQColor(window.palette());
+             return QColor();
+         }},
+        {"Currency Fields", [&] { trigger(form->createFieldMenu(currency), "C&olor..."); },
+         E::PositiveCurrencyText,
+         [&] { return qobject_cast<editors::TCurrencyEdit *>(form->fieldControl(currency))->plusColour(); }},
+        {"Labels", [&] { trigger(form->createLabelMenu(1), "&Color..."); }, E::FormLabelsText,
+         [&] { return form->fieldLabel(0)->palette().color(QPalette::WindowText); }},
+    };
+    const QString schemeFile = QDir(collection.databaseFolder()).filePath("color.lst");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.groupCaption);
+        const settings::ColourScheme before = window.colours();
+        for (const bool ok : {false, true}) {
+            QString caption;
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<TSetColorsDlg *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                caption = dialog->groupBox()->title();
+                TColorGrid *grid = dialog->grid();
+                QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->swatchRect(13).center());
+                ok ? dialog->accept() : dialog->reject();
+            });
+            QFile::remove(schemeFile);
+            c.open();
+            EXPECT_EQ(caption, c.groupCaption);
+            EXPECT_EQ(QFile::exists(schemeFile), ok);
+            if (!ok) {
+                EXPECT_EQ(window.colours(), before);
+            }
+        }
+        EXPECT_EQ(window.colours().index(c.firstElement), 13);
+        EXPECT_EQ(c.shown(), settings::paletteColour(13).toQColor(window.palette()));
+    }
 }
 
 TEST_F(MainWindowTest, TeardownWritesTheListHeaderTheUserChanged)
