@@ -38,6 +38,10 @@ enum Context : int {
     AttachmentField = 134, // attachment fields and the Attachment window
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
+    Login = 160, // the Login window, also as the security check
+    UserAccounts = 161,
+    UserAccount = 162,
+    PasswordDialog = 163, // changing a password
 };
 
 struct Topic {
@@ -73,6 +77,10 @@ inline constexpr Topic topics[] = {
     {Export, "export.html", "Exporting records"},
     {HtmlReport, "html-report.html", "The HTML Report Wizard"},
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
+    {Login, "login.html", "Logging in"},
+    {UserAccounts, "user-accounts.html", "User accounts"},
+    {UserAccount, "user-account.html", "One user account"},
+    {PasswordDialog, "password.html", "Changing your password"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -119,6 +119,10 @@ public:
     SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
+    // Asks for the password before a destructive operation; true when it may go on.
+    bool securityCheck();
+    // The "User Accounts" window, opened from the Options window's Users page.
+    void openUserAccounts();
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -237,6 +241,7 @@ private:
     bool handleFunctionKey(int key);
     bool handleGripMouse(QEvent *event);
     void showHelp(int context);
+    void changePassword();
     void popUp(std::unique_ptr<QMenu> menu, QPoint windowOffset);
 
     settings::RunSettings &settings_;
