@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace numora::accounts {
@@ -20,6 +21,13 @@ QDialogButtonBox *addOkCancelHelp(QDialog &dialog, int helpContext)
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
                      [&dialog, helpContext] { platform::showHelp(&dialog, helpContext); });
     return buttons;
+}
+
+void makePasswordBox(QLineEdit &box, int maxLength)
+{
+    box.setMaxLength(maxLength);
+    box.setEchoMode(QLineEdit::Password);
+    box.setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*', not the style's dot
 }
 
 } // namespace numora::accounts

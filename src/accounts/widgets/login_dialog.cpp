@@ -27,8 +27,7 @@ TLoginDlg::TLoginDlg(const QString &caption, const LoginFields &fields, QWidget 
     userId_->setMaxLength(kUserIdMaxLength);
     userId_->setText(fields.presetUserId);
     password_->setObjectName(QStringLiteral("Password"));
-    password_->setMaxLength(kPasswordMaxLength);
-    password_->setEchoMode(QLineEdit::Password);
+    makePasswordBox(*password_, kPasswordMaxLength);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&User ID:"), userId_);

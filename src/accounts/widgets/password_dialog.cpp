@@ -15,8 +15,7 @@ TPasswordDlg::TPasswordDlg(const QString &question, QWidget *parent)
     : QDialog(parent), question_(new QLabel(question, this)), password_(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Password Dialog"));
-    password_->setMaxLength(20);
-    password_->setEchoMode(QLineEdit::Password);
+    makePasswordBox(*password_, 20);
     question_->setBuddy(password_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(question_);

@@ -45,11 +45,11 @@ TUserAccountDlg::TUserAccountDlg(const UserAccount *account,
                                  QWidget *parent)
     : QDialog(parent), name_(lineEdit(this, 40, account ? account->name : QString())),
       userId_(lineEdit(this, 10, account ? account->userId : QString())),
-      password_(lineEdit(this, 10)), status_(new QButtonGroup(this)),
+      password_(new QLineEdit(this)), status_(new QButtonGroup(this)),
       access_(new QButtonGroup(this)), mayAccept_(std::move(mayAccept))
 {
     setWindowTitle(QStringLiteral("User Account"));
-    password_->setEchoMode(QLineEdit::Password);
+    makePasswordBox(*password_, 10);
     if (account)
         password_->setPlaceholderText(QStringLiteral("(unchanged)"));
 
