@@ -152,13 +152,18 @@ bool UserAccountsEditor::save()
     AccountsWrite written = AccountsWrite::Failed;
     if (lock.held())
         written = writeUserAccounts(folders_, list_);
+    return reportAccountsWrite(written, prompt_, lock.failure());
+}
+
+bool reportAccountsWrite(AccountsWrite written, Prompt &prompt, const QString &detail)
+{
     switch (written) {
     case AccountsWrite::Written: return true;
     case AccountsWrite::RefusedDamaged:
-        prompt_.inform(message::kAccountFileDamaged, MessageKind::Error);
+        prompt.inform(message::kAccountFileDamaged, MessageKind::Error);
         return false;
     case AccountsWrite::Failed:
-        prompt_.inform(message::kCouldNotSaveAccounts, MessageKind::Error, lock.failure());
+        prompt.inform(message::kCouldNotSaveAccounts, MessageKind::Error, detail);
         return false;
     }
     return false;

@@ -49,6 +49,9 @@ inline const QString kCouldNotSaveAccounts =
     QStringLiteral("Could not save the user accounts (users.lst)!");
 } // namespace message
 
+// Tells the user why users.lst was not written, if it was not; true when it was.
+bool reportAccountsWrite(AccountsWrite written, Prompt &prompt, const QString &detail = {});
+
 class UserAccountsEditor {
 public:
     // Reads users.lst.

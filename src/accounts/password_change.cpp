@@ -43,10 +43,8 @@ std::optional<QString> PasswordChange::askNewPassword(const QString &current)
 bool PasswordChange::storeForUser(const QString &newPassword)
 {
     const AccountFileLock lock(folders_);
-    if (!lock.held()) {
-        prompt_.inform(message::kCouldNotSaveAccounts, MessageKind::Error, lock.failure());
-        return false;
-    }
+    if (!lock.held())
+        return reportAccountsWrite(AccountsWrite::Failed, prompt_, lock.failure());
     UserAccountList list = readUserAccounts(folders_);
     const qsizetype index = list.indexOfUserId(login_.userId);
     if (index < 0) {
@@ -54,16 +52,7 @@ bool PasswordChange::storeForUser(const QString &newPassword)
         return false;
     }
     list.accounts[index].password = settings::hashPassword(newPassword);
-    switch (writeUserAccounts(folders_, list)) {
-    case AccountsWrite::Written: return true;
-    case AccountsWrite::RefusedDamaged:
-        prompt_.inform(message::kAccountFileDamaged, MessageKind::Error);
-        return false;
-    case AccountsWrite::Failed:
-        prompt_.inform(message::kCouldNotSaveAccounts, MessageKind::Error);
-        return false;
-    }
-    return false;
+    return reportAccountsWrite(writeUserAccounts(folders_, list), prompt_);
 }
 
 bool PasswordChange::run()

@@ -45,6 +45,13 @@ TUserAccountsDlg::TUserAccountsDlg(const settings::Folders &folders, Prompt &pro
     layout->addWidget(names_, 1);
     layout->addLayout(buttons);
     fillNames({});
+    // A list read only up to damage cannot be saved, so nothing may change: a deletion
+    // would remove the account's folder while the file kept the account.
+    if (!editor_.list().whole) {
+        prompt_.inform(message::kAccountFileDamaged, MessageKind::Error);
+        for (QPushButton *button : {edit_, new_, delete_})
+            button->setEnabled(false);
+    }
 }
 
 void TUserAccountsDlg::fillNames(const QString &selected)
@@ -53,7 +60,7 @@ void TUserAccountsDlg::fillNames(const QString &selected)
     names_->addItems(editor_.sortedNames());
     const QList<QListWidgetItem *> found = names_->findItems(selected, Qt::MatchExactly);
     names_->setCurrentRow(found.isEmpty() ? 0 : names_->row(found.first()));
-    const bool any = names_->count() > 0;
+    const bool any = names_->count() > 0 && editor_.list().whole;
     edit_->setEnabled(any);
     delete_->setEnabled(any);
 }
@@ -104,8 +111,10 @@ void TUserAccountsDlg::deleteSelected()
 void TUserAccountsDlg::done(int result)
 {
     // The list is written however the window closes: each change has been made already
-    // (a deleted account's folder is gone), so the file must follow.
-    static_cast<void>(editor_.save()); // a failure has been shown to the user
+    // (a deleted account's folder is gone), so the file must follow. A damaged list was
+    // left alone, as the user was told when the window opened.
+    if (editor_.list().whole)
+        static_cast<void>(editor_.save()); // a failure has been shown to the user
     QDialog::done(result);
 }
 

@@ -190,5 +190,20 @@ TEST_F(UserAccountsWindowTest, NewAndEditGoThroughTheAccountWindowAndTheFileIsWr
     EXPECT_TRUE(settings::passwordMatches(stored.accounts[2].password, "secret"));
 }
 
+TEST_F(UserAccountsWindowTest, ADamagedListIsShownButCannotBeChanged)
+{
+    const QByteArray whole = *readSettingsFile(temp.file("users.lst"));
+    const QByteArray damaged = whole.left(whole.size() - 3);
+    ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), damaged));
+    TUserAccountsDlg window(folders, prompt);
+    EXPECT_EQ(prompt.texts(), QStringList{message::kAccountFileDamaged});
+    EXPECT_EQ(listed(window), QStringList{"Zoe"});
+    for (QPushButton *button : {window.editButton(), window.newButton(), window.deleteButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    window.closeButton()->click();
+    EXPECT_EQ(*readSettingsFile(temp.file("users.lst")), damaged);
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
 } // namespace
 } // namespace numora::accounts
