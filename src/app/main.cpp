@@ -6,6 +6,8 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/entry_sequence.h"
 #include "app/owner_window.h"
+#include "accounts/login.h"
+#include "accounts/widgets/login_dialog.h"
 #include "core/product_constants.h"
 #include "core/program_info.h"
 #include "mainwin/widgets/about_window.h"
@@ -102,6 +104,17 @@ void showSplash(Run &run)
     run.splash->show();
     run.splash->repaint();
     QCoreApplication::processEvents();
+}
+
+// The login gate: the Login window over the splash window; Cancel is no login.
+lifecycle::LoginOutcome runLoginGate(settings::RunSettings &settings)
+{
+    const std::optional<accounts::LoginAttempt> attempt =
+        accounts::TLoginDlg::ask(accounts::kLoginCaption, settings.programOptions);
+    if (!attempt)
+        return lifecycle::LoginOutcome::Rejected;
+    return accounts::logIn(settings.login, settings.folders, settings.programOptions,
+                           accounts::readUserAccounts(settings.folders), *attempt);
 }
 
 void createOwnerWindow(Run &run)
@@ -242,6 +255,7 @@ int main(int argc, char *argv[])
     Run run;
     lifecycle::EntryHooks hooks;
     hooks.showSplash = [&run] { showSplash(run); };
+    hooks.loginGate = runLoginGate;
     hooks.lists.loadReportList = [&run](const QString &settingsFolder) {
         run.currentReport.loadCurrent(settingsFolder);
     };

@@ -42,6 +42,10 @@ enum Context : int {
     Tips = 160, // the Tips window; a number of our own, no window names it
     SetColors = 150, // the Set Colors window and the colour grid
     ColorTemplates = 151, // "Load Color Template"
+    Login = 170, // the Login window, also as the security check
+    UserAccounts = 171,
+    UserAccount = 172,
+    PasswordDialog = 173, // changing a password
 };
 
 struct Topic {
@@ -81,6 +85,10 @@ inline constexpr Topic topics[] = {
     {Tips, "tips.html", "Tips"},
     {SetColors, "set-colors.html", "Setting colours"},
     {ColorTemplates, "color-templates.html", "Colour templates"},
+    {Login, "login.html", "Logging in"},
+    {UserAccounts, "user-accounts.html", "User accounts"},
+    {UserAccount, "user-account.html", "One user account"},
+    {PasswordDialog, "password.html", "Changing your password"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

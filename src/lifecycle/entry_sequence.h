@@ -11,6 +11,7 @@
 //
 // Widgets and the later subsystems plug in through EntryHooks; an empty hook does nothing.
 
+#include "accounts/login.h"
 #include "core/prompt.h"
 #include "settings/startup_settings.h"
 
@@ -18,7 +19,7 @@
 
 namespace numora::lifecycle {
 
-enum class LoginOutcome { Accepted, Rejected, AccountDeactivated };
+using accounts::LoginOutcome;
 
 // The login window is not shown when no password is asked for (none required, or none
 // set) on a 1-user system.

@@ -1,5 +1,6 @@
 #include "settings/program_options.h"
 
+#include "settings/password_hash.h"
 #include "settings/scrambled_text.h"
 #include "store/folder_lookup.h"
 
@@ -101,7 +102,11 @@ ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
 
 bool saveProgramOptions(const ProgramOptions &options, const Folders &folders)
 {
-    const QByteArray bytes = encodeProgramOptions(options);
+    // A supervisor password an earlier version kept in the clear is hashed at its first
+    // save; its text is known, so nothing asks the supervisor again.
+    ProgramOptions stored = options;
+    stored.supervisorPassword = storedPassword(options.supervisorPassword);
+    const QByteArray bytes = encodeProgramOptions(stored);
     bool saved =
         writeSettingsFile(store::resolveInFolder(folders.programFolder, kOptionsFile), bytes);
     const QString dataRoot = dataRootFolder(options, folders.programFolder);

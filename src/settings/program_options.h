@@ -34,6 +34,8 @@ struct ProgramOptions {
     // for the program folder.
     QString dataRoot;
     UsersCount usersCount = UsersCount::SingleUser;
+    // A hash text (settings/password_hash.h), or the password itself as an earlier
+    // version stored it; compare with passwordMatches(), never with ==.
     QString supervisorPassword;
 
     bool operator==(const ProgramOptions &) const = default;
@@ -62,8 +64,8 @@ struct ProgramOptionsLoad {
 ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders);
 
 // Writes options.dat to the program folder and, when the data root named differs from it,
-// to the data root as well. Failures are not reported; the result says whether both
-// writes succeeded.
+// to the data root as well. The supervisor password is always written as a hash.
+// Failures are not reported; the result says whether both writes succeeded.
 [[nodiscard]] bool saveProgramOptions(const ProgramOptions &options, const Folders &folders);
 
 } // namespace numora::settings

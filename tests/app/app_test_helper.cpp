@@ -3,6 +3,8 @@
 //                                option on
 //   data-root PROGRAM FOLDER     write the program-wide options naming FOLDER as the
 //                                data root
+//   multi-user PROGRAM PASSWORD  write the program-wide options of a multi-user system
+//                                that requires passwords, the supervisor's PASSWORD
 //   add-note FOLDER N TEXT       add a line TEXT to the notes of the N-th record (from 1,
 //                                in entry order) of FOLDER's data.dbf
 //   report FOLDER                write FOLDER's rep.dat: Description, Country, Cost and
@@ -17,6 +19,7 @@
 #include "reports/report_definition.h"
 #include "settings/database_options.h"
 #include "settings/field_names.h"
+#include "settings/password_hash.h"
 #include "settings/program_options.h"
 #include "store/store_error.h"
 #include "store/table.h"
@@ -43,6 +46,16 @@ int writeDataRoot(const QString &programFolder, const QString &dataRoot)
 {
     settings::ProgramOptions options;
     options.dataRoot = dataRoot;
+    const QByteArray bytes = settings::encodeProgramOptions(options);
+    return writeSettingsFile(QDir(programFolder).filePath(settings::kOptionsFile), bytes) ? 0 : 1;
+}
+
+int writeMultiUser(const QString &programFolder, const QString &supervisorPassword)
+{
+    settings::ProgramOptions options;
+    options.passwordMode = settings::PasswordMode::Required;
+    options.usersCount = settings::UsersCount::MultiUser;
+    options.supervisorPassword = settings::hashPassword(supervisorPassword);
     const QByteArray bytes = settings::encodeProgramOptions(options);
     return writeSettingsFile(QDir(programFolder).filePath(settings::kOptionsFile), bytes) ? 0 : 1;
 }
@@ -128,13 +141,16 @@ int main(int argc, char *argv[])
         return writeTrayOption(args[2]);
     if (args.size() == 4 && args[1] == "data-root")
         return writeDataRoot(args[2], args[3]);
+    if (args.size() == 4 && args[1] == "multi-user")
+        return writeMultiUser(args[2], args[3]);
     if (args.size() == 5 && args[1] == "add-note")
         return addNote(args[2], args[3].toInt(), args[4]);
     if (args.size() == 3 && args[1] == "report")
         return writeReport(args[2]);
     if (args.size() == 4 && args[1] == "html")
         return writeHtmlReport(args[2], args[3]);
-    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | add-note FOLDER N TEXT | "
+    std::cerr << "usage: app_test_helper tray-option FOLDER | data-root PROGRAM FOLDER | multi-user PROGRAM PASSWORD | "
+                 "add-note FOLDER N TEXT | "
                  "report FOLDER | html FOLDER SITE\n";
     return 2;
 }

@@ -1,8 +1,10 @@
 #include "lifecycle/entry_sequence.h"
 
+#include "accounts/user_accounts.h"
 #include "core/value_stream.h"
 #include <QStringList> // scripted_prompt.h uses it without including it
 #include "support/scripted_prompt.h"
+#include "support/cheap_password_hashes.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -191,6 +193,55 @@ TEST_F(EntrySequenceTest, AStartEndsAtARefusedLoginBeforeAnyDatabaseSettingIsRea
         EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
         EXPECT_EQ(prompt.shown[0].buttons, Buttons(Button::Ok));
         EXPECT_EQ(files(), before);
+    }
+}
+
+// The gate with the real login steps: a multi-user system whose supervisor password an
+// earlier version stored in the clear, and one account with its own database settings.
+TEST_F(EntrySequenceTest, TheRealLoginStepsDecideWhereTheRunWorks)
+{
+    writeProgramOptions(PasswordMode::Required, UsersCount::MultiUser);
+    const accounts::UserAccount ann{1, "Ann", "ann", "pw", "data0001", accounts::AccountStatus::Active,
+                                    accounts::PublicAccess::ReadOnly};
+    ASSERT_TRUE(writeSettingsFile(program + "/users.lst", accounts::encodeUserAccounts({ann})));
+    ASSERT_TRUE(QDir().mkpath(program + "/data0001/BACKUP"));
+    ASSERT_TRUE(QDir().mkpath(program + "/DATA/BACKUP"));
+    ASSERT_TRUE(writeSettingsFile(program + "/data0001/options.dat", QByteArray(2, '\1')));
+    ASSERT_TRUE(writeSettingsFile(program + "/DATA/options.dat", QByteArray(2, '\0')));
+    const QStringList before = files();
+
+    struct Case {
+        accounts::LoginAttempt attempt;
+        int exitCode;
+        QString settingsFolder; // empty: no database settings read
+    };
+    const std::vector<Case> cases = {
+        {{"ann", "wrong"}, kLoginFailedExitCode, {}},
+        {{"Supervisor", "Secret"}, kLoginFailedExitCode, {}},
+        {{"bob", "pw"}, kLoginFailedExitCode, {}},
+        {{"ann", "pw"}, 0, program + "/data0001"},
+        {{"Supervisor", "secret"}, 0, program + "/DATA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attempt.userId.toStdString() + " " + c.attempt.password.toStdString());
+        log.clear();
+        prompt.shown.clear();
+        settings = {};
+        EntryHooks hooks;
+        hooks.loginGate = [&c](settings::RunSettings &run) {
+            return accounts::logIn(run.login, run.folders, run.programOptions,
+                                   accounts::readUserAccounts(run.folders), c.attempt);
+        };
+        hooks.lists.loadTemplateLists = [this](const QString &folder) { log << folder; };
+        EXPECT_EQ(runEntrySequence(settings, prompt, hooks), c.exitCode);
+        EXPECT_EQ(files(), before);
+        if (c.settingsFolder.isEmpty()) {
+            EXPECT_EQ(prompt.texts(), QStringList{"Incorrect Login!"});
+            EXPECT_TRUE(log.isEmpty()) << "database settings were read";
+        } else {
+            EXPECT_EQ(log, QStringList{c.settingsFolder});
+            EXPECT_EQ(settings.folders.settingsFolder, c.settingsFolder);
+        }
     }
 }
 

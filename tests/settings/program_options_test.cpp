@@ -1,6 +1,8 @@
 #include "settings/program_options.h"
+#include "settings/password_hash.h"
 #include "settings/scrambled_text.h"
 
+#include "support/cheap_password_hashes.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -205,11 +207,27 @@ TEST_F(ProgramOptionsChainTest, SavingWritesToTheDataRootWhenItIsAnotherFolder)
     for (const QString &folder : {program, rootA}) {
         ProgramOptions read;
         decodeProgramOptions(*readSettingsFile(folder + "/options.dat"), read);
+        EXPECT_TRUE(passwordMatches(read.supervisorPassword, "two")) << folder.toStdString();
+        read.supervisorPassword = options.supervisorPassword;
         EXPECT_EQ(read, options) << folder.toStdString();
     }
 
     options.dataRoot = temp.file("gone");
     EXPECT_FALSE(saveProgramOptions(options, folders));
+}
+
+TEST_F(ProgramOptionsChainTest, TheSupervisorPasswordIsSavedAsAHashThatStillMatches)
+{
+    write(program, "", "legacy"); // an earlier version's file: the password in the clear
+    ASSERT_TRUE(loadProgramOptions(options, folders).read);
+    EXPECT_TRUE(saveProgramOptions(options, folders));
+
+    const QByteArray bytes = *readSettingsFile(program + "/options.dat");
+    EXPECT_FALSE(bytes.contains(scrambled("legacy", kOptionsFileKey)));
+    ProgramOptions read;
+    decodeProgramOptions(bytes, read);
+    EXPECT_TRUE(isPasswordHash(read.supervisorPassword));
+    EXPECT_TRUE(passwordMatches(read.supervisorPassword, "legacy"));
 }
 
 } // namespace

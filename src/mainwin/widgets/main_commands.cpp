@@ -156,6 +156,7 @@ bool isAvailable(Command command)
     case Command::Export:
     case Command::Import:
     case Command::HtmlReport:
+    case Command::Password:
         return true;
     default:
         return false;

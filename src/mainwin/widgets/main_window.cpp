@@ -749,6 +749,7 @@ void TForm1::runCommand(Command command)
         openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this});
         break;
     case Command::Filter: openFilterDialog(); break;
+    case Command::Password: changePassword(); break;
     case Command::Find: searchWindows_->openFind(); break;
     case Command::Replace: searchWindows_->openReplace(); break;
     case Command::Previous: session_->previous(); break;

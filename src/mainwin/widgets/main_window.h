@@ -127,6 +127,10 @@ public:
     SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
+    // Asks for the password before a destructive operation; true when it may go on.
+    bool securityCheck();
+    // The "User Accounts" window, opened from the Options window's Users page.
+    void openUserAccounts();
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -253,6 +257,7 @@ private:
     // The close's reminder check: shows the Reminder window when due; true when this close
     // goes to the Database Maintenance window.
     bool checkMaintenanceReminder();
+    void changePassword();
     void popUp(std::unique_ptr<QMenu> menu, QPoint windowOffset);
 
     settings::RunSettings &settings_;

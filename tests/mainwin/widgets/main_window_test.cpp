@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::HelpContents, true}, {Command::Filter, true},
                           {Command::Summary, true}, {Command::Export, true},
                           {Command::Import, true}, {Command::HtmlReport, true},
-                          {Command::Tips, true}};
+                          {Command::Tips, true},   {Command::Password, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -240,7 +240,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Summary")
                                    || button->text() == QStringLiteral("Export")
                                    || button->text() == QStringLiteral("Import")
-                                   || button->text() == QStringLiteral("HTML");
+                                   || button->text() == QStringLiteral("HTML")
+                                   || button->text() == QStringLiteral("Password");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

@@ -1,0 +1,209 @@
+// The account windows as the user sees them: which boxes the Login window shows, the
+// masked password boxes, and the User Accounts window over a real users.lst.
+
+#include "accounts/widgets/login_dialog.h"
+#include "accounts/widgets/password_dialog.h"
+#include "accounts/widgets/user_account_dialog.h"
+#include "accounts/widgets/user_accounts_dialog.h"
+
+#include "core/value_stream.h"
+#include "settings/password_hash.h"
+
+#include "support/cheap_password_hashes.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace numora::accounts {
+namespace {
+
+TEST(LoginWindowTest, ShowsTheBoxesTheSystemNeeds)
+{
+    settings::ProgramOptions options;
+    options.usersCount = settings::UsersCount::SingleUser;
+    TLoginDlg single(kLoginCaption, loginFields(options));
+    single.show();
+    QApplication::processEvents();
+    EXPECT_EQ(single.windowTitle(), "Login");
+    EXPECT_FALSE(single.userIdBox()->isVisible());
+    EXPECT_EQ(single.attempt().userId, "Supervisor");
+    EXPECT_TRUE(single.passwordBox()->hasFocus());
+    EXPECT_EQ(single.passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(single.passwordBox()->maxLength(), 20);
+
+    options.usersCount = settings::UsersCount::MultiUser;
+    options.passwordMode = settings::PasswordMode::NotRequired;
+    TLoginDlg multi(kSecurityCheckCaption, loginFields(options));
+    multi.show();
+    QApplication::processEvents();
+    EXPECT_EQ(multi.windowTitle(), "Security Check");
+    EXPECT_TRUE(multi.userIdBox()->isVisible());
+    EXPECT_TRUE(multi.userIdBox()->hasFocus());
+    EXPECT_EQ(multi.userIdBox()->maxLength(), 10);
+    EXPECT_FALSE(multi.passwordBox()->isVisible());
+}
+
+TEST(PasswordWindowTest, AsksOneQuestionWithAMaskedBox)
+{
+    TPasswordDlg window("Enter New Password:");
+    EXPECT_EQ(window.windowTitle(), "Password Dialog");
+    EXPECT_EQ(window.question()->text(), "Enter New Password:");
+    EXPECT_EQ(window.passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window.passwordBox()->maxLength(), 20);
+}
+
+TEST(UserAccountWindowTest, AnEditShowsTheFolderButNeverThePassword)
+{
+    const UserAccount account{3, "Ann", "ann", settings::hashPassword("pw"), "data0003",
+                              AccountStatus::NotActive, PublicAccess::None};
+    TUserAccountDlg edit(&account, {});
+    EXPECT_EQ(edit.windowTitle(), "User Account");
+    EXPECT_EQ(edit.nameBox()->text(), "Ann");
+    EXPECT_EQ(edit.nameBox()->maxLength(), 40);
+    EXPECT_EQ(edit.userIdBox()->maxLength(), 10);
+    EXPECT_EQ(edit.passwordBox()->text(), "");
+    EXPECT_EQ(edit.passwordBox()->maxLength(), 10);
+    ASSERT_NE(edit.dataDirectoryBox(), nullptr);
+    EXPECT_TRUE(edit.dataDirectoryBox()->isReadOnly());
+    EXPECT_EQ(edit.dataDirectoryBox()->text(), "data0003");
+    EXPECT_EQ(edit.statusGroup()->checkedButton()->text(), "Not Active");
+    EXPECT_EQ(edit.accessGroup()->checkedButton()->text(), "None");
+
+    TUserAccountDlg added(nullptr, {});
+    EXPECT_EQ(added.dataDirectoryBox(), nullptr);
+    EXPECT_EQ(added.statusGroup()->checkedButton()->text(), "Active");
+    EXPECT_EQ(added.accessGroup()->checkedButton()->text(), "Read and Write");
+    added.show();
+    added.nameBox()->setText("Bob");
+    added.accept();
+    EXPECT_TRUE(added.isVisible()) << "a user ID is needed too";
+    added.userIdBox()->setText("bob");
+    added.accept();
+    EXPECT_FALSE(added.isVisible());
+}
+
+// The User Accounts window over a data root with two accounts and their folders.
+class UserAccountsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = settings::Folders::forProgramFolder(temp.path());
+        for (const char *folder : {"data0001/BACKUP", "data0002/BACKUP"})
+            QDir().mkpath(temp.file(folder));
+        const QList<UserAccount> accounts{
+            {1, "Zoe", "zoe", "", "data0001", AccountStatus::Active, PublicAccess::ReadAndWrite},
+            {2, "Adam", "adam", "", "data0002", AccountStatus::Active, PublicAccess::ReadOnly},
+        };
+        ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), encodeUserAccounts(accounts)));
+    }
+
+    QStringList listed(const TUserAccountsDlg &window) const
+    {
+        QStringList names;
+        for (int row = 0; row < window.names()->count(); ++row)
+            names << window.names()->item(row)->text();
+        return names;
+    }
+
+    test::TempFolder temp;
+    settings::Folders folders;
+    test::ScriptedPrompt prompt;
+};
+
+TEST_F(UserAccountsWindowTest, DeletionTakesYesInCapitalsOnly)
+{
+    TUserAccountsDlg window(folders, prompt);
+    EXPECT_EQ(window.windowTitle(), "User Accounts");
+    EXPECT_EQ(listed(window), QStringList({"Adam", "Zoe"}));
+    QStringList asked;
+    QString typed;
+    window.askText = [&](const QString &caption, const QString &question) -> std::optional<QString> {
+        asked << caption << question;
+        return typed;
+    };
+    for (const char *answer : {"yes", "Yes", "YES "}) {
+        typed = answer;
+        window.deleteSelected();
+        EXPECT_EQ(listed(window), QStringList({"Adam", "Zoe"})) << answer;
+    }
+    EXPECT_EQ(asked.mid(0, 2), QStringList({"Confirm User Deletion", "Type in YES:"}));
+    EXPECT_EQ(prompt.shown.front().text, "Delete Selected User and his Data?");
+    EXPECT_EQ(prompt.shown.front().kind, MessageKind::Confirmation);
+
+    prompt.answer(Button::No);
+    typed = "YES";
+    window.deleteSelected();
+    EXPECT_EQ(listed(window), QStringList({"Adam", "Zoe"})) << "No at the first question";
+
+    window.deleteSelected();
+    EXPECT_EQ(listed(window), QStringList({"Zoe"}));
+    EXPECT_FALSE(QDir(temp.file("data0002")).exists());
+    EXPECT_TRUE(QDir(temp.file("data0001")).exists());
+    window.closeButton()->click();
+    EXPECT_EQ(readUserAccounts(folders).accounts.size(), 1);
+}
+
+TEST_F(UserAccountsWindowTest, NewAndEditGoThroughTheAccountWindowAndTheFileIsWrittenAtClose)
+{
+    TUserAccountsDlg window(folders, prompt);
+    window.runAccountWindow = [](TUserAccountDlg &account) {
+        account.nameBox()->setText("Mia");
+        account.userIdBox()->setText("mia");
+        account.passwordBox()->setText("secret");
+        return int(QDialog::Accepted);
+    };
+    window.newButton()->click();
+    EXPECT_EQ(listed(window), QStringList({"Adam", "Mia", "Zoe"}));
+    EXPECT_TRUE(QDir(temp.file("data0003/BACKUP")).exists());
+    EXPECT_EQ(readUserAccounts(folders).accounts.size(), 2) << "written only at close";
+
+    // Giving Zoe Adam's name is refused and the account window stays open.
+    window.names()->setCurrentRow(2);
+    bool closedWithAdamsName = true;
+    window.runAccountWindow = [&](TUserAccountDlg &account) {
+        account.show();
+        account.nameBox()->setText("Adam");
+        account.accept();
+        closedWithAdamsName = !account.isVisible();
+        account.nameBox()->setText("Zoey");
+        return int(QDialog::Accepted);
+    };
+    window.editButton()->click();
+    EXPECT_FALSE(closedWithAdamsName);
+    EXPECT_EQ(prompt.texts(), QStringList{message::kNameInUse});
+    EXPECT_EQ(listed(window), QStringList({"Adam", "Mia", "Zoey"}));
+
+    window.reject();
+    const UserAccountList stored = readUserAccounts(folders);
+    ASSERT_EQ(stored.accounts.size(), 3);
+    EXPECT_EQ(stored.accounts[0].name, "Zoey");
+    EXPECT_TRUE(settings::passwordMatches(stored.accounts[2].password, "secret"));
+}
+
+TEST_F(UserAccountsWindowTest, ADamagedListIsShownButCannotBeChanged)
+{
+    const QByteArray whole = *readSettingsFile(temp.file("users.lst"));
+    const QByteArray damaged = whole.left(whole.size() - 3);
+    ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), damaged));
+    TUserAccountsDlg window(folders, prompt);
+    EXPECT_EQ(prompt.texts(), QStringList{message::kAccountFileDamaged});
+    EXPECT_EQ(listed(window), QStringList{"Zoe"});
+    for (QPushButton *button : {window.editButton(), window.newButton(), window.deleteButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    window.closeButton()->click();
+    EXPECT_EQ(*readSettingsFile(temp.file("users.lst")), damaged);
+    EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+} // namespace
+} // namespace numora::accounts
