@@ -38,6 +38,8 @@ enum Context : int {
     AttachmentField = 134, // attachment fields and the Attachment window
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
+    LoadDatabase = 160, // "Load Database" and the database information window
+    TableViewer = 161, // the Table Viewer and its field editors
 };
 
 struct Topic {
@@ -73,6 +75,8 @@ inline constexpr Topic topics[] = {
     {Export, "export.html", "Exporting records"},
     {HtmlReport, "html-report.html", "The HTML Report Wizard"},
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
+    {LoadDatabase, "load-database.html", "Loading, creating and deleting databases"},
+    {TableViewer, "table-viewer.html", "The Table Viewer"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -155,6 +155,8 @@ bool isAvailable(Command command)
     case Command::Export:
     case Command::Import:
     case Command::HtmlReport:
+    case Command::LoadDatabase:
+    case Command::TableView:
         return true;
     default:
         return false;

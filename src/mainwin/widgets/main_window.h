@@ -21,6 +21,7 @@
 #include "mainwin/search_hooks.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
+#include "database/database_location.h"
 #include "database/sort_keys.h"
 #include "search/filter_templates.h"
 #include "search/search_state.h"
@@ -119,6 +120,10 @@ public:
     SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
+    // Asks for the password before a destructive operation; true when it may go on.
+    bool securityCheck();
+    // The "User Accounts" window, opened from the Options window's Users page.
+    void openUserAccounts();
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -208,6 +213,9 @@ private:
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
+    void loadDatabase();
+    void switchDatabase(const database::DatabaseLocation &location);
+    void openTableViewer();
     void openFilterDialog();
     void runQuickFilter(const QString &templateName);
     // Runs `pass`, which marks the records by the filter and tells the user what went
