@@ -13,9 +13,12 @@ namespace numora::database {
 
 namespace {
 
-// Kept for the run: the next editor opens with the last size and wrap choice.
-QSize lastSize;
+// Kept for the run: the next editor of a kind opens with its last size, a memo with the
+// last wrap choice.
+QSize lastSizes[3];
 bool wrapChoice = true;
+
+QSize &lastSize(FieldEditorKind kind) { return lastSizes[int(kind)]; }
 
 } // namespace
 
@@ -50,13 +53,13 @@ TEditFieldDlg::TEditFieldDlg(const QString &columnName, FieldEditorKind kind, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    if (lastSize.isValid())
-        resize(lastSize);
+    if (lastSize(kind).isValid())
+        resize(lastSize(kind));
     else
         resize(kind == FieldEditorKind::Line ? QSize(420, 110) : QSize(520, 400));
 }
 
-TEditFieldDlg::~TEditFieldDlg() { lastSize = size(); }
+TEditFieldDlg::~TEditFieldDlg() { lastSize(kind_) = size(); }
 
 // Wrapped text needs no horizontal scroll bar; the vertical one stays.
 void TEditFieldDlg::applyWrap(bool wrap)

@@ -36,8 +36,8 @@ constexpr NavigatorItem kNavigatorItems[] = {
     {NavigatorButton::Last, "Last record", "go-last"},
     {NavigatorButton::Insert, "Insert record", "list-add"},
     {NavigatorButton::Delete, "Delete record", "list-remove"},
-    {NavigatorButton::Edit, "Edit record", "document-edit"},
-    {NavigatorButton::Post, "Post edit", "object-select"},
+    {NavigatorButton::Edit, "Edit record", "accessories-text-editor"},
+    {NavigatorButton::Post, "Post edit", "document-save"},
     {NavigatorButton::Cancel, "Cancel edit", "process-stop"},
     {NavigatorButton::Refresh, "Refresh data", "view-refresh"},
 };
@@ -267,6 +267,9 @@ void TTableViewerForm::run(DatabaseManager &database, bool readOnly, Prompt &pro
         return;
     }
     TTableViewerForm viewer(database, readOnly, prompt, parent);
+    // The whole screen also where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        viewer.setGeometry(screen->availableGeometry());
     viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
     viewer.exec();
 }
