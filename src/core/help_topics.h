@@ -46,6 +46,8 @@ enum Context : int {
     UserAccounts = 171,
     UserAccount = 172,
     PasswordDialog = 173, // changing a password
+    LoadDatabase = 180, // "Load Database" and the database information window
+    TableViewer = 181, // the Table Viewer and its field editors
 };
 
 struct Topic {
@@ -89,6 +91,8 @@ inline constexpr Topic topics[] = {
     {UserAccounts, "user-accounts.html", "User accounts"},
     {UserAccount, "user-account.html", "One user account"},
     {PasswordDialog, "password.html", "Changing your password"},
+    {LoadDatabase, "load-database.html", "Loading, creating and deleting databases"},
+    {TableViewer, "table-viewer.html", "The Table Viewer"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -494,8 +494,42 @@ QString DatabaseManager::freeRecordTableName()
     if (!master_.gotoBookmark(row))
         qCInfo(lcDatabase) << "the current master row went while free table names were sought";
     for (int n = 1; n <= MaxRecordTables; ++n)
-        if (!used[size_t(n)])
+        if (!used[size_t(n)] && !anyTableFile(master_.folder(), QStringLiteral("data_%1").arg(n)))
             return QStringLiteral("data_%1.dbf").arg(n);
+    return {};
+}
+
+// The master table is opened the way openDatabase() opens it, with the folder's own
+// write access; the open database's location and access are back afterwards, whatever
+// happened.
+OpenResult DatabaseManager::openMasterIn(const QString &folder)
+{
+    struct Restore {
+        DatabaseManager &manager;
+        DatabaseLocation location;
+        bool readOnly;
+        ~Restore()
+        {
+            manager.location = location;
+            manager.readOnly_ = readOnly;
+        }
+    } restore{*this, location, readOnly_};
+    location.folder = folder;
+    readOnly_ = !store::posix::mayWrite(folder);
+    return openMaster();
+}
+
+OpenResult DatabaseManager::returnMaster()
+{
+    const OpenResult opened = openMaster();
+    if (!opened)
+        return opened;
+    try {
+        if (!findMasterRow())
+            qCInfo(lcDatabase) << "the open database has no master row yet";
+    } catch (const store::DatabaseError &error) {
+        return OpenResult(error);
+    }
     return {};
 }
 

@@ -141,8 +141,16 @@ public:
     // cannot be made or one of its files exists already: nothing is replaced.
     void createTable(const QString &path, bool keepTags);
     void createMaster();
-    // The lowest data_<n>.dbf (1..999) the master table does not list; empty when all are.
+    // The lowest data_<n>.dbf (1..999) that neither a row of the master table lists nor
+    // a file of the master table's folder uses, in any letter case: a table someone left
+    // there without its row is never taken over. Empty when all are taken.
     QString freeRecordTableName();
+
+    // The database list of another folder: the master handle moves to that folder's
+    // master table (made when missing) until returnMaster() puts it back on the open
+    // database's row.
+    [[nodiscard]] OpenResult openMasterIn(const QString &folder);
+    [[nodiscard]] OpenResult returnMaster();
 
     // Maintenance of the record table.
     [[nodiscard]] bool reindex();

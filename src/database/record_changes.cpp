@@ -147,6 +147,19 @@ RecordChanges::NumberBlocks::~NumberBlocks()
     changes_.nextReserved_ = changes_.endReserved_ = 0;
 }
 
+RecordChanges::PostTimeNumbering::PostTimeNumbering(RecordChanges &changes, store::Table &table)
+    : table_(table), afterInsert_(std::move(table.afterInsert)), beforePost_(std::move(table.beforePost))
+{
+    table.afterInsert = nullptr;
+    table.beforePost = [&changes](store::Table &row) { changes.numberNewRecord(row); };
+}
+
+RecordChanges::PostTimeNumbering::~PostTimeNumbering()
+{
+    table_.afterInsert = std::move(afterInsert_);
+    table_.beforePost = std::move(beforePost_);
+}
+
 ChangeResult RecordChanges::attempt(const std::function<void()> &change, Retry retry)
 {
     for (int attempt = 1;; ++attempt) {

@@ -97,6 +97,24 @@ public:
         RecordChanges &changes_;
     };
 
+    // While it lives, `table` numbers a new record just before it is first stored
+    // instead of right after it is inserted, and no record mark is set: a grid that
+    // inserts a row the user may still abandon must not use up a number for it, and a
+    // row typed in by hand keeps the mark it shows. The hooks of before come back when
+    // it ends.
+    class PostTimeNumbering {
+    public:
+        PostTimeNumbering(RecordChanges &changes, store::Table &table);
+        ~PostTimeNumbering();
+        PostTimeNumbering(const PostTimeNumbering &) = delete;
+        PostTimeNumbering &operator=(const PostTimeNumbering &) = delete;
+
+    private:
+        store::Table &table_;
+        store::Table::Hook afterInsert_;
+        store::Table::Hook beforePost_;
+    };
+
     // Master posts made by numbering since this object was made (tests and benchmarks).
     int counterPosts() const { return counterPosts_; }
 

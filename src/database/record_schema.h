@@ -25,6 +25,7 @@ constexpr int fieldColumn(int fieldNumber) { return fieldNumber + 1; }
 namespace master_column {
 constexpr int FileName = 0;
 constexpr int DatabaseName = 1;
+constexpr int Description = 2;
 constexpr int LastNumber = 3;
 } // namespace master_column
 

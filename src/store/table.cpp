@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace numora::store {
@@ -227,6 +228,10 @@ void Table::open()
                                 ? QStringLiteral("The table %1 is in use by another user; exclusive use is not possible.").arg(fileName_)
                                 : QStringLiteral("The table %1 is opened exclusively by another user.").arg(fileName_),
                             DatabaseErrorKind::InUse);
+    // A table deleted between our open and our lock (deleteHeldTable) is gone, and a
+    // handle on its unlinked files would write where nobody ever reads again.
+    if (struct stat status{}; ::fstat(files->fd(), &status) == 0 && status.st_nlink == 0)
+        throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(QDir(folder_).filePath(fileName_)));
 
     if (files->dbf->layout().hasMemoColumns()) {
         if (!QFileInfo::exists(files->paths.dbt))
@@ -1651,6 +1656,18 @@ void Table::renameTable(const QString &folder, const QString &fromName, const QS
         if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
             throw DatabaseError(QStringLiteral("Cannot rename %1 to %2.").arg(source, target));
     }
+}
+
+void Table::deleteHeldTable()
+{
+    requireOpen();
+    requireExclusive("delete the table");
+    const TablePaths paths = files_->paths;
+    // The data file goes last, so a failure part-way leaves a table that still opens or
+    // reports itself damaged, never companion files that look like nothing.
+    for (const QString &path : {paths.dbt, paths.mdx, paths.dbf})
+        removeFile(path);
+    close();
 }
 
 void Table::deleteTable(const QString &folder, const QString &fileName)

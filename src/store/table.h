@@ -181,6 +181,10 @@ public:
     static void copyTable(const QString &sourcePath, const QString &destinationPath);
     static void renameTable(const QString &folder, const QString &fromName, const QString &toName);
     static void deleteTable(const QString &folder, const QString &fileName);
+    // Deletes the files of the table this handle holds exclusively, keeping the hold
+    // until they are gone, then closes the handle: no other user can open the table
+    // between the check that nobody has it and the delete.
+    void deleteHeldTable();
     // Creates an empty table with these columns (no index file), its text in `encoding`.
     static void createTable(const QString &path, const FieldList &fields,
                             TextEncoding encoding = TextEncoding::Utf8);

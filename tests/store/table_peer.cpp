@@ -11,6 +11,8 @@
 //   database PROGRAM DATA OP STEP
 //                           open the database, then repair, restore or backup it,
 //                           killing itself at swap step STEP
+//   post-later DIR FILE     keep any table of the folder open (shared) and, for each
+//                           "post" on stdin, append a record, printing "posted <count>"
 //   number PROGRAM DATA COUNT
 //                           open the database and, once stdin says "go", append COUNT
 //                           records through its numbering, printing "number <n>"
@@ -89,6 +91,23 @@ int holdOpen(const QString &dir, const QString &file)
     openTable(table, dir, {}, false, file);
     std::cout << "ready" << std::endl;
     waitForStdinToClose();
+    return 0;
+}
+
+int postLater(const QString &dir, const QString &file)
+{
+    constexpr int DescrColumn = 2;
+    Table table;
+    openTable(table, dir, {}, false, file);
+    std::cout << "ready" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line == "post") {
+        table.append();
+        table.setText(DescrColumn, QString("peer %1").arg(::getpid()));
+        table.post();
+        table.flush();
+        std::cout << "posted " << table.recordCount() << std::endl;
+    }
     return 0;
 }
 
@@ -188,6 +207,8 @@ int main(int argc, char *argv[])
             return holdExclusive(args[2], args.value(3, QStringLiteral("coins.dbf")));
         if (args.size() == 4 && args[1] == "hold-open")
             return holdOpen(args[2], args[3]);
+        if (args.size() == 4 && args[1] == "post-later")
+            return postLater(args[2], args[3]);
         if (args.size() >= 4 && args[1] == "append")
             return append(args[2], args[3].toInt(), args.value(4));
         if (args.size() == 5 && args[1] == "maintain")
@@ -200,7 +221,8 @@ int main(int argc, char *argv[])
         std::cout << "refused " << error.what() << std::endl;
         return 2;
     }
-    std::cerr << "usage: table_peer hold-record DIR RECNO [FILE] | hold-exclusive DIR [FILE] | hold-open DIR FILE | append DIR COUNT [TAG]\n"
+    std::cerr << "usage: table_peer hold-record DIR RECNO [FILE] | hold-exclusive DIR [FILE] | hold-open DIR FILE | post-later DIR FILE\n"
+                 "                | append DIR COUNT [TAG]\n"
                  "                | maintain DIR pack|empty STEP | database PROGRAM DATA repair|restore|backup STEP\n"
                  "                | number PROGRAM DATA COUNT\n";
     return 64;

@@ -722,6 +722,19 @@ TEST_F(TableTest, WholeTableOperationsActOnAllThreeFiles)
     Table::deleteTable(dir, "moved.dbf");
     for (const char *name : {"moved.dbf", "moved.dbt", "moved.mdx"})
         EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name;
+
+    // Deleting under the handle's own hold needs that hold to be exclusive.
+    Table::copyTable(folder.file("coins.dbf"), folder.file("held.dbf"));
+    Table held;
+    openTable(held, dir, {}, false, "held.dbf");
+    EXPECT_THROW(held.deleteHeldTable(), DatabaseError);
+    EXPECT_TRUE(QFileInfo::exists(folder.file("held.dbf")));
+    held.close();
+    openTable(held, dir, {}, true, "held.dbf");
+    held.deleteHeldTable();
+    EXPECT_FALSE(held.isOpen());
+    for (const char *name : {"held.dbf", "held.dbt", "held.mdx"})
+        EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name;
 }
 
 TEST_F(TableTest, FilesCopiedFromWindowsOpenWhateverTheirCase)

@@ -157,6 +157,8 @@ bool isAvailable(Command command)
     case Command::Import:
     case Command::HtmlReport:
     case Command::Password:
+    case Command::LoadDatabase:
+    case Command::TableView:
         return true;
     default:
         return false;

@@ -742,6 +742,8 @@ void TForm1::runCommand(Command command)
             exchangeCommands_->importRecords();
         break;
     case Command::Sort: openSortDialog(); break;
+    case Command::LoadDatabase: loadDatabase(); break;
+    case Command::TableView: openTableViewer(); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
         break;

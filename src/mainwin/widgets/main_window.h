@@ -21,6 +21,7 @@
 #include "mainwin/search_hooks.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
+#include "database/database_location.h"
 #include "database/sort_keys.h"
 #include "search/filter_templates.h"
 #include "search/search_state.h"
@@ -225,6 +226,9 @@ private:
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
+    void loadDatabase();
+    void switchDatabase(const database::DatabaseLocation &location);
+    void openTableViewer();
     void openFilterDialog();
     void runQuickFilter(const QString &templateName);
     // Runs `pass`, which marks the records by the filter and tells the user what went

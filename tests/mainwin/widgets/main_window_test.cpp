@@ -24,6 +24,8 @@
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
 #include "database/database_manager.h"
+#include "database/widgets/load_database_dialog.h"
+#include "database/widgets/table_viewer.h"
 #include "database/record_schema.h"
 #include "settings/login_state.h"
 #include "store/posix_io.h"
@@ -225,7 +227,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::HelpContents, true}, {Command::Filter, true},
                           {Command::Summary, true}, {Command::Export, true},
                           {Command::Import, true}, {Command::HtmlReport, true},
-                          {Command::Tips, true},   {Command::Password, true}};
+                          {Command::Tips, true},   {Command::Password, true},
+                          {Command::LoadDatabase, true}, {Command::TableView, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -241,10 +244,74 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Export")
                                    || button->text() == QStringLiteral("Import")
                                    || button->text() == QStringLiteral("HTML")
-                                   || button->text() == QStringLiteral("Password");
+                                   || button->text() == QStringLiteral("Password")
+                                   || button->text() == QStringLiteral("Load")
+                                   || button->text() == QStringLiteral("Table");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
+}
+
+// Acts on the modal dialog of type Dialog once it is open: commands may let the event
+// loop run before they open it.
+template <typename Dialog, typename Act>
+void whenShown(Act act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(10);
+}
+
+// The chosen database opens with all its records and names the caption; one whose files
+// are missing is made empty.
+TEST_F(MainWindowTest, LoadDatabaseOpensTheChosenDatabase)
+{
+    {
+        store::Table master;
+        master.open({.folder = collection.databaseFolder(), .fileName = "master.dbf"});
+        master.append();
+        master.setText(database::master_column::FileName, "data_2.dbf");
+        master.setText(database::master_column::DatabaseName, "Want list");
+        master.post();
+    }
+    whenShown<database::TLoadDatabaseDlg>([](database::TLoadDatabaseDlg &dialog) {
+        const QList<QListWidgetItem *> found = dialog.list()->findItems("Want list", Qt::MatchExactly);
+        if (found.size() == 1)
+            dialog.list()->setCurrentItem(found.front());
+        dialog.loadButton()->click();
+    });
+    window.action(Command::LoadDatabase)->trigger();
+    settle();
+    EXPECT_EQ(window.database().location.tableFileName, "data_2.dbf");
+    EXPECT_EQ(settings.recordTableFileName, "data_2.dbf");
+    EXPECT_EQ(window.database().recordCount(), 0u);
+    EXPECT_TRUE(window.windowTitle().contains("Want list"));
+    EXPECT_EQ(window.database().filterState(), database::FilterState::AllRecords);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(MainWindowTest, TableViewHidesTheWindowWhileItRuns)
+{
+    const QString tagBefore = window.database().recordTable().tagName();
+    const quint32 countBefore = window.database().recordCount(); // the letter tab's range
+    bool hiddenMeanwhile = false;
+    whenShown<database::TTableViewerForm>([&](database::TTableViewerForm &viewer) {
+        hiddenMeanwhile = !window.isVisible();
+        viewer.reject();
+    });
+    window.action(Command::TableView)->trigger();
+    settle();
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.database().recordTable().isOpen());
+    EXPECT_EQ(window.database().recordTable().tagName(), tagBefore);
+    EXPECT_EQ(window.database().recordCount(), countBefore);
 }
 
 TEST(DatabaseCaption, NamesTheProductAndTheDatabase)

@@ -1,0 +1,277 @@
+#include "database/widgets/table_viewer.h"
+
+#include "core/help_topics.h"
+#include "core/prompt.h"
+#include "database/database_manager.h"
+#include "database/record_grid_model.h"
+#include "database/widgets/edit_field_dialog.h"
+#include "editors/widgets/multi_img_control.h"
+#include "platform/help_window.h"
+#include "store/store_error.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace numora::database {
+
+namespace {
+
+struct NavigatorItem {
+    NavigatorButton button;
+    const char *hint;
+    const char *icon;
+};
+
+constexpr NavigatorItem kNavigatorItems[] = {
+    {NavigatorButton::First, "First record", "go-first"},
+    {NavigatorButton::Prior, "Prior record", "go-previous"},
+    {NavigatorButton::Next, "Next record", "go-next"},
+    {NavigatorButton::Last, "Last record", "go-last"},
+    {NavigatorButton::Insert, "Insert record", "list-add"},
+    {NavigatorButton::Delete, "Delete record", "list-remove"},
+    {NavigatorButton::Edit, "Edit record", "accessories-text-editor"},
+    {NavigatorButton::Post, "Post edit", "document-save"},
+    {NavigatorButton::Cancel, "Cancel edit", "process-stop"},
+    {NavigatorButton::Refresh, "Refresh data", "view-refresh"},
+};
+
+bool movesOnly(NavigatorButton button) { return button <= NavigatorButton::Last; }
+
+const QString kCouldNotUpdate = QStringLiteral("Could not Update the record!");
+const QString kCouldNotDelete = QStringLiteral("Could not Delete the record!");
+const QString kCouldNotInsert = QStringLiteral("Could not Insert a record!");
+constexpr int kLongValueCharacters = 20; // the width memo and picture columns get
+
+} // namespace
+
+TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Prompt &prompt, QWidget *parent)
+    : QDialog(parent), database_(database), prompt_(prompt),
+      model_(std::make_unique<RecordGridModel>(database, readOnly)), grid_(new QTableView(this)),
+      navigator_(new QToolBar(this))
+{
+    setWindowTitle(readOnly ? QStringLiteral("Table Viewer - Read Only Mode") : QStringLiteral("Table Viewer"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    grid_->setModel(model_.get());
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers); // cells are edited in their own window
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Fixed row heights keep the grid from measuring rows it has not read.
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnHidden(0, true);
+    grid_->setColumnHidden(1, true);
+    if (readOnly) {
+        QPalette silver = grid_->palette();
+        silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        silver.setColor(QPalette::AlternateBase, QColor(0xC0, 0xC0, 0xC0));
+        grid_->setPalette(silver);
+    }
+    fitColumns();
+    buildNavigator(readOnly);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(navigator_);
+    layout->addWidget(grid_, 1);
+
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!model_->readOnly())
+            editCell(index.row(), index.column());
+    });
+    if (model_->rowCount() > 0)
+        goToRow(0);
+}
+
+TTableViewerForm::~TTableViewerForm()
+{
+    // The grid lets go of the model before the model puts the table's hooks back.
+    grid_->setModel(nullptr);
+}
+
+void TTableViewerForm::buildNavigator(bool readOnly)
+{
+    navigator_->setIconSize(QSize(20, 20));
+    for (const NavigatorItem &item : kNavigatorItems) {
+        if (readOnly && !movesOnly(item.button))
+            continue;
+        QAction *action = navigator_->addAction(QIcon::fromTheme(QLatin1String(item.icon)), QLatin1String(item.hint));
+        action->setToolTip(QLatin1String(item.hint));
+        action->setData(int(item.button));
+        connect(action, &QAction::triggered, this, [this, button = item.button] { runButton(button); });
+    }
+    navigator_->addSeparator();
+    QAction *help = navigator_->addAction(QIcon::fromTheme(QStringLiteral("help-contents")), QStringLiteral("Help"));
+    connect(help, &QAction::triggered, this, [this] { platform::showHelp(this, help::TableViewer); });
+}
+
+QAction *TTableViewerForm::navigatorAction(NavigatorButton button) const
+{
+    for (QAction *action : navigator_->actions())
+        if (action->data().isValid() && action->data().toInt() == int(button))
+            return action;
+    return nullptr;
+}
+
+// From the columns' declared widths, never from their values: measuring would read
+// every row. No column is wider than half the screen.
+void TTableViewerForm::fitColumns()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int limit = (screen ? screen->availableGeometry().width() : 1024) / 2;
+    const QFontMetrics metrics = grid_->fontMetrics();
+    const store::FieldList &fields = model_->table().fields();
+    for (int column = 0; column < int(fields.size()); ++column) {
+        const store::FieldDescriptor &field = fields[size_t(column)];
+        const bool longValue = field.type == store::FieldType::Memo || field.type == store::FieldType::Binary;
+        const int characters = longValue ? kLongValueCharacters : int(field.width);
+        const int width = std::max(metrics.horizontalAdvance(QLatin1Char('0')) * characters,
+                                   metrics.horizontalAdvance(field.name)) + 12;
+        grid_->setColumnWidth(column, std::min(width, limit));
+    }
+}
+
+int TTableViewerForm::currentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0; }
+
+void TTableViewerForm::goToRow(int row)
+{
+    const int rows = model_->rowCount();
+    if (rows == 0)
+        return;
+    row = std::clamp(row, 0, rows - 1);
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 2;
+    const QModelIndex index = model_->index(row, column);
+    grid_->setCurrentIndex(index);
+    grid_->scrollTo(index);
+}
+
+void TTableViewerForm::tellFailure(const ChangeResult &result, const QString &text)
+{
+    if (!result)
+        static_cast<void>(database_.changes().report(result, text, MessageKind::Error));
+}
+
+void TTableViewerForm::runButton(NavigatorButton button)
+{
+    const int row = currentRow();
+    switch (button) {
+    case NavigatorButton::First: goToRow(0); break;
+    case NavigatorButton::Prior: goToRow(row - 1); break;
+    case NavigatorButton::Next: goToRow(row + 1); break;
+    case NavigatorButton::Last: goToRow(model_->rowCount() - 1); break;
+    case NavigatorButton::Insert:
+        tellFailure(model_->insert(), kCouldNotInsert);
+        goToRow(model_->rowCount() - 1);
+        break;
+    case NavigatorButton::Delete:
+        if (model_->rowCount() > 0
+            && prompt_.ask(QStringLiteral("Delete record?"), MessageKind::Confirmation, Button::Yes | Button::No) == Button::Yes) {
+            tellFailure(model_->remove(row), kCouldNotDelete);
+            goToRow(row);
+        }
+        break;
+    case NavigatorButton::Edit:
+        if (grid_->currentIndex().isValid())
+            editCell(row, grid_->currentIndex().column());
+        break;
+    case NavigatorButton::Post:
+        tellFailure(model_->post(), kCouldNotUpdate);
+        goToRow(row);
+        break;
+    case NavigatorButton::Cancel:
+        model_->cancel();
+        goToRow(row);
+        break;
+    case NavigatorButton::Refresh:
+        model_->refresh();
+        goToRow(row);
+        break;
+    }
+}
+
+void TTableViewerForm::editCell(int row, int column)
+{
+    if (model_->readOnly() || row < 0 || row >= model_->rowCount() || column < 0)
+        return;
+    const store::FieldType type = model_->table().fields()[size_t(column)].type;
+    if (type == store::FieldType::Binary) {
+        editPicture(row, column);
+        return;
+    }
+    const QString name = model_->headerData(column, Qt::Horizontal).toString();
+    TEditFieldDlg editor(name, type == store::FieldType::Memo ? FieldEditorKind::Memo : FieldEditorKind::Line, this);
+    try {
+        editor.setText(model_->text(row, column));
+    } catch (const store::EngineError &error) {
+        prompt_.inform(kCouldNotUpdate, MessageKind::Error, error.message());
+        return;
+    }
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const QString text = editor.text();
+    tellFailure(model_->change(row, [&](store::Table &record) {
+                    record.setText(column, text);
+                    return true;
+                }),
+                kCouldNotUpdate);
+    goToRow(row);
+}
+
+// The picture field can capture the screen, which the viewer would cover.
+void TTableViewerForm::editPicture(int row, int column)
+{
+    const QString name = model_->headerData(column, Qt::Horizontal).toString();
+    TEditFieldDlg editor(name, FieldEditorKind::Picture, parentWidget());
+    editors::TDbMultiImgControl &picture = *editor.picture();
+    picture.setColumn(column);
+    picture.setPrompt(&prompt_);
+    if (ChangeResult reached = model_->moveTo(row); !reached) {
+        tellFailure(reached, kCouldNotUpdate);
+        return;
+    }
+    try {
+        static_cast<void>(picture.readFromRecord(model_->table()));
+    } catch (const store::DatabaseError &error) {
+        prompt_.inform(kCouldNotUpdate, MessageKind::Error, error.message());
+        return;
+    }
+    hide();
+    const bool accepted = editor.exec() == QDialog::Accepted;
+    show();
+    if (!accepted)
+        return;
+    tellFailure(model_->change(row, [&](store::Table &record) {
+                    picture.storeIntoRecord(record);
+                    return true;
+                }),
+                kCouldNotUpdate);
+    goToRow(row);
+}
+
+void TTableViewerForm::run(DatabaseManager &database, bool readOnly, Prompt &prompt, QWidget *parent)
+{
+    store::Table &records = database.recordTable();
+    try {
+        if (!records.isOpen())
+            records.open();
+    } catch (const store::DatabaseError &error) {
+        prompt.inform(QStringLiteral("Database could not be open!"), MessageKind::Error, error.message());
+        return;
+    }
+    TTableViewerForm viewer(database, readOnly, prompt, parent);
+    // The whole screen also where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        viewer.setGeometry(screen->availableGeometry());
+    viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
+    viewer.exec();
+}
+
+} // namespace numora::database

@@ -1,0 +1,96 @@
+// TForm1's Load Database and Table View commands.
+
+#include "mainwin/widgets/main_window.h"
+
+#include "core/log_categories.h"
+#include "database/database_choice.h"
+#include "database/database_manager.h"
+#include "database/widgets/load_database_dialog.h"
+#include "database/widgets/table_viewer.h"
+#include "mainwin/store_reads.h"
+#include "mainwin/widgets/record_form_pages.h"
+#include "mainwin/widgets/record_list_pane.h"
+#include "settings/login_state.h"
+
+namespace numora::mainwin {
+
+void TForm1::loadDatabase()
+{
+    if (!session_->commit())
+        return;
+    const settings::LoginState &login = settings_.login;
+    std::optional<database::DatabaseLocation> chosen;
+    {
+        database::DatabaseChoice choice(*database_, prompt_,
+                                        {settings_.folders.publicDatabaseFolder(), settings_.folders.settingsFolder},
+                                        {login.supervisor, login.accessLevel != settings::AccessLevel::None});
+        // An accepted check may have changed who is working: deleting a public database
+        // stays the supervisor's, whoever passed the check.
+        const auto check = [this, &choice] {
+            return securityCheck()
+                   && (choice.type() != database::DatabaseType::Public || settings_.login.supervisor);
+        };
+        database::TLoadDatabaseDlg dialog(choice, check, this);
+        dialog.exec();
+        chosen = dialog.chosen();
+    }
+    if (chosen)
+        switchDatabase(*chosen);
+    else
+        session_->reload();
+}
+
+// What the end sequence keeps of a database is kept here too before another one opens:
+// its filter, page order and sort, then every table is closed.
+void TForm1::switchDatabase(const database::DatabaseLocation &location)
+{
+    const lifecycle::MainWindowTeardown keep = teardown();
+    if (!keep.saveFilter())
+        qCWarning(lcSettings) << "filter.dat of the database left could not be written";
+    if (!keep.savePageOrder())
+        qCWarning(lcSettings) << "the page order of the database left could not be written";
+    if (!lifecycle::writeWindowPlacement(settings_.folders.settingsFolder, placementToSave()))
+        qCWarning(lcSettings) << "wnd.dat could not be written";
+    if (!keep.saveSortDescriptor())
+        qCWarning(lcSettings) << "the sort of the database left could not be written";
+    keep.closeTables();
+
+    database_->location = location;
+    settings_.folders.databaseFolder = location.folder;
+    settings_.recordTableFileName = location.tableFileName;
+    if (!database_->openDatabase()) {
+        close(); // the manager has said why; without a database the window cannot work
+        return;
+    }
+    session_->readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
+    if (recordFormPages_) {
+        recordFormPages_->attachDatabase();
+        recordFormPages_->readPageOrder();
+    }
+    recordList_->setDatabase(database_.get(), &colours_);
+    loadFilter();
+    QString name = location.tableFileName;
+    if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
+        qCInfo(lcDatabase) << "the caption names the record table's file";
+    setDatabaseCaption(name, session_->readOnly);
+    applyFilterState(database::FilterState::AllRecords);
+    session_->reload();
+}
+
+void TForm1::openTableViewer()
+{
+    if (!session_->saveCheck())
+        return;
+    setHideTag();
+    hide();
+    session_->closeFormTable();
+    database::TTableViewerForm::run(*database_, session_->readOnly, prompt_, this);
+    // The grid's order and range were its own; the table is opened again on the list's.
+    database_->recordTable().close();
+    applyFilterState(database_->filterState());
+    setHideTag();
+    show();
+    session_->reload();
+}
+
+} // namespace numora::mainwin

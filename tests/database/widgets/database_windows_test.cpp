@@ -1,0 +1,130 @@
+#include "database/database_choice.h"
+#include "database/record_grid_model.h"
+#include "database/widgets/database_info_dialog.h"
+#include "database/widgets/edit_field_dialog.h"
+#include "database/widgets/load_database_dialog.h"
+#include "database/widgets/table_viewer.h"
+#include "support/open_catalogue.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace numora;
+using namespace numora::database;
+
+namespace {
+
+QList<std::map<int, QString>> coins(int count)
+{
+    QList<std::map<int, QString>> records;
+    for (int i = 0; i < count; ++i)
+        records.append({{1, QString("coin %1").arg(i)}, {25, QString(600, QChar('n'))}});
+    return records;
+}
+
+class DatabaseWindowsTest : public ::testing::Test {
+protected:
+    test::OpenCatalogue catalogue{coins(40)};
+};
+
+TEST_F(DatabaseWindowsTest, LoadDatabaseOffersAUserOnlyWhatTheyMayDoInThePublicFolder)
+{
+    const QString privateFolder = catalogue.collection.programFolder() + "/data0001";
+    QDir().mkpath(privateFolder);
+    DatabaseChoice choice(catalogue.manager, catalogue.prompt, {catalogue.collection.databaseFolder(), privateFolder},
+                          {false, true});
+    TLoadDatabaseDlg dialog(choice, [] { return true; });
+    EXPECT_EQ(dialog.windowTitle(), "Load Database");
+    EXPECT_TRUE(dialog.publicButton()->isChecked());
+    EXPECT_EQ(dialog.list()->count(), 1);
+    EXPECT_TRUE(dialog.realFileName()->text().endsWith("DATA.DBF"));
+    for (QPushButton *button : {dialog.editButton(), dialog.newButton(), dialog.deleteButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(dialog.loadButton()->isEnabled());
+
+    dialog.privateButton()->click();
+    EXPECT_EQ(dialog.list()->count(), 0);
+    EXPECT_TRUE(dialog.newButton()->isEnabled());
+    EXPECT_FALSE(dialog.editButton()->isEnabled());
+    dialog.reject();
+    EXPECT_EQ(QDir(catalogue.manager.master().folder()), QDir(catalogue.collection.databaseFolder()));
+}
+
+TEST_F(DatabaseWindowsTest, TheInformationWindowNamesItsPurposeAndNeedsAName)
+{
+    TDatabaseInfoDlg creating({}, kMaxDescriptionLength);
+    EXPECT_EQ(creating.windowTitle(), "Create New Database");
+    EXPECT_FALSE(creating.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+    creating.nameEdit()->setText("Gold");
+    EXPECT_TRUE(creating.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+    creating.descriptionEdit()->setPlainText(QString(300, 'd'));
+    EXPECT_EQ(creating.information().description.size(), kMaxDescriptionLength);
+
+    TDatabaseInfoDlg editing({"Gold", "", "data_1.dbf"}, 120);
+    EXPECT_EQ(editing.windowTitle(), "Edit Database Information");
+    EXPECT_TRUE(editing.fileNameEdit()->isReadOnly());
+    EXPECT_EQ(editing.fileNameEdit()->text(), "DATA_1.DBF");
+    EXPECT_EQ(editing.fileNameEdit()->toolTip(), "File Name As Created On Hard Disk (*.DBF, *.DBT, *.MDX)");
+}
+
+TEST_F(DatabaseWindowsTest, TheViewerHidesNumberAndMarkAndKeepsColumnsNarrowerThanHalfTheScreen)
+{
+    TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+    EXPECT_EQ(viewer.windowTitle(), "Table Viewer");
+    EXPECT_TRUE(viewer.grid()->isColumnHidden(0));
+    EXPECT_TRUE(viewer.grid()->isColumnHidden(1));
+    const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    for (int column = 2; column < viewer.model().columnCount(); ++column)
+        EXPECT_LE(viewer.grid()->columnWidth(column), half) << column;
+    EXPECT_EQ(viewer.grid()->currentIndex().row(), 0);
+    viewer.navigatorAction(NavigatorButton::Last)->trigger();
+    EXPECT_EQ(viewer.grid()->currentIndex().row(), 39);
+    EXPECT_NE(viewer.navigatorAction(NavigatorButton::Insert), nullptr);
+}
+
+TEST_F(DatabaseWindowsTest, ReadOnlyModeShowsASilverGridThatOnlyMoves)
+{
+    TTableViewerForm viewer(catalogue.manager, true, catalogue.prompt);
+    EXPECT_EQ(viewer.windowTitle(), "Table Viewer - Read Only Mode");
+    EXPECT_EQ(viewer.grid()->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    for (NavigatorButton moving : {NavigatorButton::First, NavigatorButton::Prior, NavigatorButton::Next, NavigatorButton::Last})
+        EXPECT_NE(viewer.navigatorAction(moving), nullptr);
+    for (NavigatorButton changing : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
+                                     NavigatorButton::Post, NavigatorButton::Cancel, NavigatorButton::Refresh})
+        EXPECT_EQ(viewer.navigatorAction(changing), nullptr);
+}
+
+TEST_F(DatabaseWindowsTest, TheMemoEditorKeepsTheWrapChoiceForTheNextUse)
+{
+    {
+        TEditFieldDlg memo("NOTES", FieldEditorKind::Memo);
+        EXPECT_EQ(memo.windowTitle(), "Edit Field - NOTES");
+        memo.autoWrap()->setChecked(true);
+        EXPECT_EQ(memo.memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        memo.autoWrap()->setChecked(false);
+        EXPECT_EQ(memo.memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        memo.resize(600, 450);
+    }
+    TEditFieldDlg next("NOTES", FieldEditorKind::Memo);
+    EXPECT_FALSE(next.autoWrap()->isChecked());
+    EXPECT_EQ(next.size(), QSize(600, 450));
+    TEditFieldDlg line("DESCR", FieldEditorKind::Line);
+    EXPECT_NE(line.line(), nullptr);
+    EXPECT_EQ(line.autoWrap(), nullptr);
+}
+
+} // namespace
