@@ -728,6 +728,7 @@ void TForm1::runCommand(Command command)
             exchangeCommands_->importRecords();
         break;
     case Command::Sort: openSortDialog(); break;
+    case Command::Options: openOptions(); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
         break;

@@ -101,6 +101,9 @@ public:
     // Whether a tray icon can bring the window back; without one a close never hides the
     // window to the tray, where nothing could restore it.
     std::function<bool()> trayIconShown;
+    // The Options window may have changed the tray option: the owner window shows or
+    // hides its tray icon after this.
+    std::function<void()> trayOptionChanged;
     // Where Home Page, Online FAQ, the sponsor button and Email Support hand their
     // addresses; tests record them instead.
     web::UrlOpener urlOpener = web::desktopUrlOpener();
@@ -119,6 +122,10 @@ public:
     SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
+    // Asks for the password before a destructive operation; true when it may go on.
+    bool securityCheck();
+    // The "User Accounts" window, opened from the Options window's Users page.
+    void openUserAccounts();
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -184,6 +191,8 @@ protected:
     // The labels of the product layout's fields, field 1 first; they fill an empty
     // field-name list.
     virtual QStringList layoutLabels() const { return {}; }
+    // The product's field-name templates; the engine alone has none.
+    virtual settings::LabelTemplateList *fieldNameTemplates() { return nullptr; }
 
     // The product's form pages take the place of the placeholder pages; the window owns
     // them from now on.
@@ -229,6 +238,9 @@ private:
     bool handleRecordKey(int key);
     void applySort(const database::SortDescriptor &descriptor);
     void openSortDialog();
+    void openOptions();
+    // The date fields of the form in form order, by their names.
+    QStringList dateFieldNames() const;
     void changeSortOrder(const database::SortDescriptor &descriptor);
     void setLetterTabsMode(settings::LetterTabs mode);
     bool handleKey(const QWidget &receiver, const QKeyEvent &event);
@@ -296,6 +308,7 @@ public:
 
 protected:
     QStringList layoutLabels() const override;
+    settings::LabelTemplateList *fieldNameTemplates() override { return labelTemplates_.get(); }
 
 private:
     std::unique_ptr<settings::LabelTemplateList> labelTemplates_;
