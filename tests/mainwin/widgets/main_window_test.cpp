@@ -5,6 +5,8 @@
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/main_window.h"
+#include "mainwin/widgets/choice_group.h"
+#include "mainwin/widgets/options_window.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_form_pages.h"
@@ -221,7 +223,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true},
                           {Command::Summary, true}, {Command::Export, true},
-                          {Command::Import, true}, {Command::HtmlReport, true}};
+                          {Command::Import, true}, {Command::HtmlReport, true},
+                          {Command::Options, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -236,7 +239,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Summary")
                                    || button->text() == QStringLiteral("Export")
                                    || button->text() == QStringLiteral("Import")
-                                   || button->text() == QStringLiteral("HTML");
+                                   || button->text() == QStringLiteral("HTML")
+                                   || button->text() == QStringLiteral("Options");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
@@ -863,6 +867,46 @@ void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
         ok ? dialog->accept() : dialog->reject();
     });
     waiting->start();
+}
+
+// The Options window the window opens next: `whileOpen` sets it, then it closes with
+// "&Close" or any other way.
+void withOptionsWindow(const std::function<void(OptionsWindow &)> &whileOpen, bool close)
+{
+    auto *waiting = new QTimer;
+    waiting->setInterval(10);
+    QObject::connect(waiting, &QTimer::timeout, [waiting, whileOpen, close] {
+        auto *window = qobject_cast<OptionsWindow *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        waiting->deleteLater();
+        whileOpen(*window);
+        close ? window->closeButton()->click() : window->reject();
+    });
+    waiting->start();
+}
+
+// What the Options window stored shows at once; what it did not store changes nothing.
+TEST_F(MainWindowTest, OptionsShowWhatCloseKept)
+{
+    int trayReapplied = 0;
+    window.trayOptionChanged = [&] { ++trayReapplied; };
+    for (const bool close : {false, true}) {
+        withOptionsWindow(
+            [](OptionsWindow &options) {
+                for (ChoiceGroup *group : options.findChildren<ChoiceGroup *>())
+                    if (group->title() == "Menus and Speed Bars")
+                        group->choose(int(settings::MenusAndSpeedBars::OnlySpeedBars));
+            },
+            close);
+        window.action(Command::Options)->trigger();
+        settle();
+
+        EXPECT_EQ(settings.databaseOptions.menusAndSpeedBars,
+                  close ? settings::MenusAndSpeedBars::OnlySpeedBars : settings::MenusAndSpeedBars::Both);
+        EXPECT_EQ(window.menuBar()->isVisibleTo(&window), !close);
+    }
+    EXPECT_EQ(trayReapplied, 2);
 }
 
 QRadioButton *orderChoice(QGroupBox *order, const QString &caption)
