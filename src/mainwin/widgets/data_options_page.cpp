@@ -6,7 +6,6 @@
 #include "settings/template_list.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -66,15 +65,18 @@ DataOptionsPage::DataOptionsPage(settings::FieldNameList &fieldNames, settings::
     auto *save = new QPushButton(QStringLiteral("&Save"), labels);
     load->setEnabled(templates_ != nullptr);
     save->setEnabled(templates_ != nullptr);
-    auto *grid = new QGridLayout(labels);
-    grid->addWidget(nameList_, 0, 0, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("New Label:"), labels), 0, 1);
-    grid->addWidget(newLabel_, 1, 1);
-    grid->addWidget(change, 2, 1);
+    auto *edit = new QVBoxLayout;
+    edit->addWidget(new QLabel(QStringLiteral("New Label:"), labels));
+    edit->addWidget(newLabel_);
+    edit->addWidget(change);
+    edit->addStretch();
     auto *templateButtons = new QHBoxLayout;
     templateButtons->addWidget(load);
     templateButtons->addWidget(save);
-    grid->addLayout(templateButtons, 3, 1, Qt::AlignBottom);
+    edit->addLayout(templateButtons);
+    auto *row = new QHBoxLayout(labels);
+    row->addWidget(nameList_, 1);
+    row->addLayout(edit);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(labels, 1);
     layout->addWidget(initialDataFile_);

@@ -32,11 +32,9 @@ void TForm1::openOptions()
     OptionsWindow window({settings_, colours_, fieldNameTemplates(), dateFieldNames(), prompt_}, this);
     window.openUserAccounts = [this] { openUserAccounts(); };
     if (window.exec() == QDialog::Accepted) {
-        recordList_->recountLetters();
-        applyDisplayOptions();
-        if (window.coloursChanged())
-            applyColours();
-        changeSortOrder(sort);
+        // The list rows are made again for a new font and the panes laid out again for
+        // the display options; the letter tabs and the sort fill the list last, so it
+        // never stays empty.
         applyFonts();
         if (recordFormPages_) {
             recordFormPages_->applyLabels();
@@ -44,6 +42,11 @@ void TForm1::openOptions()
             recordFormPages_->applyFieldFonts();
         }
         refreshLabels();
+        applyDisplayOptions();
+        if (window.coloursChanged())
+            applyColours();
+        recordList_->recountLetters();
+        changeSortOrder(sort);
     }
     if (trayOptionChanged)
         trayOptionChanged();

@@ -905,6 +905,8 @@ TEST_F(MainWindowTest, OptionsShowWhatCloseKept)
         EXPECT_EQ(settings.databaseOptions.menusAndSpeedBars,
                   close ? settings::MenusAndSpeedBars::OnlySpeedBars : settings::MenusAndSpeedBars::Both);
         EXPECT_EQ(window.menuBar()->isVisibleTo(&window), !close);
+        // Laid out again, the list still shows its records.
+        EXPECT_EQ(window.recordList()->rows().at(0)->texts().value(0).text, "Aureus");
     }
     EXPECT_EQ(trayReapplied, 2);
 }
