@@ -850,40 +850,42 @@ TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
     EXPECT_EQ(prompt.shown[0].helpContext, help::BrowserNotFound);
 }
 
-// The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
-// closes with OK or Cancel. Saving the record before the dialog may run the event loop,
-// so the dialog is waited for.
-void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+// Runs `use` on the modal window of type Dialog the main window opens next. Saving the
+// record before the dialog may run the event loop, so the dialog is waited for.
+template <typename Dialog>
+void withModal(const std::function<void(Dialog &)> &use)
 {
     auto *waiting = new QTimer;
     waiting->setInterval(10);
-    QObject::connect(waiting, &QTimer::timeout, [waiting, whileOpen, ok] {
-        auto *dialog = qobject_cast<TSortDlg *>(QApplication::activeModalWidget());
+    QObject::connect(waiting, &QTimer::timeout, [waiting, use] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         waiting->deleteLater();
-        EXPECT_EQ(dialog->windowTitle(), "Sort Options");
-        whileOpen(*dialog);
-        ok ? dialog->accept() : dialog->reject();
+        use(*dialog);
     });
     waiting->start();
+}
+
+// The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
+// closes with OK or Cancel.
+void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+{
+    withModal<TSortDlg>([whileOpen, ok](TSortDlg &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Sort Options");
+        whileOpen(dialog);
+        ok ? dialog.accept() : dialog.reject();
+    });
 }
 
 // The Options window the window opens next: `whileOpen` sets it, then it closes with
 // "&Close" or any other way.
 void withOptionsWindow(const std::function<void(OptionsWindow &)> &whileOpen, bool close)
 {
-    auto *waiting = new QTimer;
-    waiting->setInterval(10);
-    QObject::connect(waiting, &QTimer::timeout, [waiting, whileOpen, close] {
-        auto *window = qobject_cast<OptionsWindow *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        waiting->deleteLater();
-        whileOpen(*window);
-        close ? window->closeButton()->click() : window->reject();
+    withModal<OptionsWindow>([whileOpen, close](OptionsWindow &window) {
+        whileOpen(window);
+        close ? window.closeButton()->click() : window.reject();
     });
-    waiting->start();
 }
 
 // What the Options window stored shows at once; what it did not store changes nothing.

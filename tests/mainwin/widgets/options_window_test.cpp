@@ -34,22 +34,25 @@ using test::ScriptedPrompt;
 
 const QStringList kNames = {"Description", "Country", "Year", "Bought", "Sold"};
 
+// The control of `window` whose caption (title or text) is `caption`.
+template <typename Control>
+Control *findControl(const QWidget &window, const QString &caption, QString (Control::*captionOf)() const)
+{
+    for (Control *candidate : window.findChildren<Control *>())
+        if ((candidate->*captionOf)() == caption)
+            return candidate;
+    ADD_FAILURE() << "no control " << caption.toStdString();
+    return nullptr;
+}
+
 ChoiceGroup *group(const QWidget &window, const QString &title)
 {
-    for (ChoiceGroup *candidate : window.findChildren<ChoiceGroup *>())
-        if (candidate->title() == title)
-            return candidate;
-    ADD_FAILURE() << "no group " << title.toStdString();
-    return nullptr;
+    return findControl<ChoiceGroup>(window, title, &ChoiceGroup::title);
 }
 
 QCheckBox *check(const QWidget &window, const QString &text)
 {
-    for (QCheckBox *candidate : window.findChildren<QCheckBox *>())
-        if (candidate->text() == text)
-            return candidate;
-    ADD_FAILURE() << "no check box " << text.toStdString();
-    return nullptr;
+    return findControl<QCheckBox>(window, text, &QCheckBox::text);
 }
 
 QStringList fileLines(const QString &path)
