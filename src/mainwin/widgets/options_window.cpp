@@ -11,6 +11,7 @@
 #include "mainwin/widgets/user_interface_page.h"
 #include "platform/help_window.h"
 #include "settings/settings_messages.h"
+#include "store/folder_lookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,15 +127,24 @@ void OptionsWindow::storePages()
     users_->store(run.programOptions);
 }
 
-// Each file that cannot be written is told once; the others are still written.
+// Whatever cannot be written is told once, naming every file, so one unwritable folder
+// does not bring up a message per file; the other files are still written.
 void OptionsWindow::saveFiles()
 {
     const settings::RunSettings &run = context_.settings;
     const QString schemePath = QDir(run.folders.databaseFolder).filePath(settings::kColourSchemeFile);
+    const QString labelsPath = store::resolveInFolder(run.folders.settingsFolder, settings::kFieldNamesFile);
+    const QString datesPath = store::resolveInFolder(run.folders.settingsFolder, settings::kDateFormatsFile);
+    QStringList failed;
     if (!context_.colours.save(schemePath))
-        context_.prompt.inform(settings::message::kCouldNotSaveOptions, MessageKind::Error, schemePath);
-    run.fieldNames.saveLabels(run.folders.settingsFolder, context_.prompt);
-    run.dateFormats.save(run.folders.settingsFolder, context_.prompt);
+        failed << schemePath;
+    if (!run.fieldNames.writeTo(labelsPath))
+        failed << labelsPath;
+    if (!run.dateFormats.writeTo(datesPath))
+        failed << datesPath;
+    if (!failed.isEmpty())
+        context_.prompt.inform(settings::message::kCouldNotSaveOptions, MessageKind::Error,
+                               QStringLiteral("Cannot write %1").arg(failed.join(QStringLiteral(", "))));
 }
 
 } // namespace numora::mainwin

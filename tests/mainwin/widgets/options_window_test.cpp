@@ -364,6 +364,22 @@ TEST_F(OptionsWindowTest, OnlyCloseKeepsAColourChange)
     EXPECT_EQ(saved, colours);
 }
 
+// A folder that cannot be written is told once, with every file that was not saved.
+TEST_F(OptionsWindowTest, FilesThatCannotBeWrittenAreToldOnce)
+{
+    run.folders.databaseFolder = root.file(QStringLiteral("gone"));
+    run.folders.settingsFolder = run.folders.databaseFolder;
+    const auto window = open();
+    window->closeButton()->click();
+
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "Could not Save Options to a File!");
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    for (const char *file : {settings::kColourSchemeFile, settings::kFieldNamesFile, settings::kDateFormatsFile})
+        EXPECT_TRUE(prompt.shown[0].detail.contains(QLatin1String(file))) << file;
+    EXPECT_EQ(run.fieldNames.names(), kNames);
+}
+
 TEST_F(OptionsWindowTest, ClosingAnyOtherWayKeepsEveryOption)
 {
     const auto window = open();
