@@ -156,6 +156,7 @@ void constructMainWindow(Run &run)
     window.closeHooks.closeOwnerWindow = [&run] { run.owner->close(); };
     window.exitRequested = [&run] { run.owner->close(); };
     window.trayIconShown = [&run] { return run.owner->hasTrayIcon(); };
+    window.trayOptionChanged = [&run] { run.owner->applyTrayOption(); };
     QObject::connect(&run.termination, &platform::TerminationSignal::requested, &window,
                      [&run] { endProgram(run); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window,

@@ -20,6 +20,7 @@ enum Context : int {
     Export = 26, // the export options, target and table name
     MaintenanceReminder = 28, // the Reminder window's "Help On Database Maintenance"
     DisplayOptions = 29, // the background popup
+    ProgramOptions = 40, // the Options window, all its pages
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
     CorruptMemoField = 62,
@@ -61,6 +62,7 @@ inline constexpr Topic topics[] = {
     {QuickViewDamagedMemo, "damaged-memo.html", "A damaged memo field"},
     {SortDialog, "sort-dialog.html", "The Sort Options dialog"},
     {DisplayOptions, "display-options.html", "Display options"},
+    {ProgramOptions, "options.html", "The Options window"},
     {RecordFormMenu, "record-form-menu.html", "The record form menu"},
     {FieldEditing, "field-editing.html", "Editing the record's fields"},
     {CorruptMemoField, "corrupt-memo-field.html", "A record with damaged notes or pictures"},

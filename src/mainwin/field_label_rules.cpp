@@ -24,4 +24,12 @@ QString labelRefusalMessage(LabelCheck check)
     return {};
 }
 
+QStringList namesForFields(const QStringList &current, const QStringList &loaded)
+{
+    QStringList names = current;
+    for (qsizetype i = 0; i < names.size() && i < loaded.size(); ++i)
+        names[i] = loaded[i];
+    return names;
+}
+
 } // namespace numora::mainwin

@@ -15,4 +15,9 @@ LabelCheck checkLabelText(const QString &text, const QStringList &labels);
 // The error the user sees for a refused text; empty for an accepted one.
 QString labelRefusalMessage(LabelCheck check);
 
+// The field names after a field-name template was read: a template written for another
+// number of fields names the fields it has a line for, and the others keep their names,
+// so no name points at a column the table lacks and no field is left without one.
+QStringList namesForFields(const QStringList &current, const QStringList &loaded);
+
 } // namespace numora::mainwin

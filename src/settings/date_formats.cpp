@@ -58,12 +58,17 @@ void DateFormatList::load(const QString &settingsFolder)
     }
 }
 
-bool DateFormatList::save(const QString &settingsFolder, Prompt &prompt) const
+bool DateFormatList::writeTo(const QString &path) const
 {
     QStringList lines;
     for (DateFormat format : formats_)
         lines.append(QString::number(int(format)));
-    if (writeTextLines(store::resolveInFolder(settingsFolder, kDateFormatsFile), lines))
+    return writeTextLines(path, lines);
+}
+
+bool DateFormatList::save(const QString &settingsFolder, Prompt &prompt) const
+{
+    if (writeTo(store::resolveInFolder(settingsFolder, kDateFormatsFile)))
         return true;
     prompt.inform(message::kCouldNotSaveOptions, MessageKind::Error);
     return false;

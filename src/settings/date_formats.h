@@ -30,6 +30,7 @@ public:
     // line that is not a known code counts as MonthDayYear, so every date field keeps
     // its place.
     void load(const QString &settingsFolder);
+    [[nodiscard]] bool writeTo(const QString &path) const;
     // Shows "Could not Save Options to a File!" when date.dat cannot be written.
     bool save(const QString &settingsFolder, Prompt &prompt) const; // tells the user of a failure
 

@@ -57,6 +57,26 @@ TEST(FieldLabelRules, RefusesBlankAndTakenTexts)
     EXPECT_EQ(labelRefusalMessage(LabelCheck::Duplicate), "Duplicate Labels are not Allowed!");
 }
 
+// A field-name template written for another number of fields: its names go to the fields
+// that exist, in order, and fields it has no line for keep theirs.
+TEST(FieldLabelRules, TemplateNamesGoToExistingFieldsOnly)
+{
+    const QStringList current = {"Description", "Country", "Year"};
+    struct Case {
+        const char *name;
+        QStringList loaded;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"same length", {"Name", "Land", "Minted"}, {"Name", "Land", "Minted"}},
+        {"longer", {"Name", "Land", "Minted", "Extra", "More"}, {"Name", "Land", "Minted"}},
+        {"shorter", {"Name"}, {"Name", "Country", "Year"}},
+        {"empty", {}, current},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(namesForFields(current, c.loaded), c.expected) << c.name;
+}
+
 const QStringList kPages = {"Part 1", "Part 2", "Part 3", "Part 4"};
 
 TEST(PageOrder, LineRearrangesThePages)

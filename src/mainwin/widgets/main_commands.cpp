@@ -159,6 +159,7 @@ bool isAvailable(Command command)
     case Command::Password:
     case Command::LoadDatabase:
     case Command::TableView:
+    case Command::Options:
         return true;
     default:
         return false;

@@ -744,6 +744,7 @@ void TForm1::runCommand(Command command)
     case Command::Sort: openSortDialog(); break;
     case Command::LoadDatabase: loadDatabase(); break;
     case Command::TableView: openTableViewer(); break;
+    case Command::Options: openOptions(); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
         break;

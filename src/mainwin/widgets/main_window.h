@@ -110,6 +110,9 @@ public:
     // Whether a tray icon can bring the window back; without one a close never hides the
     // window to the tray, where nothing could restore it.
     std::function<bool()> trayIconShown;
+    // The Options window may have changed the tray option: the owner window shows or
+    // hides its tray icon after this.
+    std::function<void()> trayOptionChanged;
     // Where Home Page, Online FAQ, the sponsor button and Email Support hand their
     // addresses; tests record them instead.
     web::UrlOpener urlOpener = web::desktopUrlOpener();
@@ -202,6 +205,8 @@ protected:
     // The labels of the product layout's fields, field 1 first; they fill an empty
     // field-name list.
     virtual QStringList layoutLabels() const { return {}; }
+    // The product's field-name templates; the engine alone has none.
+    virtual settings::LabelTemplateList *fieldNameTemplates() { return nullptr; }
 
     // The product's form pages take the place of the placeholder pages; the window owns
     // them from now on.
@@ -250,6 +255,9 @@ private:
     bool handleRecordKey(int key);
     void applySort(const database::SortDescriptor &descriptor);
     void openSortDialog();
+    void openOptions();
+    // The date fields of the form in form order, by their names.
+    QStringList dateFieldNames() const;
     void changeSortOrder(const database::SortDescriptor &descriptor);
     void setLetterTabsMode(settings::LetterTabs mode);
     bool handleKey(const QWidget &receiver, const QKeyEvent &event);
@@ -322,6 +330,7 @@ public:
 
 protected:
     QStringList layoutLabels() const override;
+    settings::LabelTemplateList *fieldNameTemplates() override { return labelTemplates_.get(); }
 
 private:
     std::unique_ptr<settings::LabelTemplateList> labelTemplates_;

@@ -6,6 +6,8 @@
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/main_window.h"
+#include "mainwin/widgets/choice_group.h"
+#include "mainwin/widgets/options_window.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/color_grid.h"
@@ -228,7 +230,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                           {Command::Summary, true}, {Command::Export, true},
                           {Command::Import, true}, {Command::HtmlReport, true},
                           {Command::Tips, true},   {Command::Password, true},
-                          {Command::LoadDatabase, true}, {Command::TableView, true}};
+                          {Command::LoadDatabase, true}, {Command::TableView, true},
+                          {Command::Options, true}};
     for (const Case &c : cases)
         EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
     for (const auto &page : window.speedBar()->buttons()) {
@@ -246,7 +249,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("HTML")
                                    || button->text() == QStringLiteral("Password")
                                    || button->text() == QStringLiteral("Load")
-                                   || button->text() == QStringLiteral("Table");
+                                   || button->text() == QStringLiteral("Table")
+                                   || button->text() == QStringLiteral("Options");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }
@@ -990,23 +994,67 @@ TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
     EXPECT_EQ(prompt.shown[0].helpContext, help::BrowserNotFound);
 }
 
-// The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
-// closes with OK or Cancel. Saving the record before the dialog may run the event loop,
-// so the dialog is waited for.
-void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+// Runs `use` on the modal window of type Dialog the main window opens next. Saving the
+// record before the dialog may run the event loop, so the dialog is waited for.
+template <typename Dialog>
+void withModal(const std::function<void(Dialog &)> &use)
 {
     auto *waiting = new QTimer;
     waiting->setInterval(10);
-    QObject::connect(waiting, &QTimer::timeout, [waiting, whileOpen, ok] {
-        auto *dialog = qobject_cast<TSortDlg *>(QApplication::activeModalWidget());
+    QObject::connect(waiting, &QTimer::timeout, [waiting, use] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         waiting->deleteLater();
-        EXPECT_EQ(dialog->windowTitle(), "Sort Options");
-        whileOpen(*dialog);
-        ok ? dialog->accept() : dialog->reject();
+        use(*dialog);
     });
     waiting->start();
+}
+
+// The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
+// closes with OK or Cancel.
+void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+{
+    withModal<TSortDlg>([whileOpen, ok](TSortDlg &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Sort Options");
+        whileOpen(dialog);
+        ok ? dialog.accept() : dialog.reject();
+    });
+}
+
+// The Options window the window opens next: `whileOpen` sets it, then it closes with
+// "&Close" or any other way.
+void withOptionsWindow(const std::function<void(OptionsWindow &)> &whileOpen, bool close)
+{
+    withModal<OptionsWindow>([whileOpen, close](OptionsWindow &window) {
+        whileOpen(window);
+        close ? window.closeButton()->click() : window.reject();
+    });
+}
+
+// What the Options window stored shows at once; what it did not store changes nothing.
+TEST_F(MainWindowTest, OptionsShowWhatCloseKept)
+{
+    int trayReapplied = 0;
+    window.trayOptionChanged = [&] { ++trayReapplied; };
+    for (const bool close : {false, true}) {
+        withOptionsWindow(
+            [](OptionsWindow &options) {
+                for (ChoiceGroup *group : options.findChildren<ChoiceGroup *>())
+                    if (group->title() == "Menus and Speed Bars")
+                        group->choose(int(settings::MenusAndSpeedBars::OnlySpeedBars));
+            },
+            close);
+        window.action(Command::Options)->trigger();
+        settle();
+
+        EXPECT_EQ(settings.databaseOptions.menusAndSpeedBars,
+                  close ? settings::MenusAndSpeedBars::OnlySpeedBars : settings::MenusAndSpeedBars::Both);
+        EXPECT_EQ(window.menuBar()->isVisibleTo(&window), !close);
+        // Laid out again, the list still shows its records.
+        EXPECT_EQ(window.recordList()->rows().at(0)->texts().value(0).text, "Aureus");
+    }
+    EXPECT_EQ(trayReapplied, 2);
 }
 
 QRadioButton *orderChoice(QGroupBox *order, const QString &caption)

@@ -1,0 +1,72 @@
+#include "mainwin/widgets/account_options_pages.h"
+
+#include "mainwin/widgets/choice_group.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace numora::mainwin {
+
+SecurityOptionsPage::SecurityOptionsPage(const settings::ProgramOptions &options, const QString &dataRoot,
+                                         QWidget *parent)
+    : QWidget(parent),
+      password_(new ChoiceGroup(QStringLiteral("Password"),
+                                {QStringLiteral("Password Required"), QStringLiteral("Password Not Required")}, this)),
+      publicFilesAccess_(new ChoiceGroup(QStringLiteral("Public Files Access Rights (All Users)"),
+                                         {QStringLiteral("As Specified In Accounts"), QStringLiteral("Read and Write"),
+                                          QStringLiteral("Read Only"), QStringLiteral("None")},
+                                         this)),
+      dataRoot_(new QLineEdit(dataRoot, this))
+{
+    auto *root = new QGroupBox(QStringLiteral("Data Root Directory:"), this);
+    (new QVBoxLayout(root))->addWidget(dataRoot_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(password_);
+    layout->addWidget(publicFilesAccess_);
+    layout->addWidget(root);
+    layout->addStretch();
+    password_->choose(int(options.passwordMode));
+    publicFilesAccess_->choose(int(options.publicFilesAccess));
+}
+
+void SecurityOptionsPage::store(settings::ProgramOptions &options) const
+{
+    storeChoice(*password_, options.passwordMode);
+    storeChoice(*publicFilesAccess_, options.publicFilesAccess);
+}
+
+QString SecurityOptionsPage::dataRootText() const { return dataRoot_->text(); }
+
+void SecurityOptionsPage::setPublicAccessFixed(bool fixed)
+{
+    if (fixed)
+        publicFilesAccess_->choose(int(settings::PublicFilesAccess::ReadAndWrite));
+    publicFilesAccess_->setEnabled(!fixed);
+}
+
+UsersOptionsPage::UsersOptionsPage(const settings::ProgramOptions &options, QWidget *parent)
+    : QWidget(parent),
+      usersCount_(new ChoiceGroup(QStringLiteral("Users Count"),
+                                  {QStringLiteral("1-User System"), QStringLiteral("Multi-User System")}, this)),
+      userAccounts_(new QPushButton(QStringLiteral("&User Accounts"), this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(usersCount_);
+    layout->addWidget(userAccounts_, 0, Qt::AlignLeft);
+    layout->addStretch();
+    usersCount_->choose(int(options.usersCount));
+    userAccounts_->setEnabled(!singleUser());
+    connect(usersCount_, &ChoiceGroup::chosenChanged, this, [this] {
+        userAccounts_->setEnabled(!singleUser());
+        emit singleUserChosen(singleUser());
+    });
+    connect(userAccounts_, &QPushButton::clicked, this, &UsersOptionsPage::userAccountsRequested);
+}
+
+void UsersOptionsPage::store(settings::ProgramOptions &options) const { storeChoice(*usersCount_, options.usersCount); }
+
+bool UsersOptionsPage::singleUser() const { return usersCount_->chosen() == int(settings::UsersCount::SingleUser); }
+
+} // namespace numora::mainwin
