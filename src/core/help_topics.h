@@ -18,6 +18,7 @@ enum Context : int {
     SetFilter = 23,
     Import = 25, // the import options, source and table name
     Export = 26, // the export options, target and table name
+    Maintenance = 28, // the Database Maintenance window and the maintenance reminder
     DisplayOptions = 29, // the background popup
     RecordFormMenu = 31,
     FieldEditing = 36, // text, lookup and date fields of the record form
@@ -32,6 +33,7 @@ enum Context : int {
     BrowserNotFound = 113, // how the desktop picks the web browser
     Summary = 115, // the Summary window and the summary graph
     UncleanEnd = 123,
+    MaintenanceLog = 128,
     Replace = 130,
     PictureField = 132, // picture and bitmap fields of the record form
     AddressFields = 133, // phone, e-mail and web address fields
@@ -73,6 +75,8 @@ inline constexpr Topic topics[] = {
     {Export, "export.html", "Exporting records"},
     {HtmlReport, "html-report.html", "The HTML Report Wizard"},
     {HtmlAttributes, "html-attributes.html", "Defining how HTML pages look"},
+    {Maintenance, "maintenance.html", "Database maintenance"},
+    {MaintenanceLog, "maintenance-log.html", "The maintenance log"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

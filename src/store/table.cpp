@@ -1560,6 +1560,23 @@ void Table::createTable(const QString &path, const FieldList &fields, TextEncodi
 
 void Table::replaceTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName)
 {
+    swapInTable(folder, fileName, replacementName, setAsideName, false);
+}
+
+void Table::replaceWhileHeld(const QString &replacementName, const QString &setAsideName)
+{
+    requireExclusive("replace the table");
+    if (state_ != TableState::Browse)
+        cancel();
+    swapInTable(folder_, fileName_, replacementName, setAsideName, true);
+    close();
+}
+
+// `heldHere`: this process holds the table exclusively, which stands for the check that
+// nobody else has it open (a check of our own lock would fail on it).
+void Table::swapInTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName,
+                        bool heldHere)
+{
     // An unfinished earlier run is finished first: until then the set-aside table may be
     // the only whole copy, and it is deleted below.
     finishInterruptedMaintenance(folder, fileName);
@@ -1567,7 +1584,8 @@ void Table::replaceTable(const QString &folder, const QString &fileName, const Q
     const TablePaths replacement = TablePaths::resolve(folder, replacementName);
     if (!QFileInfo::exists(replacement.dbf))
         throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(replacement.dbf));
-    requireNoOtherUser(current.dbf);
+    if (!heldHere)
+        requireNoOtherUser(current.dbf);
     requireNoOtherUser(replacement.dbf);
     deleteTable(folder, setAsideName);
     const std::vector<QString> currentFiles = current.dataFileLast();
