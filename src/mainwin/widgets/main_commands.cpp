@@ -155,6 +155,7 @@ bool isAvailable(Command command)
     case Command::Export:
     case Command::Import:
     case Command::HtmlReport:
+    case Command::Maintenance:
         return true;
     default:
         return false;

@@ -603,10 +603,7 @@ bool TForm1::start()
         loadFilter();
         recordList_->headerModel().loadHeaderFile(QDir(settingsFolder).filePath(kHeaderFile));
         recordList_->header()->showSections();
-        QString name = database_->location.tableFileName;
-        if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
-            qCInfo(lcDatabase) << "the caption names the record table's file";
-        setDatabaseCaption(name, session_->readOnly);
+        showDatabaseName();
     } else {
         QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -617,6 +614,14 @@ bool TForm1::start()
     layOutPanes();
     show();
     return opened;
+}
+
+void TForm1::showDatabaseName()
+{
+    QString name = database_->location.tableFileName;
+    if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
+        qCInfo(lcDatabase) << "the caption names the record table's file";
+    setDatabaseCaption(name, session_->readOnly);
 }
 
 lifecycle::MainWindowTeardown TForm1::teardown()
@@ -728,6 +733,7 @@ void TForm1::runCommand(Command command)
             exchangeCommands_->importRecords();
         break;
     case Command::Sort: openSortDialog(); break;
+    case Command::Maintenance: openMaintenance(false); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
         break;

@@ -58,6 +58,10 @@ class ActivityLog;
 class DatabaseManager;
 } // namespace numora::database
 
+namespace numora::maintenance {
+struct MaintenanceOutcome;
+}
+
 namespace numora::mainwin {
 
 class ListRecordBrowser;
@@ -119,6 +123,16 @@ public:
     SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
+    // Asks for the password before a destructive operation; true when it may go on.
+    bool securityCheck();
+    // The "User Accounts" window, opened from the Options window's Users page.
+    void openUserAccounts();
+    // The "Database Maintenance" window; from the reminder it marks what the reminder
+    // asks for. Afterwards the window shows the database as maintenance left it.
+    void openMaintenance(bool fromReminder);
+    // The reminder's dates of a backup and of a reindex or pack, noted when set.
+    std::function<void()> backupRecorded;
+    std::function<void()> maintenanceRecorded;
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -205,6 +219,9 @@ private:
     // Where printouts go, made on first use: it asks the print system.
     reports::PrintDestinations &printDestinations();
     void makeExchangeCommands();
+    void afterMaintenance(const maintenance::MaintenanceOutcome &outcome);
+    void reopenDatabase();
+    void showDatabaseName();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);
