@@ -899,7 +899,9 @@ RangeDeletion DatabaseManager::deleteRangeRecords()
         return result;
     }
     // The deletions go through a handle in entry order: a tag's order cannot be walked
-    // while the pass holds its index open for one commit at the end.
+    // while the pass holds its index open for one commit at the end. In record order
+    // the pass reads the data file front to back instead of a chunk per record.
+    std::sort(marks.begin(), marks.end(), [](const store::Bookmark &a, const store::Bookmark &b) { return a.recno < b.recno; });
     store::Table rows;
     try {
         rows.open(inDatabaseFolder(location.tableFileName));

@@ -1452,6 +1452,8 @@ void Table::pack(bool regenerate)
             packedMemo = std::make_unique<MemoFile>(packedDbt, true);
         }
         quint32 written = 0;
+        quint32 chunkFirst = 1;
+        QByteArray chunk; // records are written a chunk at a time, not one write each
         const auto sharedLayout = files_->dbf->sharedLayout();
         scanRecords([&](quint32, QByteArrayView bytes) {
             if (bytes[0] == '*')
@@ -1462,8 +1464,14 @@ void Table::pack(bool regenerate)
                     continue;
                 record.setMemoBlock(column, packedMemo->append(files_->memo->read(record.memoBlock(column))));
             }
-            packed.writeRecord(++written, record.bytes());
+            chunk.append(record.bytes());
+            if (++written - chunkFirst + 1 == ScanChunkRecords) {
+                packed.writeRecords(chunkFirst, chunk);
+                chunk.clear();
+                chunkFirst = written + 1;
+            }
         });
+        packed.writeRecords(chunkFirst, chunk);
         packed.writeRecordCount(written, QDate::currentDate());
     } catch (...) {
         QFile::remove(packedDbf);
