@@ -10,7 +10,6 @@
 #include "core/progress.h"
 #include "database/database_manager.h"
 #include "database/record_schema.h"
-#include "database/table_templates.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,18 +55,12 @@ void changeEvery(DatabaseManager &manager, quint32 step, quint32 limit, const st
 
 int run(quint32 records, const QString &root)
 {
-    const QString programFolder = QDir(root).filePath("program");
-    const QString databaseFolder = QDir(programFolder).filePath("DATA");
-    QDir().mkpath(databaseFolder);
-    ensureTableTemplates(programFolder);
-    std::printf("generating %u records...\n", records);
-    tools::CollectionGenerator(7).write(databaseFolder, records);
-
+    const settings::RunSettings settings = bench::generatedCollection(root, records);
     ReportingPrompt prompt;
     NoProgress progress;
     DatabaseManager manager(prompt, progress);
-    manager.programFolder = programFolder;
-    manager.location.folder = databaseFolder;
+    manager.programFolder = settings.folders.programFolder;
+    manager.location.folder = settings.folders.databaseFolder;
     require(manager.openDatabase(), "open database");
     // IDX0 comes with the template; two sorts add the other two tags.
     require(manager.changeSort({record_column::fieldColumn(1), false, 0, false}), "sort by description");

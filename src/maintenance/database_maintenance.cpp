@@ -57,9 +57,15 @@ void DatabaseMaintenance::call(const std::function<void()> &hook)
 void DatabaseMaintenance::run(Operation operation)
 {
     switch (operation) {
-    case Operation::Reindex: reindex(); break;
+    case Operation::Reindex:
+        rebuild(QStringLiteral("Rebuilding indexes may be time consuming. Are you sure you want to do this?"),
+                &database::DatabaseManager::reindex, QStringLiteral("Database Reindexed."));
+        break;
     case Operation::DeleteIndexes: deleteIndexes(); break;
-    case Operation::Pack: pack(); break;
+    case Operation::Pack:
+        rebuild(QStringLiteral("Packing the Database may be time consuming. Are you sure you want to do this?"),
+                &database::DatabaseManager::pack, QStringLiteral("Database Packed."));
+        break;
     case Operation::DeleteAllRecords: deleteAllRecords(); break;
     case Operation::DeleteSelectedRecords: deleteSelectedRecords(); break;
     case Operation::Repair: repair(); break;
@@ -92,19 +98,20 @@ void DatabaseMaintenance::withProgress(const QString &caption, const std::functi
         pass();
 }
 
-// The master table is packed with the record table; every user of the folder keeps it
-// open, so that part often cannot run, which costs only space (see packMaster).
-void DatabaseMaintenance::reindex()
+// Reindex and pack: the record table's step, then the master table's pack. Every user of
+// the folder keeps the master table open, so that part often cannot run, which costs
+// only space (see packMaster).
+void DatabaseMaintenance::rebuild(const QString &question, bool (database::DatabaseManager::*step)(), const QString &logLine)
 {
-    if (!prompt_.confirm(QStringLiteral("Rebuilding indexes may be time consuming. Are you sure you want to do this?"), MessageKind::Warning))
+    if (!prompt_.confirm(question, MessageKind::Warning))
         return;
     const RunningScope running(hooks_.running);
     outcome_.databaseChanged = true;
-    if (!database_.reindex())
+    if (!(database_.*step)())
         return; // the manager has said why
     database_.packMaster();
     call(hooks_.recordMaintenance);
-    log(QStringLiteral("Database Reindexed."));
+    log(logLine);
 }
 
 void DatabaseMaintenance::deleteIndexes()
@@ -116,19 +123,6 @@ void DatabaseMaintenance::deleteIndexes()
     outcome_.sortResetNeeded = true;
     if (database_.deleteIndexes())
         log(QStringLiteral("Indexes Deleted."));
-}
-
-void DatabaseMaintenance::pack()
-{
-    if (!prompt_.confirm(QStringLiteral("Packing the Database may be time consuming. Are you sure you want to do this?"), MessageKind::Warning))
-        return;
-    const RunningScope running(hooks_.running);
-    outcome_.databaseChanged = true;
-    if (!database_.pack())
-        return;
-    database_.packMaster();
-    call(hooks_.recordMaintenance);
-    log(QStringLiteral("Database Packed."));
 }
 
 void DatabaseMaintenance::deleteAllRecords()

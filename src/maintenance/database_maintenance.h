@@ -68,9 +68,8 @@ public:
     const MaintenanceOutcome &outcome() const { return outcome_; }
 
 private:
-    void reindex();
+    void rebuild(const QString &question, bool (database::DatabaseManager::*step)(), const QString &logLine);
     void deleteIndexes();
-    void pack();
     void deleteAllRecords();
     void deleteSelectedRecords();
     void repair();

@@ -35,6 +35,7 @@ TLogForm::TLogForm(database::ActivityLog &log, Prompt &prompt, QWidget *parent)
     for (int column = 0; column < 4; ++column)
         grid_->setColumnWidth(column, kColumnWidths[column]);
     grid_->verticalHeader()->hide();
+    grid_->setWordWrap(false); // a long date is cut at the column's edge, rows stay one line
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
