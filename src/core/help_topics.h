@@ -18,7 +18,8 @@ enum Context : int {
     SetFilter = 23,
     Import = 25, // the import options, source and table name
     Export = 26, // the export options, target and table name
-    MaintenanceReminder = 28, // the Reminder window's "Help On Database Maintenance"
+    Maintenance = 28, // the Database Maintenance window and the maintenance reminder
+    MaintenanceReminder = 129, // the Reminder window's own page; its Help opens Maintenance
     DisplayOptions = 29, // the background popup
     ProgramOptions = 40, // the Options window, all its pages
     RecordFormMenu = 31,
@@ -34,6 +35,7 @@ enum Context : int {
     BrowserNotFound = 113, // how the desktop picks the web browser
     Summary = 115, // the Summary window and the summary graph
     UncleanEnd = 123,
+    MaintenanceLog = 128,
     Replace = 130,
     PictureField = 132, // picture and bitmap fields of the record form
     AddressFields = 133, // phone, e-mail and web address fields
@@ -95,6 +97,8 @@ inline constexpr Topic topics[] = {
     {PasswordDialog, "password.html", "Changing your password"},
     {LoadDatabase, "load-database.html", "Loading, creating and deleting databases"},
     {TableViewer, "table-viewer.html", "The Table Viewer"},
+    {Maintenance, "maintenance.html", "Database maintenance"},
+    {MaintenanceLog, "maintenance-log.html", "The maintenance log"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

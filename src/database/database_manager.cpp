@@ -877,24 +877,90 @@ bool DatabaseManager::pack()
     return reopenForMaintenance([](store::Table &table) { table.pack(true); }, true);
 }
 
-bool DatabaseManager::empty()
+bool DatabaseManager::deleteIndexes()
 {
-    if (hooks.displayUpdates)
-        hooks.displayUpdates(false);
-    const bool wasOpen = record_.isOpen();
-    record_.close();
-    bool ok = true;
+    return reopenForMaintenance(
+        [](store::Table &table) {
+            const std::vector<store::TagDefinition> tags = table.tags();
+            for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
+                if (tag->name.compare(QStringLiteral("IDX0"), Qt::CaseInsensitive) == 0
+                    || tag->name.compare(QStringLiteral("IDX1"), Qt::CaseInsensitive) == 0)
+                    continue;
+                // A tag that will not go stays; the others still shrink the index.
+                ignoringErrors([&] { table.deleteTag(tag->name); });
+            }
+        },
+        false);
+}
+
+// Counted under the same exclusive open that empties the table, so the number is the
+// one that went, whatever the filter's range.
+std::optional<quint32> DatabaseManager::empty()
+{
+    std::optional<quint32> held;
+    const bool emptied = reopenForMaintenance(
+        [&](store::Table &table) {
+            const quint32 count = table.recordCount();
+            table.emptyTable();
+            held = count;
+        },
+        false);
+    return emptied ? held : std::nullopt;
+}
+
+void DatabaseManager::packMaster()
+{
+    ignoringErrors([&] {
+        master_.open(inDatabaseFolder(kMasterFile, {}, true));
+        master_.pack(true);
+    });
+    ignoringErrors([&] { master_.open(inDatabaseFolder(kMasterFile, kMasterTag)); });
+}
+
+// The records are listed first and then deleted one by one: a record that cannot go is
+// passed by instead of being found again at the front of the range for ever.
+RangeDeletion DatabaseManager::deleteRangeRecords()
+{
+    RangeDeletion result;
+    std::vector<store::Bookmark> marks;
     try {
-        record_.emptyTable();
+        viewRange(std::nullopt);
+        store::ReadPass pass(record_);
+        for (record_.first(); !record_.eof(); record_.next())
+            marks.push_back(record_.bookmark());
     } catch (const store::DatabaseError &error) {
-        logFailure(error);
-        ok = false;
+        result.reason = error.message();
+        return result;
     }
-    if (wasOpen)
-        ignoringErrors([&] { record_.open(); });
-    if (hooks.displayUpdates)
-        hooks.displayUpdates(true);
-    return ok;
+    // The deletions go through a handle in entry order: a tag's order cannot be walked
+    // while the pass holds its index open for one commit at the end. In record order
+    // the pass reads the data file front to back instead of a chunk per record.
+    std::sort(marks.begin(), marks.end(), [](const store::Bookmark &a, const store::Bookmark &b) { return a.recno < b.recno; });
+    store::Table rows;
+    try {
+        rows.open(inDatabaseFolder(location.tableFileName));
+        store::BulkUpdate bulk(rows); // one index commit for the whole pass
+        for (size_t i = 0; i < marks.size(); ++i) {
+            if (!rows.gotoBookmark(marks[i]))
+                continue; // another user deleted it meanwhile
+            const ChangeResult removed = changes_.remove(rows);
+            if (removed) {
+                ++result.deleted;
+                continue;
+            }
+            if (result.reason.isEmpty())
+                result.reason = removed.reason();
+            ++result.notDeleted;
+            if (removed.failure() != ChangeFailure::InUse) {
+                result.notDeleted += int(marks.size() - i - 1); // a full disk fails the rest too
+                break;
+            }
+        }
+    } catch (const store::DatabaseError &error) {
+        result.reason = error.message();
+        result.notDeleted = int(marks.size()) - result.deleted;
+    }
+    return result;
 }
 
 // Copies the current source record into a new target record numbered `number`.
@@ -1008,41 +1074,54 @@ OpenResult DatabaseManager::finishInterruptedMaintenance()
                            prompt_);
 }
 
-// Puts the work table a repair or restore filled in place of the record table, keeping
-// the replaced one as the set-aside table. The counter is raised first, so whichever
-// table a crash leaves in place, none of its numbers is handed out again.
-void DatabaseManager::replaceRecordTableByWork(int nextNumber)
+// Repair and restore fill the work table and put it in place of the record table,
+// holding the record table exclusively from before the copy until the last rename:
+// another process that opened it meanwhile would go on writing into the set-aside
+// files, and its records would be lost. `source` is the table copied from; none: the
+// record table itself. The counter is raised before the swap, so whichever table a
+// crash leaves in place, none of its numbers is handed out again. The record table is
+// left closed.
+CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source)
 {
-    ignoringErrors([&] { raiseMasterCounter(nextNumber); });
-    store::Table::replaceTable(location.folder, location.tableFileName, kWorkFile, kSetAsideFile);
-}
-
-CopyResult DatabaseManager::repair()
-{
-    if (!finishInterruptedMaintenance() || !recordTableOpens())
+    record_.close();
+    store::Table held;
+    if (const OpenResult exclusive = openNamed(held, inDatabaseFolder(location.tableFileName, {}, true)); !exclusive) {
+        prompt_.inform(kNeedsExclusiveUse, MessageKind::Error, exclusive.reason());
+        CopyResult refused;
+        refused.refused = true;
+        return refused;
+    }
+    store::Table backup;
+    if (source && !openSecondHandle(backup, *source))
         return {};
-    store::Table source;
     try {
         createWorkTable(location.folder, true);
     } catch (const store::DatabaseError &error) {
         logFailure(error);
         return {};
     }
-    if (!openSecondHandle(source, inDatabaseFolder(location.tableFileName)))
-        return {};
-    record_.close();
     store::Table target;
     if (!openSecondHandle(target, inDatabaseFolder(kWorkFile, {}, true)))
         return {};
-    CopyResult result = copyRecords(source, target);
-    source.close();
+    CopyResult result = copyRecords(source ? backup : held, target);
+    backup.close();
     try {
-        replaceRecordTableByWork(result.nextNumber);
-        setMasterCounter(result.nextNumber);
+        ignoringErrors([&] { raiseMasterCounter(result.nextNumber); });
+        held.replaceWhileHeld(kWorkFile, kSetAsideFile);
     } catch (const store::DatabaseError &error) {
         logFailure(error);
         return CopyResult{false, result.nextNumber, result.damaged};
     }
+    return result;
+}
+
+CopyResult DatabaseManager::repair()
+{
+    if (!finishInterruptedMaintenance())
+        return {};
+    const CopyResult result = rebuildRecordTable(nullptr);
+    if (result.ok || result.damaged > 0)
+        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
     applySortOrEntryOrder();
     return result;
 }
@@ -1082,35 +1161,20 @@ CopyResult DatabaseManager::backup()
 
 CopyResult DatabaseManager::restore(bool lists)
 {
-    if (!finishInterruptedMaintenance() || !recordTableOpens())
+    if (!finishInterruptedMaintenance())
         return {};
     const QString backupFolder = QDir(location.folder).filePath(kBackupFolder);
-    store::Table source;
-    if (!openSecondHandle(source, {.folder = backupFolder, .fileName = location.tableFileName}))
+    if (!store::existsInFolder(backupFolder, location.tableFileName))
         return {};
     // The backup is copied into the work table first, so the record table stays whole
     // until the restored one is complete.
-    try {
-        createWorkTable(location.folder, true);
-    } catch (const store::DatabaseError &error) {
-        logFailure(error);
-        return {};
+    const store::TableBinding backup{.folder = backupFolder, .fileName = location.tableFileName};
+    CopyResult result = rebuildRecordTable(&backup);
+    if (result.ok || result.damaged > 0) {
+        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
+        if (lists && !copyLists(backupFolder, location.folder))
+            result.ok = false;
     }
-    store::Table target;
-    if (!openSecondHandle(target, inDatabaseFolder(kWorkFile, {}, true)))
-        return {};
-    record_.close();
-    CopyResult result = copyRecords(source, target);
-    source.close();
-    try {
-        replaceRecordTableByWork(result.nextNumber);
-    } catch (const store::DatabaseError &error) {
-        logFailure(error);
-        return CopyResult{false, result.nextNumber, result.damaged};
-    }
-    ignoringErrors([&] { setMasterCounter(result.nextNumber); });
-    if (lists && !copyLists(backupFolder, location.folder))
-        result.ok = false;
     applySortOrEntryOrder();
     return result;
 }

@@ -33,6 +33,15 @@ struct [[nodiscard]] CopyResult {
     bool ok = false;
     int nextNumber = 1; // records posted + 1
     int damaged = 0;
+    // Another user has the table open, so nothing was touched; the user has been told.
+    bool refused = false;
+};
+
+// What deleting the records of the filter's range did.
+struct [[nodiscard]] RangeDeletion {
+    int deleted = 0;
+    int notDeleted = 0; // shown by another user, or left when a failure stopped the pass
+    QString reason;     // the store's word on the first record left
 };
 
 // Where a damaged table was put (its data file's name), or why it could not be moved.
@@ -152,10 +161,20 @@ public:
     [[nodiscard]] OpenResult openMasterIn(const QString &folder);
     [[nodiscard]] OpenResult returnMaster();
 
-    // Maintenance of the record table.
+    // Maintenance of the record table. Those that need exclusive use tell the user when
+    // another user has the table open, and then change nothing.
     [[nodiscard]] bool reindex();
     [[nodiscard]] bool pack();
-    [[nodiscard]] bool empty();
+    // Deletes every tag but IDX0 and IDX1; the table is reopened without a tag.
+    [[nodiscard]] bool deleteIndexes();
+    // The number of records the table held; nothing when it could not be emptied.
+    [[nodiscard]] std::optional<quint32> empty();
+    // Drops the master table's deleted rows. Every user of the folder keeps it open, so
+    // this often cannot run; that costs only space and is not told.
+    void packMaster();
+    // Deletes every record of the filter state's range (letter ranges aside), each
+    // through RecordChanges. A record another user shows is left and the pass goes on.
+    RangeDeletion deleteRangeRecords();
     CopyResult repair();
     CopyResult backup();
     CopyResult restore(bool lists);
@@ -205,7 +224,7 @@ private:
     void moveLetterCount(QChar from, QChar to);
     void raiseMasterCounter(int atLeast);
     OpenResult finishInterruptedMaintenance();
-    void replaceRecordTableByWork(int nextNumber);
+    CopyResult rebuildRecordTable(const store::TableBinding *source);
     bool reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag);
     [[nodiscard]] bool copyOneRecord(store::Table &source, store::Table &target, int &number);
     [[nodiscard]] bool openSecondHandle(store::Table &handle, const store::TableBinding &binding);

@@ -403,6 +403,22 @@ void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes)
 void DbfFile::writeRecord(quint32 recno, QByteArrayView bytes)
 {
     requireWholeRecord(recno, bytes);
+    writeRecordBytes(recno, bytes);
+}
+
+void DbfFile::writeRecords(quint32 firstRecno, QByteArrayView bytes)
+{
+    const int length = layout_->recordLength;
+    if (bytes.isEmpty())
+        return;
+    if (bytes.size() % length != 0)
+        throw DatabaseError(QStringLiteral("%1 bytes are no whole number of records of %2.").arg(bytes.size()).arg(path_));
+    requireWholeRecord(firstRecno, bytes.first(length));
+    writeRecordBytes(firstRecno, bytes);
+}
+
+void DbfFile::writeRecordBytes(quint32 recno, QByteArrayView bytes)
+{
     const qint64 offset = recordOffset(recno);
     const qint64 fileSize = posix::fileSize(fd_, path_);
     if (offset + bytes.size() <= fileSize) {

@@ -76,6 +76,9 @@ public:
     // A record that reaches past the end of the file (the one after the last, or the
     // first one a cut-short file holds only in part) is followed by the 0x1A end marker.
     void writeRecord(quint32 recno, QByteArrayView bytes);
+    // Several consecutive whole records from `firstRecno` in one write, for passes that
+    // write a new file front to back.
+    void writeRecords(quint32 firstRecno, QByteArrayView bytes);
     // Rewrites a record the caller knows the file holds (it holds the table's write lock
     // and has read the count), sparing writeRecord's look at the header.
     void overwriteRecord(quint32 recno, QByteArrayView bytes);
@@ -88,6 +91,7 @@ private:
     void requireWritable() const;
     void requireRecordNumber(quint32 recno) const;
     void requireWholeRecord(quint32 recno, QByteArrayView bytes) const;
+    void writeRecordBytes(quint32 recno, QByteArrayView bytes);
 
     QString path_;
     int fd_ = -1;

@@ -1457,6 +1457,8 @@ void Table::pack(bool regenerate)
             packedMemo = std::make_unique<MemoFile>(packedDbt, true);
         }
         quint32 written = 0;
+        quint32 chunkFirst = 1;
+        QByteArray chunk; // records are written a chunk at a time, not one write each
         const auto sharedLayout = files_->dbf->sharedLayout();
         scanRecords([&](quint32, QByteArrayView bytes) {
             if (bytes[0] == '*')
@@ -1467,8 +1469,14 @@ void Table::pack(bool regenerate)
                     continue;
                 record.setMemoBlock(column, packedMemo->append(files_->memo->read(record.memoBlock(column))));
             }
-            packed.writeRecord(++written, record.bytes());
+            chunk.append(record.bytes());
+            if (++written - chunkFirst + 1 == ScanChunkRecords) {
+                packed.writeRecords(chunkFirst, chunk);
+                chunk.clear();
+                chunkFirst = written + 1;
+            }
         });
+        packed.writeRecords(chunkFirst, chunk);
         packed.writeRecordCount(written, QDate::currentDate());
     } catch (...) {
         QFile::remove(packedDbf);
@@ -1565,6 +1573,23 @@ void Table::createTable(const QString &path, const FieldList &fields, TextEncodi
 
 void Table::replaceTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName)
 {
+    swapInTable(folder, fileName, replacementName, setAsideName, false);
+}
+
+void Table::replaceWhileHeld(const QString &replacementName, const QString &setAsideName)
+{
+    requireExclusive("replace the table");
+    if (state_ != TableState::Browse)
+        cancel();
+    swapInTable(folder_, fileName_, replacementName, setAsideName, true);
+    close();
+}
+
+// `heldHere`: this process holds the table exclusively, which stands for the check that
+// nobody else has it open (a check of our own lock would fail on it).
+void Table::swapInTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName,
+                        bool heldHere)
+{
     // An unfinished earlier run is finished first: until then the set-aside table may be
     // the only whole copy, and it is deleted below.
     finishInterruptedMaintenance(folder, fileName);
@@ -1572,7 +1597,8 @@ void Table::replaceTable(const QString &folder, const QString &fileName, const Q
     const TablePaths replacement = TablePaths::resolve(folder, replacementName);
     if (!QFileInfo::exists(replacement.dbf))
         throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(replacement.dbf));
-    requireNoOtherUser(current.dbf);
+    if (!heldHere)
+        requireNoOtherUser(current.dbf);
     requireNoOtherUser(replacement.dbf);
     deleteTable(folder, setAsideName);
     const std::vector<QString> currentFiles = current.dataFileLast();

@@ -195,6 +195,11 @@ public:
     // part-way leaves a journal the next open of `fileName` finishes.
     static void replaceTable(const QString &folder, const QString &fileName, const QString &replacementName,
                              const QString &setAsideName);
+    // The same for the table this handle holds exclusively. The exclusive open is kept
+    // until the last rename: between a check and the renames another process could open
+    // the table, and on this system it would then go on writing into the set-aside files.
+    // The handle is closed afterwards.
+    void replaceWhileHeld(const QString &replacementName, const QString &setAsideName);
     // Finishes a replacement of the table's files (pack, empty, replaceTable) that a
     // killed process left half done; open() does so first. Returns whether there was one.
     // DatabaseError (InUse) while the process replacing them is still alive.
@@ -261,6 +266,8 @@ private:
     void commitIndexUpdate(quint32 dataRecordCount);
     void rebuildAllTags();
     void replaceFilesWith(const QString &newDbf, const QString &newDbt);
+    static void swapInTable(const QString &folder, const QString &fileName, const QString &replacementName,
+                            const QString &setAsideName, bool heldHere);
 
     QString folder_;
     QString fileName_;

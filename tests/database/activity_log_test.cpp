@@ -89,7 +89,9 @@ TEST_F(ActivityLogTest, EveryAddWritesTheWholeLog)
     EXPECT_EQ(reread.entries(), log.entries());
 }
 
-TEST_F(ActivityLogTest, ADamagedLogOpensEmptyAndIsWrittenOverAtTheNextAdd)
+// The damaged file is kept aside under a name no earlier one has, so what the user
+// logged can still be looked at.
+TEST_F(ActivityLogTest, ADamagedLogOpensEmptyAndIsKeptAsideAtTheNextAdd)
 {
     ValueWriter oneEntry;
     oneEntry.beginList();
@@ -102,7 +104,9 @@ TEST_F(ActivityLogTest, ADamagedLogOpensEmptyAndIsWrittenOverAtTheNextAdd)
         {"number where a text belongs", oneEntry.bytes() + QByteArray::fromHex("020100")},
         {"not a list", "garbage"},
     };
-    for (const auto &[name, bytes] : cases) {
+    const QStringList setAsides = {"log.dat.bad", "log.dat.bad1", "log.dat.bad2", "log.dat.bad3"};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto &[name, bytes] = cases[i];
         ASSERT_TRUE(writeSettingsFile(folder.file("log.dat"), bytes));
         ActivityLog log = makeLog();
         log.read();
@@ -110,6 +114,9 @@ TEST_F(ActivityLogTest, ADamagedLogOpensEmptyAndIsWrittenOverAtTheNextAdd)
 
         log.add("Coins", "Backup");
         EXPECT_EQ(descriptionsOnDisk(), std::vector<QString>{"Backup"}) << name;
+        QFile kept(folder.file(setAsides[int(i)]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(kept.readAll(), bytes) << name;
     }
     EXPECT_TRUE(prompt.shown.empty());
 }
@@ -134,8 +141,10 @@ TEST_F(ActivityLogTest, SelectedEntriesAreRemovedWhateverTheOrderGiven)
     EXPECT_EQ(log.entries()[0].description, "b");
     EXPECT_EQ(log.entries()[1].description, "d");
 
+    EXPECT_EQ(descriptionsOnDisk(), (std::vector<QString>{"b", "d"}));
+
     log.clear();
-    EXPECT_TRUE(log.write());
+    EXPECT_TRUE(log.entries().empty());
     EXPECT_TRUE(descriptionsOnDisk().empty());
 }
 

@@ -5,7 +5,10 @@
 //                           keep it locked
 //   hold-exclusive DIR [FILE]
 //                           keep the table (or any table of the folder) open exclusively
-//   hold-open DIR FILE      keep any table of the folder open (shared)
+//   hold-open DIR FILE      keep any table of the folder open (shared); each line
+//                           "post TEXT" on stdin appends a record with TEXT in its
+//                           third column and prints "posted"
+//   log DIR DESCRIPTION     add an entry to the activity log of DIR, printing "logged"
 //   append DIR COUNT TAG    append COUNT records ("peer <pid> <i>"), printing "posted <i>"
 //   maintain DIR OP STEP    pack or empty coins.dbf, killing itself at swap step STEP
 //   database PROGRAM DATA OP STEP
@@ -19,6 +22,7 @@
 // It prints "ready" once it holds what it was asked for, "refused" when it could not,
 // and "done" (or "failed") when a maintenance run it was not killed in ended.
 
+#include "database/activity_log.h"
 #include "database/database_manager.h"
 #include "store/store_error.h"
 #include "store/swap_journal.h"
@@ -87,10 +91,30 @@ int holdExclusive(const QString &dir, const QString &file)
 
 int holdOpen(const QString &dir, const QString &file)
 {
+    constexpr int ThirdColumn = 2;
     Table table;
     openTable(table, dir, {}, false, file);
     std::cout << "ready" << std::endl;
-    waitForStdinToClose();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString command = QString::fromStdString(line);
+        if (!command.startsWith("post "))
+            continue;
+        table.append();
+        table.setText(ThirdColumn, command.mid(5));
+        table.post();
+        std::cout << "posted" << std::endl;
+    }
+    return 0;
+}
+
+int addLogEntry(const QString &dir, const QString &description)
+{
+    ScriptedPrompt prompt;
+    database::ActivityLog log(dir, prompt);
+    log.read();
+    log.add("Coins", description);
+    std::cout << (prompt.shown.empty() ? "logged" : "failed") << std::endl;
     return 0;
 }
 
@@ -209,6 +233,8 @@ int main(int argc, char *argv[])
             return holdOpen(args[2], args[3]);
         if (args.size() == 4 && args[1] == "post-later")
             return postLater(args[2], args[3]);
+        if (args.size() == 4 && args[1] == "log")
+            return addLogEntry(args[2], args[3]);
         if (args.size() >= 4 && args[1] == "append")
             return append(args[2], args[3].toInt(), args.value(4));
         if (args.size() == 5 && args[1] == "maintain")
@@ -222,7 +248,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::cerr << "usage: table_peer hold-record DIR RECNO [FILE] | hold-exclusive DIR [FILE] | hold-open DIR FILE | post-later DIR FILE\n"
-                 "                | append DIR COUNT [TAG]\n"
+                 "                | append DIR COUNT [TAG] | log DIR DESCRIPTION\n"
                  "                | maintain DIR pack|empty STEP | database PROGRAM DATA repair|restore|backup STEP\n"
                  "                | number PROGRAM DATA COUNT\n";
     return 64;

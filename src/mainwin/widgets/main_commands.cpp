@@ -160,6 +160,7 @@ bool isAvailable(Command command)
     case Command::LoadDatabase:
     case Command::TableView:
     case Command::Options:
+    case Command::Maintenance:
         return true;
     default:
         return false;

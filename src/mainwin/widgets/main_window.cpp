@@ -614,10 +614,7 @@ bool TForm1::start()
         loadFilter();
         recordList_->headerModel().loadHeaderFile(QDir(settingsFolder).filePath(kHeaderFile));
         recordList_->header()->showSections();
-        QString name = database_->location.tableFileName;
-        if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
-            qCInfo(lcDatabase) << "the caption names the record table's file";
-        setDatabaseCaption(name, session_->readOnly);
+        showDatabaseName();
     } else {
         QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -628,6 +625,14 @@ bool TForm1::start()
     layOutPanes();
     show();
     return opened;
+}
+
+void TForm1::showDatabaseName()
+{
+    QString name = database_->location.tableFileName;
+    if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
+        qCInfo(lcDatabase) << "the caption names the record table's file";
+    setDatabaseCaption(name, session_->readOnly);
 }
 
 lifecycle::MainWindowTeardown TForm1::teardown()
@@ -745,6 +750,7 @@ void TForm1::runCommand(Command command)
     case Command::LoadDatabase: loadDatabase(); break;
     case Command::TableView: openTableViewer(); break;
     case Command::Options: openOptions(); break;
+    case Command::Maintenance: openMaintenance(false); break;
     case Command::Summary:
         openSummary({settings_, *database_, printDestinations(), prompt_, *this});
         break;
@@ -1045,6 +1051,8 @@ lifecycle::MainWindowCloseResult TForm1::requestClose(lifecycle::CloseCause caus
         hooks.hideMainWindow = [this] { hide(); };
     if (!hooks.reminderCheckChoosesMaintenance)
         hooks.reminderCheckChoosesMaintenance = [this] { return checkMaintenanceReminder(); };
+    if (!hooks.openMaintenance)
+        hooks.openMaintenance = [this] { openMaintenance(true); };
     const bool tray = settings_.databaseOptions.displayTrayIcon && (!trayIconShown || trayIconShown());
     const lifecycle::CloseSettings settings{settings_.databaseOptions.displayReminders, tray, cause};
     return lifecycle::closeMainWindow(settings, hooks);

@@ -59,6 +59,10 @@ class ActivityLog;
 class DatabaseManager;
 } // namespace numora::database
 
+namespace numora::maintenance {
+struct MaintenanceOutcome;
+}
+
 namespace numora::mainwin {
 
 class ListRecordBrowser;
@@ -135,6 +139,9 @@ public:
     bool securityCheck();
     // The "User Accounts" window, opened from the Options window's Users page.
     void openUserAccounts();
+    // The "Database Maintenance" window; from the reminder it marks what the reminder
+    // asks for. Afterwards the window shows the database as maintenance left it.
+    void openMaintenance(bool fromReminder);
 
     QAction *action(Command command) const;
     SpeedBar *speedBar() const { return speedBar_; }
@@ -228,6 +235,9 @@ private:
     // Where printouts go, made on first use: it asks the print system.
     reports::PrintDestinations &printDestinations();
     void makeExchangeCommands();
+    void afterMaintenance(const maintenance::MaintenanceOutcome &outcome);
+    void reopenDatabase();
+    void showDatabaseName();
     void wireRecordForm();
     void refreshLabels();
     void applyFilterState(database::FilterState state);

@@ -73,7 +73,7 @@ ReminderWindow::ReminderWindow(QWidget *parent)
         reject();
     });
     connect(help, &QPushButton::clicked, this,
-            [this] { platform::showHelp(this, help::MaintenanceReminder); });
+            [this] { platform::showHelp(this, help::Maintenance); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text_);

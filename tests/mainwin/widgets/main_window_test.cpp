@@ -8,6 +8,9 @@
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/choice_group.h"
 #include "mainwin/widgets/options_window.h"
+#include "maintenance/widgets/maintenance_dialog.h"
+#include "database/sort_state.h"
+#include "database/activity_log.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/color_grid.h"
@@ -217,6 +220,33 @@ TEST_F(MainWindowTest, SpeedBarCompactsWhenNarrowAndRestoresWhenWide)
     EXPECT_TRUE(allButtons(false));
 }
 
+// Deleting the indexes takes the sort's tag away: the window saves entry order and opens
+// the database again, still showing every record.
+TEST_F(MainWindowTest, MaintenanceThatDropsTheSortsTagReopensInEntryOrder)
+{
+    ASSERT_NE(window.database().index().descriptor, database::SortDescriptor{});
+    auto *waiting = new QTimer;
+    waiting->setInterval(10);
+    QObject::connect(waiting, &QTimer::timeout, [waiting] {
+        auto *dialog = qobject_cast<maintenance::MaintenanceDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        waiting->deleteLater();
+        dialog->button(maintenance::Operation::DeleteIndexes)->click();
+        dialog->accept();
+    });
+    waiting->start();
+    window.action(Command::Maintenance)->trigger();
+    settle();
+
+    EXPECT_EQ(window.database().index().descriptor, database::SortDescriptor{});
+    EXPECT_EQ(database::SortState::load(collection.databaseFile("data.idx")), database::SortDescriptor{});
+    EXPECT_TRUE(window.database().recordTable().isOpen());
+    EXPECT_EQ(window.database().recordCount(), 4u);
+    ASSERT_FALSE(window.activityLog().entries().empty());
+    EXPECT_EQ(window.activityLog().entries().back().description, "Indexes Deleted.");
+}
+
 TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
 {
     struct Case {
@@ -224,7 +254,7 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
         bool enabled;
     };
     const Case cases[] = {{Command::Find, true},   {Command::Print, true},
-                          {Command::Sort, true},   {Command::Maintenance, false},
+                          {Command::Sort, true},   {Command::Maintenance, true},
                           {Command::Exit, true},   {Command::About, true},
                           {Command::HelpContents, true}, {Command::Filter, true},
                           {Command::Summary, true}, {Command::Export, true},
@@ -250,7 +280,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
                                    || button->text() == QStringLiteral("Password")
                                    || button->text() == QStringLiteral("Load")
                                    || button->text() == QStringLiteral("Table")
-                                   || button->text() == QStringLiteral("Options");
+                                   || button->text() == QStringLiteral("Options")
+                                   || button->text() == QStringLiteral("Maintenance");
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
         }
     }

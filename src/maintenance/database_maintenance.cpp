@@ -1,0 +1,226 @@
+#include "maintenance/database_maintenance.h"
+
+#include "core/help_topics.h"
+#include "core/log_categories.h"
+#include "database/activity_log.h"
+#include "database/database_manager.h"
+#include "store/store_error.h"
+
+namespace numora::maintenance {
+
+namespace {
+
+const QString kCannotBeUndone = QStringLiteral("WARNING! This operation cannot be Undone!");
+
+// Holds the window's busy state for one operation and gives it back on every path.
+class RunningScope {
+public:
+    explicit RunningScope(const std::function<void(bool)> &running) : running_(running)
+    {
+        if (running_)
+            running_(true);
+    }
+    ~RunningScope()
+    {
+        if (running_)
+            running_(false);
+    }
+    RunningScope(const RunningScope &) = delete;
+    RunningScope &operator=(const RunningScope &) = delete;
+
+private:
+    const std::function<void(bool)> &running_;
+};
+
+QString records(int count) { return QString::number(count) + QStringLiteral(" records."); }
+
+} // namespace
+
+DatabaseMaintenance::DatabaseMaintenance(database::DatabaseManager &database, database::ActivityLog &log,
+                                         Prompt &prompt, MaintenanceHooks hooks)
+    : database_(database), log_(log), prompt_(prompt), hooks_(std::move(hooks))
+{
+    try {
+        databaseName_ = database_.databaseName();
+    } catch (const store::DatabaseError &error) {
+        databaseName_ = database_.location.tableFileName;
+        qCInfo(lcDatabase) << "the log names the record table's file:" << error.message();
+    }
+}
+
+void DatabaseMaintenance::call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+void DatabaseMaintenance::run(Operation operation)
+{
+    switch (operation) {
+    case Operation::Reindex:
+        rebuild(QStringLiteral("Rebuilding indexes may be time consuming. Are you sure you want to do this?"),
+                &database::DatabaseManager::reindex, QStringLiteral("Database Reindexed."));
+        break;
+    case Operation::DeleteIndexes: deleteIndexes(); break;
+    case Operation::Pack:
+        rebuild(QStringLiteral("Packing the Database may be time consuming. Are you sure you want to do this?"),
+                &database::DatabaseManager::pack, QStringLiteral("Database Packed."));
+        break;
+    case Operation::DeleteAllRecords: deleteAllRecords(); break;
+    case Operation::DeleteSelectedRecords: deleteSelectedRecords(); break;
+    case Operation::Repair: repair(); break;
+    case Operation::Backup: backup(); break;
+    case Operation::Restore: restore(); break;
+    case Operation::EditLists:
+        call(hooks_.editLists);
+        outcome_.listsChanged = true;
+        break;
+    case Operation::DisplayLog: call(hooks_.showLog); break;
+    }
+}
+
+void DatabaseMaintenance::log(const QString &description) { log_.add(databaseName_, description); }
+
+bool DatabaseMaintenance::confirmedAndAllowed(const QString &operationLine)
+{
+    // The box turns what is typed into capitals, so "yes" typed holds "YES" here.
+    const std::optional<QString> typed = hooks_.strongConfirm ? hooks_.strongConfirm(operationLine, kCannotBeUndone) : std::nullopt;
+    if (typed != QStringLiteral("YES"))
+        return false;
+    return !hooks_.securityCheck || hooks_.securityCheck();
+}
+
+void DatabaseMaintenance::withProgress(const QString &caption, const std::function<void()> &pass)
+{
+    if (hooks_.withProgress)
+        hooks_.withProgress(caption, pass);
+    else
+        pass();
+}
+
+// Reindex and pack: the record table's step, then the master table's pack. Every user of
+// the folder keeps the master table open, so that part often cannot run, which costs
+// only space (see packMaster).
+void DatabaseMaintenance::rebuild(const QString &question, bool (database::DatabaseManager::*step)(), const QString &logLine)
+{
+    if (!prompt_.confirm(question, MessageKind::Warning))
+        return;
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    if (!(database_.*step)())
+        return; // the manager has said why
+    database_.packMaster();
+    call(hooks_.recordMaintenance);
+    log(logLine);
+}
+
+void DatabaseMaintenance::deleteIndexes()
+{
+    if (!prompt_.confirm(QStringLiteral("Deleting indexes may be time consuming. Are you sure you want to do this?"), MessageKind::Warning))
+        return;
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    outcome_.sortResetNeeded = true;
+    if (database_.deleteIndexes())
+        log(QStringLiteral("Indexes Deleted."));
+}
+
+void DatabaseMaintenance::deleteAllRecords()
+{
+    if (!confirmedAndAllowed(QStringLiteral("If you want to Delete All Records please")))
+        return;
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    const std::optional<quint32> deleted = database_.empty();
+    if (!deleted)
+        return;
+    prompt_.inform(QStringLiteral("All Records Deleted."), MessageKind::Information);
+    log(QStringLiteral("All Records Deleted - ") + records(int(*deleted)));
+}
+
+void DatabaseMaintenance::deleteSelectedRecords()
+{
+    const database::FilterState state = database_.filterState();
+    if (state != database::FilterState::Normal && state != database::FilterState::Reversed) {
+        prompt_.inform(QStringLiteral("You have to set a Normal or Reversed Filter first!"), MessageKind::Warning);
+        return;
+    }
+    if (!confirmedAndAllowed(QStringLiteral("If you want to Delete All Displayed Records please")))
+        return;
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    const database::RangeDeletion result = database_.deleteRangeRecords();
+    if (result.notDeleted == 0 && result.reason.isEmpty())
+        prompt_.inform(QStringLiteral("All Displayed Records Deleted."), MessageKind::Information);
+    else
+        prompt_.inform(QString::number(result.notDeleted) + QStringLiteral(" records could not be Deleted!"), MessageKind::Warning,
+                       result.reason);
+    log(QStringLiteral("Selected Records Deleted - ") + records(result.deleted));
+}
+
+void DatabaseMaintenance::repair()
+{
+    if (!confirmedAndAllowed(QStringLiteral("If you want to Repair the Data File please")))
+        return;
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    outcome_.sortResetNeeded = true;
+    database::CopyResult result;
+    withProgress(QStringLiteral("Data Repair Progress"), [&] { result = database_.repair(); });
+    if (result.refused)
+        return;
+    if (result.ok) {
+        prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"), MessageKind::Information);
+        log(QStringLiteral("Database Repaired."));
+    } else if (result.damaged == 0) {
+        prompt_.inform(QStringLiteral("Data File Repair Failed! Check if you have enough free disk space."), MessageKind::Warning);
+    } else {
+        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Recovered!"), MessageKind::Warning);
+    }
+}
+
+void DatabaseMaintenance::backup()
+{
+    if (!confirmedAndAllowed(QStringLiteral("If you want to Backup the Data File please")))
+        return;
+    const RunningScope running(hooks_.running);
+    database::CopyResult result;
+    withProgress(QStringLiteral("Backup Progress"), [&] { result = database_.backup(); });
+    const Buttons okAndHelp = Button::Ok | Button::Help;
+    if (result.ok) {
+        prompt_.ask(QStringLiteral("Database Backed Up Successfully.\rIMPORTANT: You should now copy all files from BACKUP directory to a "
+                                   "diskette or backup media. You may have to use some compression or backup software."),
+                    MessageKind::Information, okAndHelp, help::Maintenance);
+        call(hooks_.recordBackup);
+        log(QStringLiteral("Database Backed Up - ") + records(result.nextNumber - 1));
+    } else if (result.damaged == 0) {
+        prompt_.ask(QStringLiteral("Backup Failed! Check if you have enough free disk space."), MessageKind::Warning, okAndHelp, help::Maintenance);
+    } else {
+        prompt_.ask(QString::number(result.damaged) + QStringLiteral(" records could not be Backed Up!"), MessageKind::Warning, okAndHelp,
+                    help::Maintenance);
+    }
+}
+
+void DatabaseMaintenance::restore()
+{
+    if (!confirmedAndAllowed(QStringLiteral("If you want to Restore data from the Backup file please")))
+        return;
+    const bool lists = prompt_.confirm(QStringLiteral("Do you also want to Restore Lists?\r(Recommended Answer - YES)"));
+    const RunningScope running(hooks_.running);
+    outcome_.databaseChanged = true;
+    outcome_.sortResetNeeded = true;
+    database::CopyResult result;
+    withProgress(QStringLiteral("Restore Progress"), [&] { result = database_.restore(lists); });
+    if (result.refused)
+        return;
+    if (result.ok) {
+        prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"), MessageKind::Information);
+        log(QStringLiteral("Database Restored from backup - ") + records(result.nextNumber - 1));
+    } else if (result.damaged > 0) {
+        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Restored!"), MessageKind::Warning);
+    } else {
+        prompt_.inform(QStringLiteral("Backup Data File not found!"), MessageKind::Warning);
+    }
+}
+
+} // namespace numora::maintenance

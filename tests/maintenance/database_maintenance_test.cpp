@@ -1,0 +1,276 @@
+#include "maintenance/database_maintenance.h"
+
+#include "database/record_schema.h"
+#include "support/open_catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace numora;
+using namespace numora::maintenance;
+
+namespace {
+
+constexpr int Descr = database::record_column::fieldColumn(1);
+const QString kFunctionFailed = "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.";
+const QString kListsQuestion = "Do you also want to Restore Lists?\r(Recommended Answer - YES)";
+
+// Three coins, the first two marked by the last filter pass.
+QList<std::map<int, QString>> threeCoins()
+{
+    return {{{0, "2"}, {1, "Thaler"}}, {{0, "2"}, {1, "Ducat"}}, {{0, "0"}, {1, "Florin"}}};
+}
+
+// The maintenance of an open catalogue with the window's hooks counted.
+struct Maintained {
+    Maintained() : catalogue(threeCoins()) {}
+
+    DatabaseMaintenance make()
+    {
+        MaintenanceHooks hooks;
+        hooks.strongConfirm = [this](const QString &, const QString &) { return typed; };
+        hooks.securityCheck = [this] { return securityAccepts; };
+        hooks.recordBackup = [this] { ++backupsNoted; };
+        hooks.recordMaintenance = [this] { ++maintenanceNoted; };
+        hooks.running = [this](bool running) { busy += running ? 1 : -1; };
+        return DatabaseMaintenance(catalogue.manager, catalogue.log, catalogue.prompt, std::move(hooks));
+    }
+
+    QStringList logged() const
+    {
+        QStringList descriptions;
+        for (const database::LogEntry &entry : catalogue.log.entries())
+            descriptions << entry.description;
+        return descriptions;
+    }
+
+    test::OpenCatalogue catalogue;
+    std::optional<QString> typed = QStringLiteral("YES");
+    bool securityAccepts = true;
+    int backupsNoted = 0;
+    int maintenanceNoted = 0;
+    int busy = 0;
+};
+
+enum class Answer { No, WrongWord, SecurityRefused, Success, Failure };
+
+struct OperationCase {
+    Operation operation;
+    Answer answer;
+    QStringList texts;
+    QStringList logged;
+    int backupsNoted = 0;
+    int maintenanceNoted = 0;
+};
+
+void PrintTo(const OperationCase &c, std::ostream *out) { *out << int(c.operation) << "/" << int(c.answer); }
+
+// Another user: a second handle on the record table, which the store treats like
+// another process; for Delete Selected it shows (and so locks) the first record.
+std::unique_ptr<store::Table> anotherUser(const test::OpenCatalogue &catalogue, Operation operation)
+{
+    auto table = std::make_unique<store::Table>();
+    catalogue.collection.open(*table, "data.dbf");
+    if (operation == Operation::DeleteSelectedRecords)
+        table->edit();
+    return table;
+}
+
+class OperationTest : public ::testing::TestWithParam<OperationCase> {};
+
+// Each operation with each way it can end: refused at its question, at the typed word,
+// at the security check, carried out, or failing. Only success writes the log and notes
+// the reminder's date, and the busy state is given back every time.
+TEST_P(OperationTest, TellsLogsAndNotesOnlyWhatHappened)
+{
+    const OperationCase &c = GetParam();
+    Maintained m;
+    test::ScriptedPrompt &prompt = m.catalogue.prompt;
+    if (c.operation == Operation::Restore) {
+        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    }
+    if (c.operation == Operation::DeleteSelectedRecords) {
+        ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+    }
+    std::unique_ptr<store::Table> other;
+    switch (c.answer) {
+    case Answer::No: m.typed.reset(); prompt.answer(Button::No); break;
+    case Answer::WrongWord: m.typed = QStringLiteral("YEP"); break;
+    case Answer::SecurityRefused: m.securityAccepts = false; break;
+    case Answer::Success: break;
+    case Answer::Failure:
+        if (c.operation == Operation::Backup) {
+            ASSERT_TRUE(QFile(m.catalogue.collection.databaseFile("BACKUP")).open(QIODevice::WriteOnly)); // no folder can be made
+        } else {
+            other = anotherUser(m.catalogue, c.operation);
+        }
+        break;
+    }
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(c.operation);
+
+    EXPECT_EQ(prompt.texts(), c.texts) << (prompt.shown.empty() ? std::string() : prompt.shown.back().detail.toStdString());
+    EXPECT_EQ(m.logged(), c.logged);
+    EXPECT_EQ(m.backupsNoted, c.backupsNoted);
+    EXPECT_EQ(m.maintenanceNoted, c.maintenanceNoted);
+    EXPECT_EQ(m.busy, 0);
+}
+
+const QString kReindexQuestion = "Rebuilding indexes may be time consuming. Are you sure you want to do this?";
+const QString kDeleteIndexesQuestion = "Deleting indexes may be time consuming. Are you sure you want to do this?";
+const QString kPackQuestion = "Packing the Database may be time consuming. Are you sure you want to do this?";
+const QString kBackedUp = "Database Backed Up Successfully.\rIMPORTANT: You should now copy all files from BACKUP directory to a diskette or "
+                          "backup media. You may have to use some compression or backup software.";
+
+std::vector<OperationCase> operationCases()
+{
+    using O = Operation;
+    using A = Answer;
+    std::vector<OperationCase> cases = {
+        {O::Reindex, A::No, {kReindexQuestion}, {}},
+        {O::Reindex, A::Success, {kReindexQuestion}, {"Database Reindexed."}, 0, 1},
+        {O::Reindex, A::Failure, {kReindexQuestion, kFunctionFailed}, {}},
+        {O::DeleteIndexes, A::No, {kDeleteIndexesQuestion}, {}},
+        {O::DeleteIndexes, A::Success, {kDeleteIndexesQuestion}, {"Indexes Deleted."}},
+        {O::DeleteIndexes, A::Failure, {kDeleteIndexesQuestion, kFunctionFailed}, {}},
+        {O::Pack, A::No, {kPackQuestion}, {}},
+        {O::Pack, A::Success, {kPackQuestion}, {"Database Packed."}, 0, 1},
+        {O::Pack, A::Failure, {kPackQuestion, kFunctionFailed}, {}},
+        {O::DeleteAllRecords, A::Success, {"All Records Deleted."}, {"All Records Deleted - 3 records."}},
+        {O::DeleteAllRecords, A::Failure, {kFunctionFailed}, {}},
+        {O::DeleteSelectedRecords, A::Success, {"All Displayed Records Deleted."}, {"Selected Records Deleted - 2 records."}},
+        {O::DeleteSelectedRecords, A::Failure, {"1 records could not be Deleted!"}, {"Selected Records Deleted - 1 records."}},
+        {O::Repair, A::Success, {"Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"}, {"Database Repaired."}},
+        {O::Repair, A::Failure, {kFunctionFailed}, {}},
+        {O::Backup, A::Success, {kBackedUp}, {"Database Backed Up - 3 records."}, 1, 0},
+        {O::Backup, A::Failure, {"Backup Failed! Check if you have enough free disk space."}, {}},
+        {O::Restore, A::Success, {kListsQuestion, "Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"},
+         {"Database Restored from backup - 3 records."}},
+        {O::Restore, A::Failure, {kListsQuestion, kFunctionFailed}, {}},
+    };
+    // The operations behind the typed "YES" and the security check stop silently there.
+    for (O operation : {O::DeleteAllRecords, O::DeleteSelectedRecords, O::Repair, O::Backup, O::Restore})
+        for (A refusal : {A::No, A::WrongWord, A::SecurityRefused})
+            cases.push_back({operation, refusal, {}, {}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, OperationTest, ::testing::ValuesIn(operationCases()));
+
+TEST(Maintenance, DeletingSelectedRecordsNeedsAFilterFirst)
+{
+    Maintained m;
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::DeleteSelectedRecords);
+    ASSERT_EQ(m.catalogue.prompt.shown.size(), 1u);
+    EXPECT_EQ(m.catalogue.prompt.shown[0].text, "You have to set a Normal or Reversed Filter first!");
+    EXPECT_EQ(m.catalogue.prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), 3);
+}
+
+TEST(Maintenance, BackupMessagesOfferHelpOnMaintenance)
+{
+    Maintained m;
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::Backup);
+    ASSERT_EQ(m.catalogue.prompt.shown.size(), 1u);
+    EXPECT_EQ(m.catalogue.prompt.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(m.catalogue.prompt.shown[0].buttons, Button::Ok | Button::Help);
+    EXPECT_EQ(m.catalogue.prompt.shown[0].helpContext, 28);
+}
+
+TEST(Maintenance, ABackupReplacesTheOneBefore)
+{
+    Maintained m;
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::Backup);
+    database::DatabaseManager &manager = m.catalogue.manager;
+    ASSERT_TRUE(manager.gotoPosition(0));
+    ASSERT_TRUE(manager.changes().remove(manager.recordTable()).ok());
+    maintenance.run(Operation::Backup);
+
+    store::Table backup;
+    backup.open({.folder = m.catalogue.collection.databaseFile("BACKUP"), .fileName = "data.dbf"});
+    EXPECT_EQ(backup.recordCount(), 2u);
+    EXPECT_EQ(m.logged(), QStringList({"Database Backed Up - 3 records.", "Database Backed Up - 2 records."}));
+}
+
+TEST(Maintenance, RestoreAnsweredNoToListsKeepsTheCurrentLists)
+{
+    for (const Button answer : {Button::No, Button::Yes}) {
+        Maintained m;
+        const test::CatalogueFolders &folders = m.catalogue.collection;
+        folders.writeList("list1.dbf", {"Gold"});
+        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        QFile::remove(folders.databaseFile("list1.dbf"));
+        QFile::remove(folders.databaseFile("list1.mdx"));
+        folders.writeList("list1.dbf", {"Silver"});
+
+        m.catalogue.prompt.answer(answer);
+        DatabaseMaintenance maintenance = m.make();
+        maintenance.run(Operation::Restore);
+        EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{answer == Button::Yes ? "Gold" : "Silver"});
+    }
+}
+
+TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTags)
+{
+    Maintained m;
+    database::DatabaseManager &manager = m.catalogue.manager;
+    manager.closeAll();
+    {
+        store::Table table;
+        m.catalogue.collection.open(table, "data.dbf", true);
+        table.addTag({"IDX1", "DESCR"});
+        table.addTag({"IDX2", "COUNTRY"});
+        table.addTag({"IDXF3", "MARK+DESCR"});
+    }
+    ASSERT_TRUE(manager.openDatabase());
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::DeleteIndexes);
+
+    store::Table table;
+    m.catalogue.collection.open(table, "data.dbf");
+    QStringList names;
+    for (const store::TagDefinition &tag : table.tags())
+        names << tag.name;
+    EXPECT_EQ(names, QStringList({"IDX0", "IDX1"}));
+    EXPECT_TRUE(maintenance.outcome().databaseChanged);
+    EXPECT_TRUE(maintenance.outcome().sortResetNeeded);
+}
+
+TEST(Maintenance, DeletingAllRecordsCountsEveryRecordWhateverTheFilter)
+{
+    Maintained m;
+    ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::DeleteAllRecords);
+    EXPECT_EQ(m.logged(), QStringList{"All Records Deleted - 3 records."});
+    EXPECT_TRUE(m.catalogue.storedTexts(Descr).isEmpty());
+}
+
+TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)
+{
+    Maintained m;
+    int listsEdited = 0;
+    int logsShown = 0;
+    MaintenanceHooks hooks;
+    hooks.editLists = [&] { ++listsEdited; };
+    hooks.showLog = [&] { ++logsShown; };
+    DatabaseMaintenance maintenance(m.catalogue.manager, m.catalogue.log, m.catalogue.prompt, std::move(hooks));
+    maintenance.run(Operation::DisplayLog);
+    EXPECT_FALSE(maintenance.outcome().listsChanged);
+    maintenance.run(Operation::EditLists);
+    EXPECT_EQ(listsEdited, 1);
+    EXPECT_EQ(logsShown, 1);
+    EXPECT_TRUE(maintenance.outcome().listsChanged);
+    EXPECT_FALSE(maintenance.outcome().databaseChanged);
+}
+
+} // namespace
