@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace numora::maintenance {
@@ -35,7 +36,7 @@ TLogForm::TLogForm(database::ActivityLog &log, Prompt &prompt, QWidget *parent)
     for (int column = 0; column < 4; ++column)
         grid_->setColumnWidth(column, kColumnWidths[column]);
     grid_->verticalHeader()->hide();
-    grid_->setWordWrap(false); // a long date is cut at the column's edge, rows stay one line
+    grid_->setWordWrap(false); // rows stay one line
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -69,6 +70,12 @@ void TLogForm::showEntries()
         const QString texts[] = {entry.date, entry.time, entry.databaseName, entry.description};
         for (int column = 0; column < 4; ++column)
             grid_->setItem(row, column, new QTableWidgetItem(texts[column]));
+    }
+    // The widths are where the columns start: a date or time in a longer system format
+    // widens its column instead of being cut.
+    for (int column = 0; column < 3; ++column) {
+        grid_->resizeColumnToContents(column);
+        grid_->setColumnWidth(column, std::max(kColumnWidths[column], grid_->columnWidth(column)));
     }
 }
 
