@@ -129,42 +129,4 @@ void useFallbackIconTheme()
         QIcon::setFallbackThemeName(fallback);
 }
 
-bool isAvailable(Command command)
-{
-    switch (command) {
-    case Command::Exit:
-    case Command::NewRecord:
-    case Command::Previous:
-    case Command::Next:
-    case Command::First:
-    case Command::PageUp:
-    case Command::PageDown:
-    case Command::Last:
-    case Command::HelpContents:
-    case Command::Tips:
-    case Command::Manual:
-    case Command::HomePage:
-    case Command::OnlineFaq:
-    case Command::EmailSupport:
-    case Command::About:
-    case Command::Sort:
-    case Command::Filter:
-    case Command::Find:
-    case Command::Replace:
-    case Command::Print:
-    case Command::Summary:
-    case Command::Export:
-    case Command::Import:
-    case Command::HtmlReport:
-    case Command::Password:
-    case Command::LoadDatabase:
-    case Command::TableView:
-    case Command::Options:
-    case Command::Maintenance:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace numora::mainwin

@@ -59,8 +59,4 @@ QString commandIcon(Command command);
 // with the program stands in, so no button is left blank.
 void useFallbackIconTheme();
 
-// The commands that work in this build; the others wait for the work that builds them and
-// stay disabled.
-bool isAvailable(Command command);
-
 } // namespace numora::mainwin

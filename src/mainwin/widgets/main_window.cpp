@@ -573,7 +573,7 @@ void TForm1::showRecordState(const RecordDisplay &display)
                                        : RecordStatus::ReadWrite);
     recordSpeedBar_->setCounters(recordCounters(display.position, display.count, display.newRecord));
     for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
-        action(command)->setEnabled(isAvailable(command) && !display.readOnly);
+        action(command)->setEnabled(!display.readOnly);
     recordSpeedBar_->button(RecordButton::Synchronize)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Print)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Undo)->setEnabled(!viewOnly);
@@ -666,7 +666,6 @@ void TForm1::buildCommands()
         auto *action = new QAction(item.caption, this);
         action->setStatusTip(item.hint);
         action->setToolTip(item.hint);
-        action->setEnabled(isAvailable(item.command));
         connect(action, &QAction::triggered, this, [this, command = item.command] {
             runCommand(command);
         });

@@ -247,44 +247,14 @@ TEST_F(MainWindowTest, MaintenanceThatDropsTheSortsTagReopensInEntryOrder)
     EXPECT_EQ(window.activityLog().entries().back().description, "Indexes Deleted.");
 }
 
-TEST_F(MainWindowTest, CommandsOfLaterWorkAreDisabledInMenusAndSpeedBar)
+// On a database the user may write, nothing in the menus or on the speed bar is greyed.
+TEST_F(MainWindowTest, EveryCommandIsEnabledInMenusAndSpeedBar)
 {
-    struct Case {
-        Command command;
-        bool enabled;
-    };
-    const Case cases[] = {{Command::Find, true},   {Command::Print, true},
-                          {Command::Sort, true},   {Command::Maintenance, true},
-                          {Command::Exit, true},   {Command::About, true},
-                          {Command::HelpContents, true}, {Command::Filter, true},
-                          {Command::Summary, true}, {Command::Export, true},
-                          {Command::Import, true}, {Command::HtmlReport, true},
-                          {Command::Tips, true},   {Command::Password, true},
-                          {Command::LoadDatabase, true}, {Command::TableView, true},
-                          {Command::Options, true}};
-    for (const Case &c : cases)
-        EXPECT_EQ(window.action(c.command)->isEnabled(), c.enabled);
-    for (const auto &page : window.speedBar()->buttons()) {
-        for (QToolButton *button : page) {
-            const bool available = button->text() == QStringLiteral("Exit")
-                                   || button->text() == QStringLiteral("New")
-                                   || button->text() == QStringLiteral("Sort")
-                                   || button->text() == QStringLiteral("Filter")
-                                   || button->text() == QStringLiteral("Find")
-                                   || button->text() == QStringLiteral("Replace")
-                                   || button->text() == QStringLiteral("Print")
-                                   || button->text() == QStringLiteral("Summary")
-                                   || button->text() == QStringLiteral("Export")
-                                   || button->text() == QStringLiteral("Import")
-                                   || button->text() == QStringLiteral("HTML")
-                                   || button->text() == QStringLiteral("Password")
-                                   || button->text() == QStringLiteral("Load")
-                                   || button->text() == QStringLiteral("Table")
-                                   || button->text() == QStringLiteral("Options")
-                                   || button->text() == QStringLiteral("Maintenance");
-            EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
-        }
-    }
+    for (const MenuItem &item : menuItems())
+        EXPECT_TRUE(window.action(item.command)->isEnabled()) << item.caption.toStdString();
+    for (const auto &page : window.speedBar()->buttons())
+        for (QToolButton *button : page)
+            EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
 }
 
 // Acts on the modal dialog of type Dialog once it is open: commands may let the event
