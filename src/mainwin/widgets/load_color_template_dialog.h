@@ -4,20 +4,12 @@
 // template into the scheme and writes the list with its deletions, Cancel leaves both the
 // scheme and the file as they were.
 
+#include "mainwin/widgets/template_picker_dialog.h"
 #include "settings/colour_scheme.h"
-
-#include <QDialog>
-
-class QListWidget;
-class QPushButton;
-
-namespace numora {
-class Prompt;
-}
 
 namespace numora::mainwin {
 
-class TLoadColorTemplateDlg : public QDialog {
+class TLoadColorTemplateDlg : public TemplatePickerDialog {
     Q_OBJECT
 public:
     // `scheme` and `prompt` must outlive the window; color_t.tml is read from and written
@@ -25,22 +17,15 @@ public:
     TLoadColorTemplateDlg(settings::ColourScheme &scheme, const QString &settingsFolder, Prompt &prompt,
                           QWidget *parent = nullptr);
 
-    QListWidget *names() const { return names_; }
-    QPushButton *deleteButton() const { return delete_; }
-    // Asks "Delete Selected Color Template?" and takes it off the window's list on Yes.
-    void deleteSelected();
-
     void accept() override;
 
 private:
-    void listNames();
+    QStringList templateNames() const;
+    QStringList removeTemplate(int row) override;
 
     settings::ColourScheme &scheme_;
     QString settingsFolder_;
-    Prompt &prompt_;
     settings::ColourTemplateList templates_;
-    QListWidget *names_;
-    QPushButton *delete_;
 };
 
 } // namespace numora::mainwin

@@ -3,23 +3,17 @@
 // deletes templates on the way. Deleting writes filters.tml at once, so the list never
 // names a settings file that is gone.
 
-#include <QDialog>
+#include "mainwin/widgets/template_picker_dialog.h"
 
 #include <optional>
 
-class QListWidget;
-class QPushButton;
-
-namespace numora {
-class Prompt;
-}
 namespace numora::search {
 class FilterTemplateList;
 }
 
 namespace numora::mainwin {
 
-class TLoadFiltersDlg : public QDialog {
+class TLoadFiltersDlg : public TemplatePickerDialog {
     Q_OBJECT
 public:
     // Both must outlive the dialog.
@@ -28,18 +22,11 @@ public:
     // The template chosen with OK; nothing when the list is empty.
     std::optional<QString> chosenName() const;
 
-    QListWidget *names() const { return names_; }
-    QPushButton *deleteButton() const { return delete_; }
-    // Asks "Delete Selected Template?" and removes it on Yes.
-    void deleteSelected();
-
 private:
-    void listNames();
+    QStringList templateNames() const;
+    QStringList removeTemplate(int row) override;
 
     search::FilterTemplateList &templates_;
-    Prompt &prompt_;
-    QListWidget *names_;
-    QPushButton *delete_;
 };
 
 // Runs the dialog; the name of the template chosen, if any.
