@@ -1,7 +1,12 @@
 #include "mainwin/widgets/color_grid.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace numora::mainwin {
 
@@ -17,6 +22,7 @@ constexpr int kFirstDarkEntry = 12;
 TColorGrid::TColorGrid(settings::ColourScheme &scheme, QWidget *parent) : QWidget(parent), scheme_(scheme)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
@@ -57,6 +63,11 @@ void TColorGrid::paintEvent(QPaintEvent *)
     // The pen is centred on the path, so the path lies half a pen inside the swatch.
     const int inset = kFrameWidth / 2;
     painter.drawRect(swatchRect(used).adjusted(inset, inset, -inset - 1, -inset - 1));
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TColorGrid::mousePressEvent(QMouseEvent *event)
@@ -65,12 +76,29 @@ void TColorGrid::mousePressEvent(QMouseEvent *event)
         return;
     for (int index = 0; index < settings::kPaletteSize; ++index) {
         if (swatchRect(index).contains(event->position().toPoint())) {
-            scheme_.setIndex(element_, index);
-            update();
-            emit colourChosen(index);
+            choose(index);
             return;
         }
     }
+}
+
+void TColorGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int used = scheme_.index(element_);
+    switch (event->key()) {
+    case Qt::Key_Up: choose(std::max(used - 1, 0)); break;
+    case Qt::Key_Down: choose(std::min(used + 1, settings::kPaletteSize - 1)); break;
+    case Qt::Key_Home: choose(0); break;
+    case Qt::Key_End: choose(settings::kPaletteSize - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+void TColorGrid::choose(int index)
+{
+    scheme_.setIndex(element_, index);
+    update();
+    emit colourChosen(index);
 }
 
 } // namespace numora::mainwin

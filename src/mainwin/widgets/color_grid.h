@@ -1,8 +1,8 @@
 #pragma once
 // The colour grid ("TColorGrid") of the Set Colors window and the Options window's Colors
 // page: the 16 palette colours as a column of swatches. The entry the chosen element uses
-// is framed; a click stores the clicked entry for that element at once, so the windows
-// around it only decide whether the change is kept.
+// is framed; a click, or Up, Down, Home and End from the keyboard, stores the entry for
+// that element at once, so the windows around it only decide whether the change is kept.
 
 #include "settings/colour_scheme.h"
 
@@ -34,8 +34,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void choose(int index);
+
     settings::ColourScheme &scheme_;
     settings::SchemeElement element_ = settings::SchemeElement::RecordButtonText;
 };

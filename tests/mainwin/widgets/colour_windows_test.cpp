@@ -82,6 +82,30 @@ TEST(ColourGridTest, AClickStoresTheEntryForTheChosenElementAtOnce)
     EXPECT_EQ(scheme, expected) << "no other element changes";
 }
 
+// Without a mouse the grid is worked from the keyboard, one entry at a time, and stops at
+// the ends of the palette instead of wrapping or leaving it.
+TEST(ColourGridTest, KeysStepThroughThePaletteAndStopAtItsEnds)
+{
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {{5, Qt::Key_Up, 4},     {5, Qt::Key_Down, 6},  {0, Qt::Key_Up, 0},
+                          {15, Qt::Key_Down, 15}, {9, Qt::Key_Home, 0}, {3, Qt::Key_End, 15}};
+    for (const Case &c : cases) {
+        settings::ColourScheme scheme;
+        scheme.setIndex(E::FormLabelsBackground, c.from);
+        TColorGrid grid(scheme);
+        grid.setElement(E::FormLabelsBackground);
+        QSignalSpy chosen(&grid, &TColorGrid::colourChosen);
+        QTest::keyClick(&grid, c.key);
+        EXPECT_EQ(scheme.index(E::FormLabelsBackground), c.to) << c.from << " key " << c.key;
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen[0][0].toInt(), c.to);
+    }
+}
+
 class SetColorsTest : public ::testing::Test {
 protected:
     QString schemeFile() const { return folder.file(settings::kColourSchemeFile); }
