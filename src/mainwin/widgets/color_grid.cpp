@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -63,10 +61,10 @@ void TColorGrid::paintEvent(QPaintEvent *)
     // The pen is centred on the path, so the path lies half a pen inside the swatch.
     const int inset = kFrameWidth / 2;
     painter.drawRect(swatchRect(used).adjusted(inset, inset, -inset - 1, -inset - 1));
+    // A dotted outline says the keys work here; the swatches keep their true colours.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }
 
