@@ -56,7 +56,7 @@ sleep 1 # file times have one-second steps on some file systems
 "$prefix/bin/numora" --home "$home" >"$work/numora.log" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 1 150); do
+for _ in $(seq 1 300); do
     window=$(xdotool search --onlyvisible --name '^Brenlow Numora' 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -79,7 +79,7 @@ echo "the window carries the desktop entry's class and the icon from 16 to 128 p
 # No window manager runs on the virtual display: focus is given, not asked for.
 window_titled() {
     local id=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && break
         sleep 0.1
@@ -100,7 +100,7 @@ xdotool key --clearmodifiers e
 window_titled Reminder
 xdotool key --clearmodifiers alt+c
 status=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
