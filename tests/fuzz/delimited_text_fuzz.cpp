@@ -1,0 +1,24 @@
+// Delimited text import: the encoding guessed from the bytes, then the records taken
+// apart. The first two bytes choose the separator and the delimiter, so damaged layouts
+// are tried as well as the usual ones.
+
+#include "exchange/delimited_text.h"
+#include "exchange/text_encoding.h"
+#include "fuzz_input.h"
+
+using namespace numora::exchange;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    TextLayout layout;
+    layout.separator = char(data[0]);
+    layout.delimiter = char(data[1]);
+    const int columnCount = 1 + data[2] % 40;
+    const QByteArrayView bytes(data + 3, qsizetype(size - 3));
+    const DetectedEncoding encoding = detectEncoding(bytes, ImportEncoding::Automatic);
+    if (layout.usable())
+        (void)readTextRecords(bytes.sliced(encoding.bomLength), layout, columnCount);
+    return 0;
+}
