@@ -1,10 +1,10 @@
 #include "database/database_manager.h"
 
 #include "store/folder_lookup.h"
-#include "store/posix_io.h"
 #include "core/log_categories.h"
 #include "database/open_retry.h"
 #include "database/record_schema.h"
+#include "store/posix_io.h"
 #include "store/store_error.h"
 #include "store/text_codec.h"
 
@@ -50,18 +50,26 @@ int letterSlot(QChar letter) { return letter.unicode() - 'A'; }
 // A failure the caller turns into its own result or message; its reason goes to the log.
 void logFailure(const std::exception &error) { qCInfo(lcDatabase) << error.what(); }
 
-// Runs a closing step that may fail without the failure mattering (files already
-// closed, handle never opened).
+// Runs a step whose failure the caller sums up itself (or that may fail without it
+// mattering: files already closed, handle never opened); returns whether it went through.
 template <typename Step>
-void ignoringErrors(Step step)
+bool completed(Step step)
 {
     try {
         step();
+        return true;
     } catch (const store::DatabaseError &error) {
         logFailure(error);
     } catch (const store::EngineError &error) {
         logFailure(error);
     }
+    return false;
+}
+
+template <typename Step>
+void ignoringErrors(Step step)
+{
+    completed(step);
 }
 
 } // namespace
@@ -140,18 +148,18 @@ bool DatabaseManager::mendIndex(const QString &fileName)
 void DatabaseManager::rescueIndex(const QString &fileName)
 {
     const QString indexName = baseName(fileName) + QStringLiteral(".mdx");
-    QFile::remove(databasePath(indexName));
+    store::posix::removeLeftover(databasePath(indexName));
     const QString target = QDir(location.folder).filePath(baseName(store::resolveInFolder(location.folder, fileName)) + QStringLiteral(".mdx"));
     const QString lower = fileName.toLower();
     if (lower == kDataTemplate || lower == kMasterFile) {
-        QFile::copy(templatePath(baseName(lower) + QStringLiteral(".mdx")), target);
+        ignoringErrors([&] { store::posix::copyFile(templatePath(baseName(lower) + QStringLiteral(".mdx")), target); });
         return;
     }
     // Any other record table gets the data template's tags, made under its own name.
     const QString scratch = QDir(programFolder).filePath(fileName);
     ignoringErrors([&] {
         store::Table::copyTable(templatePath(kDataTemplate), scratch);
-        QFile::copy(store::resolveInFolder(programFolder, indexName), target);
+        store::posix::copyFile(store::resolveInFolder(programFolder, indexName), target);
     });
     ignoringErrors([&] { store::Table::deleteTable(programFolder, fileName); });
 }
@@ -189,8 +197,7 @@ void DatabaseManager::removeIndexOf(const QString &path)
 {
     const QFileInfo info(path);
     const QString index = store::resolveInFolder(info.path(), info.completeBaseName() + QStringLiteral(".mdx"));
-    if (QFileInfo::exists(index) && !QFile::remove(index))
-        throw store::DatabaseError(QStringLiteral("Cannot delete the index of %1.").arg(info.fileName()));
+    store::posix::removeFile(index);
 }
 
 void DatabaseManager::createMaster() { createFromTemplate(kMasterFile, QDir(location.folder).filePath(kMasterFile)); }
@@ -1017,15 +1024,15 @@ bool DatabaseManager::copyLists(const QString &fromFolder, const QString &toFold
         const auto [dbf, mdx] = listFiles(toFolder, n);
         if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
             break;
-        copied = QFile::remove(dbf) && copied;
-        copied = QFile::remove(mdx) && copied;
+        copied = completed([&] { store::posix::removeFile(dbf); }) && copied;
+        copied = completed([&] { store::posix::removeFile(mdx); }) && copied;
     }
     for (int n = 1;; ++n) {
         const auto [dbf, mdx] = listFiles(fromFolder, n);
         if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
             break;
         for (const QString &file : {dbf, mdx})
-            copied = QFile::copy(file, QDir(toFolder).filePath(QFileInfo(file).fileName().toLower())) && copied;
+            copied = completed([&] { store::posix::copyFile(file, QDir(toFolder).filePath(QFileInfo(file).fileName().toLower())); }) && copied;
     }
     return copied;
 }

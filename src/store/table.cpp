@@ -83,12 +83,6 @@ void requireNoOtherUser(const QString &dbfPath)
         throw DatabaseError(QStringLiteral("The table %1 is in use by another user.").arg(fileNameOf(dbfPath)), DatabaseErrorKind::InUse);
 }
 
-void removeFile(const QString &path)
-{
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw DatabaseError(QStringLiteral("Cannot delete the file %1.").arg(path));
-}
-
 // Keys computed the way an older program did sort differently from the ones this
 // program computes, so such an index is stale as if the data had moved away from it.
 bool indexFitsData(const IndexFile &index, quint32 recordCount)
@@ -1213,12 +1207,15 @@ void Table::rebuildAllTags()
         index.commitUpdate(recordCountSeen_);
         index.sync();
     } catch (...) {
-        QFile::remove(fresh);
+        posix::removeLeftover(fresh);
         throw;
     }
     files_->index.reset();
-    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(files_->paths.mdx).constData()) != 0)
-        throw DatabaseError(QStringLiteral("Cannot replace the index of %1.").arg(fileName_), DatabaseErrorKind::Index);
+    try {
+        posix::renameFile(fresh, files_->paths.mdx);
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Cannot replace the index of %1: %2").arg(fileName_, error.what()), DatabaseErrorKind::Index);
+    }
     files_->index = std::make_unique<IndexFile>(files_->paths.mdx, true);
     files_->indexUsable = true;
 }
@@ -1479,8 +1476,8 @@ void Table::pack(bool regenerate)
         packed.writeRecords(chunkFirst, chunk);
         packed.writeRecordCount(written, QDate::currentDate());
     } catch (...) {
-        QFile::remove(packedDbf);
-        QFile::remove(packedDbt);
+        posix::removeLeftover(packedDbf);
+        posix::removeLeftover(packedDbt);
         throw;
     }
     replaceFilesWith(packedDbf, packedDbt);
@@ -1652,10 +1649,12 @@ void Table::copyTable(const QString &sourcePath, const QString &destinationPath)
         if (!QFileInfo::exists(from))
             continue;
         const QString partial = to + QStringLiteral(".copy");
-        QFile::remove(partial);
-        if (!QFile::copy(from, partial) || ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0) {
-            QFile::remove(partial);
-            throw DatabaseError(QStringLiteral("Cannot copy %1 to %2.").arg(from, to));
+        try {
+            posix::copyFile(from, partial);
+            posix::renameFile(partial, to);
+        } catch (const DatabaseError &error) {
+            posix::removeLeftover(partial);
+            throw DatabaseError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, error.what()), error.kind());
         }
         QFile(to).setPermissions(QFile(to).permissions() | QFileDevice::WriteOwner);
     }
@@ -1678,9 +1677,8 @@ void Table::renameTable(const QString &folder, const QString &fromName, const QS
     for (const auto &[source, target] : renames) {
         if (!QFileInfo::exists(source))
             continue;
-        QFile::remove(target);
-        if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-            throw DatabaseError(QStringLiteral("Cannot rename %1 to %2.").arg(source, target));
+        posix::removeFile(target);
+        posix::renameFile(source, target);
     }
 }
 
@@ -1692,7 +1690,7 @@ void Table::deleteHeldTable()
     // The data file goes last, so a failure part-way leaves a table that still opens or
     // reports itself damaged, never companion files that look like nothing.
     for (const QString &path : {paths.dbt, paths.mdx, paths.dbf})
-        removeFile(path);
+        posix::removeFile(path);
     close();
 }
 
@@ -1701,7 +1699,7 @@ void Table::deleteTable(const QString &folder, const QString &fileName)
     const TablePaths paths = TablePaths::resolve(folder, fileName);
     requireNoOtherUser(paths.dbf);
     for (const QString &path : paths.all())
-        removeFile(path);
+        posix::removeFile(path);
 }
 
 } // namespace numora::store
