@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +23,8 @@
 namespace numora::store {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStoreTable, "numora.store.table")
 
 constexpr quint32 ScanChunkRecords = 512;
 
@@ -1371,14 +1374,31 @@ void Table::endBulkUpdate()
     if (!bulk_)
         return;
     const std::unique_ptr<Bulk> bulk = std::move(bulk_);
-    if (bulk->indexBegun && files_->indexUsable)
-        files_->index->commitUpdate(countUsableRecords());
-    if (!exclusive_) {
+    synchronised_ = false;
+    // The locks go whether the commit gets through or not: a handle keeping the write
+    // lock after a failed commit would shut every other user out until it closed.
+    const auto releaseLocks = [&] {
+        if (exclusive_)
+            return;
         if (bulk->allRecordsLocked)
             releaseRecordSpanKeeping(state_ == TableState::Edit ? recno_ : 0);
         FileLock::unlock(files_->fd(), lock_region::Write, 1);
+    };
+    try {
+        if (bulk->indexBegun && files_->indexUsable)
+            files_->index->commitUpdate(countUsableRecords());
+    } catch (const DatabaseError &error) {
+        leaveIndexBehind();
+        releaseLocks();
+        throw DatabaseError(QStringLiteral("The records are stored, but the index of %1 could not be updated (%2). "
+                                           "The index will be rebuilt the next time the table is opened.")
+                                .arg(fileName_, error.message()),
+                            DatabaseErrorKind::Index);
+    } catch (...) {
+        releaseLocks();
+        throw;
     }
-    synchronised_ = false;
+    releaseLocks();
 }
 
 // Releases the lock on every record's byte but the record being edited (0: none). The
@@ -1421,12 +1441,23 @@ void Table::endReadPass()
     synchronised_ = false;
 }
 
+void BulkUpdate::finish()
+{
+    finished_ = true;
+    table_.endBulkUpdate();
+}
+
 BulkUpdate::~BulkUpdate()
 {
+    if (finished_)
+        return;
     try {
         table_.endBulkUpdate();
-    } catch (const std::exception &) {
-        // The index stays marked dirty and is rebuilt at the next open on a tag.
+    } catch (const std::exception &error) {
+        // Only a pass that failed already ends here, and that failure is the one the
+        // caller reports. The index stays marked dirty and is rebuilt at the next open
+        // on a tag.
+        qCWarning(lcStoreTable) << "Ending a bulk update after a failure:" << error.what();
     }
 }
 
@@ -1640,10 +1671,12 @@ void Table::copyTable(const QString &sourcePath, const QString &destinationPath)
     ScopedLock guard(fd, lock_region::Write, 1, LockKind::Shared);
 
     const QString destinationName = destinationInfo.fileName();
+    // The data file comes last, so a copy cut short leaves no table under the new name,
+    // never a data file without the memo file its records point into.
     const std::vector<std::pair<QString, QString>> copies = {
-        {source.dbf, destinationInfo.filePath()},
         {source.dbt, destinationInfo.dir().filePath(companionName(destinationName, "dbt"))},
         {source.mdx, destinationInfo.dir().filePath(companionName(destinationName, "mdx"))},
+        {source.dbf, destinationInfo.filePath()},
     };
     for (const auto &[from, to] : copies) {
         if (!QFileInfo::exists(from))
