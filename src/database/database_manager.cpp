@@ -963,6 +963,7 @@ RangeDeletion DatabaseManager::deleteRangeRecords()
                 break;
             }
         }
+        bulk.finish();
     } catch (const store::DatabaseError &error) {
         result.reason = error.message();
         result.notDeleted = int(marks.size()) - result.deleted;
@@ -971,8 +972,9 @@ RangeDeletion DatabaseManager::deleteRangeRecords()
 }
 
 // Copies the current source record into a new target record numbered `number`.
-// Returns false when a column could not be read or the post failed; a failed post is
-// cancelled, so the target never keeps a half-written record.
+// Returns false when a column could not be read; a failed post is cancelled, so the
+// target never keeps a half-written record, and thrown on: it is not damage of the
+// source but a copy that cannot be finished.
 bool DatabaseManager::copyOneRecord(store::Table &source, store::Table &target, int &number)
 {
     bool whole = true;
@@ -988,10 +990,9 @@ bool DatabaseManager::copyOneRecord(store::Table &source, store::Table &target, 
         target.setInteger(0, number);
         target.post();
         ++number;
-    } catch (const store::DatabaseError &error) {
-        logFailure(error);
+    } catch (const store::DatabaseError &) {
         ignoringErrors([&] { target.cancel(); });
-        whole = false;
+        throw;
     }
     return whole;
 }
@@ -1000,15 +1001,22 @@ CopyResult DatabaseManager::copyRecords(store::Table &source, store::Table &targ
 {
     CopyResult result;
     progress_.setTotal(int(source.recordCount()));
-    {
+    try {
         store::BulkUpdate bulk(target); // one index commit for the whole copy
         for (source.first(); !source.eof() && source.recNo() != 0; source.next()) {
             if (!copyOneRecord(source, target, result.nextNumber))
                 ++result.damaged;
             progress_.step();
         }
+        bulk.finish();
+        target.close();
+    } catch (const store::DatabaseError &error) {
+        // A full disk or a refused permission: the copy is not whole, so it must
+        // replace nothing, and its records are not damaged ones.
+        logFailure(error);
+        ignoringErrors([&] { target.close(); });
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false};
     }
-    target.close();
     result.ok = result.damaged == 0;
     return result;
 }
@@ -1112,6 +1120,8 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
         return {};
     CopyResult result = copyRecords(source ? backup : held, target);
     backup.close();
+    if (!result.written)
+        return result;
     try {
         ignoringErrors([&] { raiseMasterCounter(result.nextNumber); });
         held.replaceWhileHeld(kWorkFile, kSetAsideFile);
@@ -1154,6 +1164,8 @@ CopyResult DatabaseManager::backup()
     if (!openSecondHandle(target, {.folder = backupFolder, .fileName = kWorkFile, .exclusive = true}))
         return {};
     CopyResult result = copyRecords(source, target);
+    if (!result.written)
+        return result;
     try {
         store::Table::replaceTable(backupFolder, location.tableFileName, kWorkFile, kSetAsideFile);
     } catch (const store::DatabaseError &error) {

@@ -35,6 +35,9 @@ struct [[nodiscard]] CopyResult {
     int damaged = 0;
     // Another user has the table open, so nothing was touched; the user has been told.
     bool refused = false;
+    // The copy could not be written (a full disk, a refused permission), so it replaced
+    // nothing: the table or the last backup is as it was.
+    bool written = true;
 };
 
 // What deleting the records of the filter's range did.
