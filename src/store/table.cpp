@@ -6,6 +6,7 @@
 #include "store/key_expression.h"
 #include "store/memo_file.h"
 #include "store/posix_io.h"
+#include "store/record_journal.h"
 #include "store/store_error.h"
 #include "store/swap_journal.h"
 
@@ -229,6 +230,11 @@ void Table::open()
     // handle on its unlinked files would write where nobody ever reads again.
     if (struct stat status{}; ::fstat(files->fd(), &status) == 0 && status.st_nlink == 0)
         throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(QDir(folder_).filePath(fileName_)));
+    // A record write a killed writer left cut short is rolled back before anyone reads it.
+    if (!readOnly_ && QFileInfo::exists(RecordJournal(files->paths.dbf).path())) {
+        const ScopedLock writing(files->fd(), lock_region::Write, 1, LockKind::Exclusive);
+        files->dbf->rollBackTornWrite();
+    }
 
     if (files->dbf->layout().hasMemoColumns()) {
         if (!QFileInfo::exists(files->paths.dbt))
@@ -996,9 +1002,13 @@ void Table::storeRecord(quint32 recno, bool inserting, bool maintainIndex)
         // A new record lies past the count no reader goes beyond, so whatever part of
         // it reached the file is invisible and the index still matches the data: close
         // the update unchanged rather than leave the table marked stale for every user.
-        // An edited record may be half-written, so there the mark stays.
+        // An edited record may be written or half-written, so there the mark stays, and
+        // stays also when a bulk update ends, which would otherwise commit the index as
+        // if the record's old key were still right.
         if (inserting && maintainIndex)
             commitIndexUpdate(recordCountSeen_);
+        else if (maintainIndex)
+            leaveIndexBehind();
         throw;
     }
 }
