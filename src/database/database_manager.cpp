@@ -1132,13 +1132,20 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
     return result;
 }
 
+// The records were numbered anew from 1, so the master counter must follow them: one
+// left lower would hand out numbers records already have. Returns whether it was set.
+bool DatabaseManager::counterFollows(const CopyResult &result)
+{
+    return completed([&] { setMasterCounter(result.nextNumber); });
+}
+
 CopyResult DatabaseManager::repair()
 {
     if (!finishInterruptedMaintenance())
         return {};
-    const CopyResult result = rebuildRecordTable(nullptr);
-    if (result.ok || result.damaged > 0)
-        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
+    CopyResult result = rebuildRecordTable(nullptr);
+    if ((result.ok || result.damaged > 0) && !counterFollows(result))
+        result.ok = false;
     applySortOrEntryOrder();
     return result;
 }
@@ -1190,7 +1197,8 @@ CopyResult DatabaseManager::restore(bool lists)
     const store::TableBinding backup{.folder = backupFolder, .fileName = location.tableFileName};
     CopyResult result = rebuildRecordTable(&backup);
     if (result.ok || result.damaged > 0) {
-        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
+        if (!counterFollows(result))
+            result.ok = false;
         if (lists && !copyLists(backupFolder, location.folder))
             result.ok = false;
     }

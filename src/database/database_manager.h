@@ -227,6 +227,7 @@ private:
     void moveLetterCount(QChar from, QChar to);
     void raiseMasterCounter(int atLeast);
     OpenResult finishInterruptedMaintenance();
+    [[nodiscard]] bool counterFollows(const CopyResult &result);
     CopyResult rebuildRecordTable(const store::TableBinding *source);
     bool reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag);
     [[nodiscard]] bool copyOneRecord(store::Table &source, store::Table &target, int &number);
