@@ -11,7 +11,9 @@
 // By default long operations are sampled (the first and last five changes and about
 // twenty spread evenly between); --full runs every change.
 
+#include "core/progress.h"
 #include "database/database_manager.h"
+#include "database/table_templates.h"
 #include "store/posix_io.h"
 #include "store/store_error.h"
 #include "store/table.h"
@@ -22,6 +24,7 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -47,22 +50,31 @@ bool fullSweep = false;
 
 // ---- the child's side -------------------------------------------------------------
 
-// The fault the child injects, at which change, and how many changes it has seen.
-struct Injection {
+// The fault the child injects and at which change.
+struct ChosenFault {
     posix::FaultAction action = posix::FaultAction::Proceed;
     int error = 0;
     quint64 at = 0; // 0: count only
+};
+
+// The chosen fault, the changes the child has seen and the one it stopped.
+struct Injection {
+    ChosenFault fault;
     quint64 seen = 0;
     bool fired = false;
+    posix::FileChange firedChange = posix::FileChange::Write;
+    QString firedPath;
 };
 Injection injection;
 
-posix::ChangeFault injectAtChosenChange(posix::FileChange, const QString &)
+posix::ChangeFault injectAtChosenChange(posix::FileChange change, const QString &path)
 {
-    if (++injection.seen != injection.at)
+    if (++injection.seen != injection.fault.at)
         return {};
     injection.fired = true;
-    return {injection.action, injection.error};
+    injection.firedChange = change;
+    injection.firedPath = path;
+    return {injection.fault.action, injection.fault.error};
 }
 
 // What the operation tells the parent, one line at a time through a pipe, so a kill
@@ -269,10 +281,12 @@ struct Outcome {
     QString failure; // what the operation reported when it failed
     bool ended = false; // not killed
     bool fired = false;
+    bool firedOnTidying = false; // the failed call removed a replaced table's set-aside copy
+    QString firedOn; // the stopped call's kind and path
     quint64 changes = 0;
 };
 
-Outcome runInChild(const Operation &operation, const QString &folder, const Injection &chosen)
+Outcome runInChild(const Operation &operation, const QString &folder, const ChosenFault &chosen)
 {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -282,7 +296,8 @@ Outcome runInChild(const Operation &operation, const QString &folder, const Inje
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        injection = chosen;
+        injection = {};
+        injection.fault = chosen;
         posix::setChangeHook(injectAtChosenChange);
         const Report report(fds[1]);
         try {
@@ -294,7 +309,13 @@ Outcome runInChild(const Operation &operation, const QString &folder, const Inje
             report.line(QStringLiteral("failed ") + QString::fromUtf8(error.what()));
         }
         posix::setChangeHook(nullptr);
-        report.line(QStringLiteral("changes %1 %2").arg(injection.seen).arg(int(injection.fired)));
+        const bool tidying = injection.firedChange == posix::FileChange::Remove && QFileInfo(injection.firedPath).fileName().startsWith("temp$$$");
+        report.line(QStringLiteral("changes %1 %2 %3 %4 %5")
+                        .arg(injection.seen)
+                        .arg(int(injection.fired))
+                        .arg(int(tidying))
+                        .arg(int(injection.firedChange))
+                        .arg(injection.firedPath));
         ::_exit(0);
     }
     ::close(fds[1]);
@@ -326,6 +347,8 @@ Outcome runInChild(const Operation &operation, const QString &folder, const Inje
             outcome.ended = true;
             outcome.changes = line.section(' ', 1, 1).toULongLong();
             outcome.fired = line.section(' ', 2, 2) == "1";
+            outcome.firedOnTidying = line.section(' ', 3, 3) == "1";
+            outcome.firedOn = line.section(' ', 4);
         }
     }
     return outcome;
@@ -461,28 +484,32 @@ std::vector<quint64> chosenChanges(quint64 count)
     return chosen;
 }
 
-class WriteSweepTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        templateFolder = new TempFolder;
-        createTemplate(templateFolder->path());
-        straddlingNumber = straddlingRecord(templateFolder->file("coins.dbf"));
+// A fresh copy of a prepared folder (and its subfolders) to run one operation on.
+std::unique_ptr<TempFolder> copyOf(const TempFolder &prepared)
+{
+    auto folder = std::make_unique<TempFolder>();
+    const QDir from(prepared.path());
+    QDirIterator entries(prepared.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        const QString target = folder->file(from.relativeFilePath(entry.filePath()));
+        if (entry.isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(entry.filePath(), target);
     }
-    static void TearDownTestSuite() { delete templateFolder; }
+    return folder;
+}
 
-    // A fresh copy of the template table to run one operation on.
-    static std::unique_ptr<TempFolder> freshTable()
-    {
-        auto folder = std::make_unique<TempFolder>();
-        for (const QString &name : QDir(templateFolder->path()).entryList(QDir::Files))
-            QFile::copy(templateFolder->file(name), folder->file(name));
-        return folder;
-    }
-
-    static TempFolder *templateFolder;
+// One operation under the sweep: how to run it on a fresh copy of `prepared` and what
+// to check afterwards (returning whether an index was found stale).
+struct Sweep {
+    QString name;
+    Operation run;
+    const TempFolder *prepared;
+    std::function<bool(const QString &folder, const Outcome &outcome)> check;
+    bool writesInPlace;
 };
-TempFolder *WriteSweepTest::templateFolder = nullptr;
 
 struct FaultMode {
     const char *name;
@@ -490,55 +517,206 @@ struct FaultMode {
     bool onlyInPlace; // only for operations that write records in place
 };
 
-// Every operation, stopped at each chosen change in each way.
-TEST_F(WriteSweepTest, EveryStoppedChangeLeavesTheTableWholeAndTheOutcomeTrue)
+// Runs the operation to count its changes, then stops it at each chosen change in each
+// way and checks what it left; prints the figures.
+void sweepEveryChange(const Sweep &sweep)
 {
-    ASSERT_GT(straddlingNumber, 1) << "the template has no record across a page boundary";
+    SCOPED_TRACE(sweep.name.toStdString());
     const FaultMode modes[] = {
         {"kill", posix::FaultAction::Kill, false},
         {"cut write", posix::FaultAction::CutAndKill, true},
         {"fail", posix::FaultAction::Fail, false},
     };
-    for (const SweepCase &sweep : sweepCases()) {
-        SCOPED_TRACE(sweep.name.toStdString());
-        quint64 changes = 0;
-        {
-            const auto folder = freshTable();
-            const Outcome counted = runInChild(sweep.run, folder->path(), {});
-            ASSERT_TRUE(counted.done) << counted.failure.toStdString();
-            changes = counted.changes;
-            expectTableConsistent(sweep, folder->path(), counted);
-        }
-        ASSERT_GT(changes, 0u);
-        for (const FaultMode &mode : modes) {
-            if (mode.onlyInPlace && !sweep.writesInPlace)
-                continue;
-            SCOPED_TRACE(mode.name);
-            int runs = 0, stopped = 0, failed = 0, stale = 0;
-            for (const quint64 at : chosenChanges(changes)) {
-                SCOPED_TRACE(at);
-                // Fail alternates between a full disk and a refused permission.
-                const int error = at % 2 ? ENOSPC : EACCES;
-                const auto folder = freshTable();
-                const Outcome outcome = runInChild(sweep.run, folder->path(), {mode.action, error, at});
-                ++runs;
-                stopped += !outcome.ended || outcome.fired;
-                if (mode.action == posix::FaultAction::Fail) {
-                    EXPECT_TRUE(outcome.ended);
-                    EXPECT_TRUE(outcome.fired);
-                    EXPECT_FALSE(outcome.done) << "success reported after a failed call";
-                    failed += !outcome.failure.isEmpty();
-                } else {
-                    EXPECT_FALSE(outcome.ended) << "not killed";
-                }
-                stale += expectTableConsistent(sweep, folder->path(), outcome);
-                if (::testing::Test::HasFailure())
-                    return; // one run's faults are enough to read
+    quint64 changes = 0;
+    {
+        const auto folder = copyOf(*sweep.prepared);
+        const Outcome counted = runInChild(sweep.run, folder->path(), {});
+        ASSERT_TRUE(counted.done) << counted.failure.toStdString();
+        changes = counted.changes;
+        sweep.check(folder->path(), counted);
+    }
+    ASSERT_GT(changes, 0u);
+    for (const FaultMode &mode : modes) {
+        if (mode.onlyInPlace && !sweep.writesInPlace)
+            continue;
+        SCOPED_TRACE(mode.name);
+        int runs = 0, stopped = 0, failed = 0, stale = 0;
+        for (const quint64 at : chosenChanges(changes)) {
+            SCOPED_TRACE(at);
+            // Fail alternates between a full disk and a refused permission.
+            const int error = at % 2 ? ENOSPC : EACCES;
+            const auto folder = copyOf(*sweep.prepared);
+            const Outcome outcome = runInChild(sweep.run, folder->path(), {mode.action, error, at});
+            ++runs;
+            stopped += !outcome.ended || outcome.fired;
+            if (mode.action == posix::FaultAction::Fail) {
+                EXPECT_TRUE(outcome.ended);
+                EXPECT_TRUE(outcome.fired);
+                // Removing the set-aside copy of a table already replaced is tidying the next
+                // run repeats; the result stands without it.
+                EXPECT_TRUE(!outcome.done || outcome.firedOnTidying) << "success reported after a failed call (change kind, path: " << outcome.firedOn.toStdString() << ")";
+                failed += !outcome.failure.isEmpty();
+            } else {
+                EXPECT_FALSE(outcome.ended) << "not killed";
             }
-            std::cout << "sweep " << sweep.name.toStdString() << ", " << mode.name << ": " << changes << " changes, " << runs
-                      << " runs, " << stopped << " stopped, " << failed << " reported failed, " << stale << " stale indexes found"
-                      << std::endl;
+            stale += sweep.check(folder->path(), outcome);
+            if (::testing::Test::HasFailure())
+                return; // one run's faults are enough to read
         }
+        std::cout << "sweep " << sweep.name.toStdString() << ", " << mode.name << ": " << changes << " changes, " << runs
+                  << " runs, " << stopped << " stopped, " << failed << " reported failed, " << stale << " stale indexes found"
+                  << std::endl;
+    }
+}
+
+class WriteSweepTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prepared = new TempFolder;
+        createTemplate(prepared->path());
+        straddlingNumber = straddlingRecord(prepared->file("coins.dbf"));
+    }
+    static void TearDownTestSuite() { delete prepared; }
+
+    static TempFolder *prepared;
+};
+TempFolder *WriteSweepTest::prepared = nullptr;
+
+// Every table operation, stopped at each chosen change in each way.
+TEST_F(WriteSweepTest, EveryStoppedTableChangeLeavesTheTableWholeAndTheOutcomeTrue)
+{
+    ASSERT_GT(straddlingNumber, 1) << "the template has no record across a page boundary";
+    for (const SweepCase &sweep : sweepCases()) {
+        sweepEveryChange({sweep.name, sweep.run, prepared,
+                          [&](const QString &folder, const Outcome &outcome) { return expectTableConsistent(sweep, folder, outcome); },
+                          sweep.writesInPlace});
+        if (HasFailure())
+            return;
+    }
+}
+
+// ---- backup and restore, through the database layer --------------------------------
+
+namespace data_column {
+constexpr int Descr = 2, Notes = 26;
+}
+
+QString programFolderIn(const QString &folder) { return QDir(folder).filePath("program"); }
+QString databaseFolderIn(const QString &folder) { return QDir(folder).filePath("program/DATA"); }
+
+struct Database {
+    explicit Database(const QString &folder) : manager(prompt, progress)
+    {
+        manager.programFolder = programFolderIn(folder);
+        manager.location.folder = databaseFolderIn(folder);
+    }
+    ScriptedPrompt prompt;
+    NoProgress progress;
+    database::DatabaseManager manager;
+};
+
+void appendDataRecords(Table &table, int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        table.append();
+        table.setText(data_column::Descr, describe("coin", i));
+        table.setText(data_column::Notes, notesOf(describe("coin", i)));
+        table.post();
+    }
+}
+
+// The descriptions of a record table, sorted; a record whose memo is not its own fails.
+QStringList wholeDataRecords(Table &table)
+{
+    QStringList records;
+    for (table.first(); !table.eof(); table.next()) {
+        const QString descr = table.text(data_column::Descr);
+        EXPECT_EQ(table.text(data_column::Notes), notesOf(descr)) << "the memo of " << descr.toStdString() << " is not its own";
+        records << descr;
+    }
+    records.sort();
+    return records;
+}
+
+QStringList descriptionsUpTo(int last)
+{
+    QStringList records;
+    for (int i = 1; i <= last; ++i)
+        records << describe("coin", i);
+    return records;
+}
+
+constexpr int BackedUp = 6;
+constexpr int Current = 12;
+
+class DatabaseWriteSweepTest : public ::testing::Test {
+protected:
+    // A backup of six records, and twelve in the record table since.
+    static void SetUpTestSuite()
+    {
+        prepared = new TempFolder;
+        QDir().mkpath(databaseFolderIn(prepared->path()));
+        database::ensureTableTemplates(programFolderIn(prepared->path()));
+        Database database(prepared->path());
+        ASSERT_TRUE(database.manager.openDatabase());
+        appendDataRecords(database.manager.recordTable(), 1, BackedUp);
+        ASSERT_TRUE(database.manager.backup().ok);
+        appendDataRecords(database.manager.recordTable(), BackedUp + 1, Current);
+        database.manager.closeAll();
+    }
+    static void TearDownTestSuite() { delete prepared; }
+
+    static TempFolder *prepared;
+};
+TempFolder *DatabaseWriteSweepTest::prepared = nullptr;
+
+// After a stopped backup the record table is untouched and the backup is the old one or
+// the new one, whole; after a stopped restore the record table is the one it was or the
+// backup's. Either way the database opens, finishing what a journal promised.
+TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewTableWhole)
+{
+    const QStringList before = descriptionsUpTo(Current);
+    const QStringList backedUp = descriptionsUpTo(BackedUp);
+    const struct {
+        QString name;
+        bool checksBackup;
+        database::CopyResult (*run)(database::DatabaseManager &);
+    } cases[] = {
+        {"backup", true, [](database::DatabaseManager &manager) { return manager.backup(); }},
+        {"restore", false, [](database::DatabaseManager &manager) { return manager.restore(true); }},
+    };
+    for (const auto &test : cases) {
+        const Operation run = [&test](const QString &folder, const Report &) {
+            Database database(folder);
+            if (!database.manager.openDatabase())
+                throw DatabaseError(QStringLiteral("the database does not open"));
+            if (!test.run(database.manager).ok)
+                throw DatabaseError(QStringLiteral("%1 failed").arg(test.name));
+        };
+        const auto check = [&](const QString &folder, const Outcome &outcome) {
+            Database database(folder);
+            if (!database.manager.openDatabase()) {
+                ADD_FAILURE() << "the database does not open";
+                return false;
+            }
+            const QStringList records = wholeDataRecords(database.manager.recordTable());
+            if (test.checksBackup) {
+                EXPECT_EQ(records, before) << "the record table is untouched";
+                Table backup;
+                backup.open({.folder = QDir(databaseFolderIn(folder)).filePath("BACKUP"), .fileName = "data.dbf"});
+                const QStringList saved = wholeDataRecords(backup);
+                EXPECT_TRUE(saved == (outcome.done ? before : saved) && (saved == before || saved == backedUp))
+                    << saved.join(", ").toStdString();
+            } else {
+                EXPECT_TRUE(records == (outcome.done ? backedUp : records) && (records == before || records == backedUp))
+                    << records.join(", ").toStdString();
+            }
+            return false;
+        };
+        sweepEveryChange({test.name, run, prepared, check, false});
+        if (HasFailure())
+            return;
     }
 }
 
