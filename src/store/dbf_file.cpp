@@ -395,13 +395,13 @@ void DbfFile::requireWholeRecord(quint32 recno, QByteArrayView bytes) const
                                 .arg(layout_->recordLength));
 }
 
-void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes)
+void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled)
 {
     requireWholeRecord(recno, bytes);
     RecordJournal journal(path_);
     journal.recover(fd_);
     const qint64 offset = recordOffset(recno);
-    if (!RecordJournal::crossesPage(offset, bytes.size())) {
+    if (!journaled || !RecordJournal::crossesPage(offset, bytes.size())) {
         posix::writeAt(fd_, path_, offset, bytes);
         return;
     }

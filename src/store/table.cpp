@@ -457,8 +457,10 @@ QByteArray Table::readRecordBytes(quint32 recno) const
 void Table::writeRecordBytes(quint32 recno, const QByteArray &bytes)
 {
     // Callers hold the write lock and have just read the count.
+    // A bulk pass goes without the journal: its three flushes per record would make a
+    // pass over every record take seconds. The pass holds the write lock throughout.
     if (recno <= recordCountSeen_)
-        files_->dbf->overwriteRecord(recno, bytes);
+        files_->dbf->overwriteRecord(recno, bytes, !bulk_);
     else
         files_->dbf->writeRecord(recno, bytes);
     if (bulk_ && bulk_->chunkFirst != 0 && recno >= bulk_->chunkFirst && recno < bulk_->chunkFirst + bulk_->chunkCount) {

@@ -380,7 +380,7 @@ const std::vector<SweepCase> &sweepCases()
          },
          {}, false, true},
         {"delete", deleteRecords, [](const QString &descr) { return numberOf(descr) == 2 || numberOf(descr) == 3 ? QString() : descr; }, {}, false, true},
-        {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, true},
+        {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, false},
         {"tag build", buildTag, unchanged, {}, false, false},
         {"pack", pack, unchanged, {}, false, false},
         {"empty", empty, [](const QString &) { return QString(); }, {}, true, false},
