@@ -1,7 +1,6 @@
 #include "store/record_journal.h"
 
 #include "store/posix_io.h"
-#include "store/store_error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +16,7 @@ constexpr qint64 PageSize = 4096;
 constexpr qint64 OffsetAt = 4;
 constexpr qint64 LengthAt = 12;
 constexpr qint64 HashAt = 16;
-constexpr qint64 HashSize = 20; // SHA-1 of everything after it
+constexpr qint64 HashSize = 20; // SHA-1 of the offset, the length and both images
 constexpr qint64 ImagesAt = HashAt + HashSize;
 
 QByteArray hashOf(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
