@@ -1,10 +1,10 @@
 #include "database/database_manager.h"
 
 #include "store/folder_lookup.h"
-#include "store/posix_io.h"
 #include "core/log_categories.h"
 #include "database/open_retry.h"
 #include "database/record_schema.h"
+#include "store/posix_io.h"
 #include "store/store_error.h"
 #include "store/text_codec.h"
 
@@ -50,18 +50,26 @@ int letterSlot(QChar letter) { return letter.unicode() - 'A'; }
 // A failure the caller turns into its own result or message; its reason goes to the log.
 void logFailure(const std::exception &error) { qCInfo(lcDatabase) << error.what(); }
 
-// Runs a closing step that may fail without the failure mattering (files already
-// closed, handle never opened).
+// Runs a step whose failure the caller sums up itself (or that may fail without it
+// mattering: files already closed, handle never opened); returns whether it went through.
 template <typename Step>
-void ignoringErrors(Step step)
+bool completed(Step step)
 {
     try {
         step();
+        return true;
     } catch (const store::DatabaseError &error) {
         logFailure(error);
     } catch (const store::EngineError &error) {
         logFailure(error);
     }
+    return false;
+}
+
+template <typename Step>
+void ignoringErrors(Step step)
+{
+    completed(step);
 }
 
 } // namespace
@@ -140,18 +148,18 @@ bool DatabaseManager::mendIndex(const QString &fileName)
 void DatabaseManager::rescueIndex(const QString &fileName)
 {
     const QString indexName = baseName(fileName) + QStringLiteral(".mdx");
-    QFile::remove(databasePath(indexName));
+    store::posix::removeLeftover(databasePath(indexName));
     const QString target = QDir(location.folder).filePath(baseName(store::resolveInFolder(location.folder, fileName)) + QStringLiteral(".mdx"));
     const QString lower = fileName.toLower();
     if (lower == kDataTemplate || lower == kMasterFile) {
-        QFile::copy(templatePath(baseName(lower) + QStringLiteral(".mdx")), target);
+        ignoringErrors([&] { store::posix::copyFile(templatePath(baseName(lower) + QStringLiteral(".mdx")), target); });
         return;
     }
     // Any other record table gets the data template's tags, made under its own name.
     const QString scratch = QDir(programFolder).filePath(fileName);
     ignoringErrors([&] {
         store::Table::copyTable(templatePath(kDataTemplate), scratch);
-        QFile::copy(store::resolveInFolder(programFolder, indexName), target);
+        store::posix::copyFile(store::resolveInFolder(programFolder, indexName), target);
     });
     ignoringErrors([&] { store::Table::deleteTable(programFolder, fileName); });
 }
@@ -189,8 +197,7 @@ void DatabaseManager::removeIndexOf(const QString &path)
 {
     const QFileInfo info(path);
     const QString index = store::resolveInFolder(info.path(), info.completeBaseName() + QStringLiteral(".mdx"));
-    if (QFileInfo::exists(index) && !QFile::remove(index))
-        throw store::DatabaseError(QStringLiteral("Cannot delete the index of %1.").arg(info.fileName()));
+    store::posix::removeFile(index);
 }
 
 void DatabaseManager::createMaster() { createFromTemplate(kMasterFile, QDir(location.folder).filePath(kMasterFile)); }
@@ -956,6 +963,7 @@ RangeDeletion DatabaseManager::deleteRangeRecords()
                 break;
             }
         }
+        bulk.finish();
     } catch (const store::DatabaseError &error) {
         result.reason = error.message();
         result.notDeleted = int(marks.size()) - result.deleted;
@@ -964,8 +972,9 @@ RangeDeletion DatabaseManager::deleteRangeRecords()
 }
 
 // Copies the current source record into a new target record numbered `number`.
-// Returns false when a column could not be read or the post failed; a failed post is
-// cancelled, so the target never keeps a half-written record.
+// Returns false when a column could not be read; a failed post is cancelled, so the
+// target never keeps a half-written record, and thrown on: it is not damage of the
+// source but a copy that cannot be finished.
 bool DatabaseManager::copyOneRecord(store::Table &source, store::Table &target, int &number)
 {
     bool whole = true;
@@ -981,10 +990,9 @@ bool DatabaseManager::copyOneRecord(store::Table &source, store::Table &target, 
         target.setInteger(0, number);
         target.post();
         ++number;
-    } catch (const store::DatabaseError &error) {
-        logFailure(error);
+    } catch (const store::DatabaseError &) {
         ignoringErrors([&] { target.cancel(); });
-        whole = false;
+        throw;
     }
     return whole;
 }
@@ -993,15 +1001,22 @@ CopyResult DatabaseManager::copyRecords(store::Table &source, store::Table &targ
 {
     CopyResult result;
     progress_.setTotal(int(source.recordCount()));
-    {
+    try {
         store::BulkUpdate bulk(target); // one index commit for the whole copy
         for (source.first(); !source.eof() && source.recNo() != 0; source.next()) {
             if (!copyOneRecord(source, target, result.nextNumber))
                 ++result.damaged;
             progress_.step();
         }
+        bulk.finish();
+        target.close();
+    } catch (const store::DatabaseError &error) {
+        // A full disk or a refused permission: the copy is not whole, so it must
+        // replace nothing, and its records are not damaged ones.
+        logFailure(error);
+        ignoringErrors([&] { target.close(); });
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false};
     }
-    target.close();
     result.ok = result.damaged == 0;
     return result;
 }
@@ -1017,15 +1032,15 @@ bool DatabaseManager::copyLists(const QString &fromFolder, const QString &toFold
         const auto [dbf, mdx] = listFiles(toFolder, n);
         if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
             break;
-        copied = QFile::remove(dbf) && copied;
-        copied = QFile::remove(mdx) && copied;
+        copied = completed([&] { store::posix::removeFile(dbf); }) && copied;
+        copied = completed([&] { store::posix::removeFile(mdx); }) && copied;
     }
     for (int n = 1;; ++n) {
         const auto [dbf, mdx] = listFiles(fromFolder, n);
         if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
             break;
         for (const QString &file : {dbf, mdx})
-            copied = QFile::copy(file, QDir(toFolder).filePath(QFileInfo(file).fileName().toLower())) && copied;
+            copied = completed([&] { store::posix::copyFile(file, QDir(toFolder).filePath(QFileInfo(file).fileName().toLower())); }) && copied;
     }
     return copied;
 }
@@ -1105,6 +1120,8 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
         return {};
     CopyResult result = copyRecords(source ? backup : held, target);
     backup.close();
+    if (!result.written)
+        return result;
     try {
         ignoringErrors([&] { raiseMasterCounter(result.nextNumber); });
         held.replaceWhileHeld(kWorkFile, kSetAsideFile);
@@ -1115,13 +1132,20 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
     return result;
 }
 
+// The records were numbered anew from 1, so the master counter must follow them: one
+// left lower would hand out numbers records already have. Returns whether it was set.
+bool DatabaseManager::counterFollows(const CopyResult &result)
+{
+    return completed([&] { setMasterCounter(result.nextNumber); });
+}
+
 CopyResult DatabaseManager::repair()
 {
     if (!finishInterruptedMaintenance())
         return {};
-    const CopyResult result = rebuildRecordTable(nullptr);
-    if (result.ok || result.damaged > 0)
-        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
+    CopyResult result = rebuildRecordTable(nullptr);
+    if ((result.ok || result.damaged > 0) && !counterFollows(result))
+        result.ok = false;
     applySortOrEntryOrder();
     return result;
 }
@@ -1147,6 +1171,8 @@ CopyResult DatabaseManager::backup()
     if (!openSecondHandle(target, {.folder = backupFolder, .fileName = kWorkFile, .exclusive = true}))
         return {};
     CopyResult result = copyRecords(source, target);
+    if (!result.written)
+        return result;
     try {
         store::Table::replaceTable(backupFolder, location.tableFileName, kWorkFile, kSetAsideFile);
     } catch (const store::DatabaseError &error) {
@@ -1171,7 +1197,8 @@ CopyResult DatabaseManager::restore(bool lists)
     const store::TableBinding backup{.folder = backupFolder, .fileName = location.tableFileName};
     CopyResult result = rebuildRecordTable(&backup);
     if (result.ok || result.damaged > 0) {
-        ignoringErrors([&] { setMasterCounter(result.nextNumber); });
+        if (!counterFollows(result))
+            result.ok = false;
         if (lists && !copyLists(backupFolder, location.folder))
             result.ok = false;
     }

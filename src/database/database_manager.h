@@ -35,6 +35,9 @@ struct [[nodiscard]] CopyResult {
     int damaged = 0;
     // Another user has the table open, so nothing was touched; the user has been told.
     bool refused = false;
+    // The copy could not be written (a full disk, a refused permission), so it replaced
+    // nothing: the table or the last backup is as it was.
+    bool written = true;
 };
 
 // What deleting the records of the filter's range did.
@@ -224,6 +227,7 @@ private:
     void moveLetterCount(QChar from, QChar to);
     void raiseMasterCounter(int atLeast);
     OpenResult finishInterruptedMaintenance();
+    [[nodiscard]] bool counterFollows(const CopyResult &result);
     CopyResult rebuildRecordTable(const store::TableBinding *source);
     bool reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag);
     [[nodiscard]] bool copyOneRecord(store::Table &source, store::Table &target, int &number);

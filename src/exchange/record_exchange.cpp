@@ -526,7 +526,7 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
                         side.serveEvents();
                 });
                 const int columns = int(records.fields().size());
-                const store::BulkUpdate bulk(target);
+                store::BulkUpdate bulk(target);
                 for (; !walk.atEnd(); walk.next()) {
                     target.append();
                     for (int column = 0; column < columns; ++column)
@@ -536,6 +536,7 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
                     pacer.tick();
                     walk.resume();
                 }
+                bulk.finish();
                 side.progress.setPosition(position);
             } catch (const store::DatabaseError &error) {
                 failure = failureReason(error);

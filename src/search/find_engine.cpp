@@ -354,6 +354,7 @@ void FindEngine::markAllRecords()
                     break;
                 ++recordCounter_;
             }
+            bulk.finish();
         }
         pass.flush();
     } catch (const store::DatabaseError &error) {

@@ -1,6 +1,7 @@
 #include "store/dbf_file.h"
 
 #include "store/posix_io.h"
+#include "store/record_journal.h"
 #include "store/store_error.h"
 
 #include <QtEndian>
@@ -394,10 +395,25 @@ void DbfFile::requireWholeRecord(quint32 recno, QByteArrayView bytes) const
                                 .arg(layout_->recordLength));
 }
 
-void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes)
+void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled)
 {
     requireWholeRecord(recno, bytes);
-    posix::writeAt(fd_, path_, recordOffset(recno), bytes);
+    RecordJournal journal(path_);
+    journal.recover(fd_);
+    const qint64 offset = recordOffset(recno);
+    if (!journaled || !RecordJournal::crossesPage(offset, bytes.size())) {
+        posix::writeAt(fd_, path_, offset, bytes);
+        return;
+    }
+    journal.begin(offset, posix::readAt(fd_, path_, offset, bytes.size()), bytes);
+    posix::writeAt(fd_, path_, offset, bytes);
+    journal.end(fd_);
+}
+
+bool DbfFile::rollBackTornWrite()
+{
+    requireWritable();
+    return RecordJournal(path_).recover(fd_);
 }
 
 void DbfFile::writeRecord(quint32 recno, QByteArrayView bytes)

@@ -83,29 +83,10 @@ void RawFile::readExactly(qint64 offset, char *out, qint64 size) const
 
 void RawFile::writeAll(qint64 offset, const char *data, qint64 size) const
 {
-    posix::failWriteIfInjected(path_);
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd_, data, size_t(size), off_t(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            throw DatabaseError(
-                QStringLiteral("Cannot write the index file %1: %2").arg(path_, systemError()),
-                kindOfSystemError(errno));
-        data += done;
-        offset += done;
-        size -= done;
-    }
+    posix::writeAt(fd_, path_, offset, QByteArrayView(data, size));
 }
 
-void RawFile::syncData() const
-{
-    posix::failSyncIfInjected(path_);
-    if (::fdatasync(fd_) != 0)
-        throw DatabaseError(
-            QStringLiteral("Cannot flush the index file %1 to disk: %2").arg(path_, systemError()),
-            kindOfSystemError(errno));
-}
+void RawFile::syncData() const { posix::syncData(fd_, path_); }
 
 Page &PageStore::write(quint32 number)
 {

@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,9 +18,15 @@ namespace numora::store::posix {
 
 namespace {
 
+Q_LOGGING_CATEGORY(posixIo, "numora.store.io")
+
 WriteFault writeFault = nullptr;
 WriteFault syncFault = nullptr;
 WriteFault accessFault = nullptr;
+ChangeHook changeHook = nullptr;
+
+// Storage writes a page at a time: a write cut by power loss keeps whole pages.
+constexpr qint64 PageSize = 4096;
 
 [[noreturn]] void throwSystemError(const char *action, const QString &path)
 {
@@ -160,17 +168,73 @@ void failIfInjected(WriteFault fault, const char *action, const QString &path)
 
 } // namespace
 
-void failWriteIfInjected(const QString &path) { failIfInjected(writeFault, "write", path); }
 
-void failSyncIfInjected(const QString &path)
+void setChangeHook(ChangeHook hook) { changeHook = hook; }
+
+namespace {
+
+[[noreturn]] void killNow()
 {
-    failIfInjected(writeFault, "flush", path);
-    failIfInjected(syncFault, "flush", path);
+    // SIGKILL as a crash would: no destructor, no atexit, no buffered output.
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137); // not reached
 }
+
+const char *actionOf(FileChange change)
+{
+    switch (change) {
+    case FileChange::Write:
+        return "write";
+    case FileChange::Truncate:
+        return "shorten";
+    case FileChange::Sync:
+        return "flush";
+    case FileChange::Rename:
+        return "rename";
+    case FileChange::Remove:
+        return "delete";
+    }
+    return "change";
+}
+
+} // namespace
+
+FaultAction beforeChange(FileChange change, const QString &path)
+{
+    if (change == FileChange::Write || change == FileChange::Sync)
+        failIfInjected(writeFault, actionOf(change), path);
+    if (change == FileChange::Sync)
+        failIfInjected(syncFault, actionOf(change), path);
+    if (!changeHook)
+        return FaultAction::Proceed;
+    const ChangeFault fault = changeHook(change, path);
+    switch (fault.action) {
+    case FaultAction::Proceed:
+        return FaultAction::Proceed;
+    case FaultAction::Fail:
+        errno = fault.error;
+        throwSystemError(actionOf(change), path);
+    case FaultAction::Kill:
+        killNow();
+    case FaultAction::CutAndKill:
+        if (change != FileChange::Write)
+            killNow();
+        return FaultAction::CutAndKill;
+    }
+    return FaultAction::Proceed;
+}
+
 
 void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
 {
-    failWriteIfInjected(path);
+    if (beforeChange(FileChange::Write, path) == FaultAction::CutAndKill) {
+        // Only the pages before the first page boundary the write crosses reach the
+        // disk; a write within one page does not happen at all.
+        const qint64 firstBoundary = (offset / PageSize + 1) * PageSize;
+        if (offset + bytes.size() > firstBoundary)
+            writeAt(fd, path, offset, bytes.first(firstBoundary - offset));
+        killNow();
+    }
     qint64 done = 0;
     while (done < bytes.size()) {
         const ssize_t n =
@@ -189,6 +253,7 @@ void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
 
 void truncateFile(int fd, const QString &path, qint64 size)
 {
+    beforeChange(FileChange::Truncate, path);
     int result;
     do {
         result = ::ftruncate(fd, size);
@@ -199,7 +264,7 @@ void truncateFile(int fd, const QString &path, qint64 size)
 
 void syncData(int fd, const QString &path)
 {
-    failSyncIfInjected(path);
+    beforeChange(FileChange::Sync, path);
     if (::fdatasync(fd) != 0)
         throwSystemError("flush", path);
 }
@@ -216,14 +281,46 @@ void syncFolder(const QString &folder)
     if (fd < 0)
         throwSystemError("open", folder);
     const UniqueFd closer(fd);
+    beforeChange(FileChange::Sync, folder);
     if (::fsync(fd) != 0)
         throwSystemError("flush", folder);
 }
 
 void renameFile(const QString &from, const QString &to)
 {
+    beforeChange(FileChange::Rename, from);
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throwSystemError("rename", from);
+}
+
+void removeFile(const QString &path)
+{
+    beforeChange(FileChange::Remove, path);
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        throwSystemError("delete", path);
+}
+
+void removeLeftover(const QString &path) noexcept
+{
+    try {
+        removeFile(path);
+    } catch (const DatabaseError &error) {
+        qCWarning(posixIo) << "Leaving" << path << "behind:" << error.what();
+    }
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    constexpr qint64 ChunkSize = 1 << 20;
+    const UniqueFd source = openFile(from, OpenMode::ReadOnly);
+    const UniqueFd target = openFile(to, OpenMode::CreateOrTruncate);
+    for (qint64 offset = 0;; offset += ChunkSize) {
+        const QByteArray chunk = readAt(source.get(), from, offset, ChunkSize);
+        if (chunk.isEmpty())
+            break;
+        writeAt(target.get(), to, offset, chunk);
+    }
+    syncData(target.get(), to);
 }
 
 } // namespace numora::store::posix

@@ -51,6 +51,32 @@ void syncFile(const QString &path);
 void syncFolder(const QString &folder);
 // Replaces `to` by `from` in one step, as rename(2) does.
 void renameFile(const QString &from, const QString &to);
+// Removes a file; one that is not there counts as removed.
+void removeFile(const QString &path);
+// Removes what a failed step left behind. The failure that got the caller here is the
+// one to report, so this one is only logged; the next run overwrites the leftover.
+void removeLeftover(const QString &path) noexcept;
+// Writes a copy of `from` as `to` and forces it onto the disk, so a rename that puts the
+// copy in place never exposes a file whose bytes are still only in memory.
+void copyFile(const QString &from, const QString &to);
+
+// Every call that changes a file or a folder's entries passes through beforeChange()
+// first, so crash and I/O-error tests can stop the store at any one of them: kill the
+// process there (as a crash or power loss would), cut a write at a page boundary and
+// then kill (as power loss can), or fail the call with an errno value. The hook is
+// told the kind of change and the path; null (the default) lets every call go on.
+enum class FileChange { Write, Truncate, Sync, Rename, Remove };
+enum class FaultAction { Proceed, Fail, Kill, CutAndKill };
+struct ChangeFault {
+    FaultAction action = FaultAction::Proceed;
+    int error = 0; // the errno value a Fail gives
+};
+using ChangeHook = ChangeFault (*)(FileChange change, const QString &path);
+void setChangeHook(ChangeHook hook);
+// Throws DatabaseError as the failed call would, or ends the process, when a fault is
+// injected for this change; returns what the caller still has to do (Proceed, or
+// CutAndKill for a write, which only writeAt() can carry out).
+FaultAction beforeChange(FileChange change, const QString &path);
 
 // Tests make writes and flushes fail as a full disk or a refused permission would,
 // which no folder of theirs can do on demand. The function returns the errno value to
@@ -66,9 +92,5 @@ void setSyncFault(WriteFault fault);
 void setAccessFault(WriteFault fault);
 // Whether this process may change the file or the folder's entries.
 bool mayWrite(const QString &path);
-// Every writer of a table's files, the index included, asks these first; they throw
-// DatabaseError as the failed call would.
-void failWriteIfInjected(const QString &path);
-void failSyncIfInjected(const QString &path);
 
 } // namespace numora::store::posix

@@ -111,8 +111,7 @@ size_t renamesDone(const QDir &dir, const std::vector<FileRename> &renames)
 
 void removeJournal(const QDir &dir, const QString &journalPath)
 {
-    if (!QFile::remove(journalPath))
-        throw DatabaseError(QStringLiteral("Cannot delete the file %1.").arg(journalPath));
+    posix::removeFile(journalPath);
     posix::syncFolder(dir.path());
 }
 

@@ -6,12 +6,14 @@
 #include "store/key_expression.h"
 #include "store/memo_file.h"
 #include "store/posix_io.h"
+#include "store/record_journal.h"
 #include "store/store_error.h"
 #include "store/swap_journal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +24,8 @@
 namespace numora::store {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStoreTable, "numora.store.table")
 
 constexpr quint32 ScanChunkRecords = 512;
 
@@ -81,12 +85,6 @@ void requireNoOtherUser(const QString &dbfPath)
     ::close(fd);
     if (!free)
         throw DatabaseError(QStringLiteral("The table %1 is in use by another user.").arg(fileNameOf(dbfPath)), DatabaseErrorKind::InUse);
-}
-
-void removeFile(const QString &path)
-{
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw DatabaseError(QStringLiteral("Cannot delete the file %1.").arg(path));
 }
 
 // Keys computed the way an older program did sort differently from the ones this
@@ -232,6 +230,11 @@ void Table::open()
     // handle on its unlinked files would write where nobody ever reads again.
     if (struct stat status{}; ::fstat(files->fd(), &status) == 0 && status.st_nlink == 0)
         throw DatabaseError(QStringLiteral("The table %1 does not exist.").arg(QDir(folder_).filePath(fileName_)));
+    // A record write a killed writer left cut short is rolled back before anyone reads it.
+    if (!readOnly_ && QFileInfo::exists(RecordJournal(files->paths.dbf).path())) {
+        const ScopedLock writing(files->fd(), lock_region::Write, 1, LockKind::Exclusive);
+        files->dbf->rollBackTornWrite();
+    }
 
     if (files->dbf->layout().hasMemoColumns()) {
         if (!QFileInfo::exists(files->paths.dbt))
@@ -454,8 +457,10 @@ QByteArray Table::readRecordBytes(quint32 recno) const
 void Table::writeRecordBytes(quint32 recno, const QByteArray &bytes)
 {
     // Callers hold the write lock and have just read the count.
+    // A bulk pass goes without the journal: its three flushes per record would make a
+    // pass over every record take seconds. The pass holds the write lock throughout.
     if (recno <= recordCountSeen_)
-        files_->dbf->overwriteRecord(recno, bytes);
+        files_->dbf->overwriteRecord(recno, bytes, !bulk_);
     else
         files_->dbf->writeRecord(recno, bytes);
     if (bulk_ && bulk_->chunkFirst != 0 && recno >= bulk_->chunkFirst && recno < bulk_->chunkFirst + bulk_->chunkCount) {
@@ -999,9 +1004,13 @@ void Table::storeRecord(quint32 recno, bool inserting, bool maintainIndex)
         // A new record lies past the count no reader goes beyond, so whatever part of
         // it reached the file is invisible and the index still matches the data: close
         // the update unchanged rather than leave the table marked stale for every user.
-        // An edited record may be half-written, so there the mark stays.
+        // An edited record may be written or half-written, so there the mark stays, and
+        // stays also when a bulk update ends, which would otherwise commit the index as
+        // if the record's old key were still right.
         if (inserting && maintainIndex)
             commitIndexUpdate(recordCountSeen_);
+        else if (maintainIndex)
+            leaveIndexBehind();
         throw;
     }
 }
@@ -1213,12 +1222,15 @@ void Table::rebuildAllTags()
         index.commitUpdate(recordCountSeen_);
         index.sync();
     } catch (...) {
-        QFile::remove(fresh);
+        posix::removeLeftover(fresh);
         throw;
     }
     files_->index.reset();
-    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(files_->paths.mdx).constData()) != 0)
-        throw DatabaseError(QStringLiteral("Cannot replace the index of %1.").arg(fileName_), DatabaseErrorKind::Index);
+    try {
+        posix::renameFile(fresh, files_->paths.mdx);
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Cannot replace the index of %1: %2").arg(fileName_, error.what()), DatabaseErrorKind::Index);
+    }
     files_->index = std::make_unique<IndexFile>(files_->paths.mdx, true);
     files_->indexUsable = true;
 }
@@ -1374,14 +1386,31 @@ void Table::endBulkUpdate()
     if (!bulk_)
         return;
     const std::unique_ptr<Bulk> bulk = std::move(bulk_);
-    if (bulk->indexBegun && files_->indexUsable)
-        files_->index->commitUpdate(countUsableRecords());
-    if (!exclusive_) {
+    synchronised_ = false;
+    // The locks go whether the commit gets through or not: a handle keeping the write
+    // lock after a failed commit would shut every other user out until it closed.
+    const auto releaseLocks = [&] {
+        if (exclusive_)
+            return;
         if (bulk->allRecordsLocked)
             releaseRecordSpanKeeping(state_ == TableState::Edit ? recno_ : 0);
         FileLock::unlock(files_->fd(), lock_region::Write, 1);
+    };
+    try {
+        if (bulk->indexBegun && files_->indexUsable)
+            files_->index->commitUpdate(countUsableRecords());
+    } catch (const DatabaseError &error) {
+        leaveIndexBehind();
+        releaseLocks();
+        throw DatabaseError(QStringLiteral("The records are stored, but the index of %1 could not be updated (%2). "
+                                           "The index will be rebuilt the next time the table is opened.")
+                                .arg(fileName_, error.message()),
+                            DatabaseErrorKind::Index);
+    } catch (...) {
+        releaseLocks();
+        throw;
     }
-    synchronised_ = false;
+    releaseLocks();
 }
 
 // Releases the lock on every record's byte but the record being edited (0: none). The
@@ -1424,12 +1453,23 @@ void Table::endReadPass()
     synchronised_ = false;
 }
 
+void BulkUpdate::finish()
+{
+    finished_ = true;
+    table_.endBulkUpdate();
+}
+
 BulkUpdate::~BulkUpdate()
 {
+    if (finished_)
+        return;
     try {
         table_.endBulkUpdate();
-    } catch (const std::exception &) {
-        // The index stays marked dirty and is rebuilt at the next open on a tag.
+    } catch (const std::exception &error) {
+        // Only a pass that failed already ends here, and that failure is the one the
+        // caller reports. The index stays marked dirty and is rebuilt at the next open
+        // on a tag.
+        qCWarning(lcStoreTable) << "Ending a bulk update after a failure:" << error.what();
     }
 }
 
@@ -1479,8 +1519,8 @@ void Table::pack(bool regenerate)
         packed.writeRecords(chunkFirst, chunk);
         packed.writeRecordCount(written, QDate::currentDate());
     } catch (...) {
-        QFile::remove(packedDbf);
-        QFile::remove(packedDbt);
+        posix::removeLeftover(packedDbf);
+        posix::removeLeftover(packedDbt);
         throw;
     }
     replaceFilesWith(packedDbf, packedDbt);
@@ -1643,19 +1683,23 @@ void Table::copyTable(const QString &sourcePath, const QString &destinationPath)
     ScopedLock guard(fd, lock_region::Write, 1, LockKind::Shared);
 
     const QString destinationName = destinationInfo.fileName();
+    // The data file comes last, so a copy cut short leaves no table under the new name,
+    // never a data file without the memo file its records point into.
     const std::vector<std::pair<QString, QString>> copies = {
-        {source.dbf, destinationInfo.filePath()},
         {source.dbt, destinationInfo.dir().filePath(companionName(destinationName, "dbt"))},
         {source.mdx, destinationInfo.dir().filePath(companionName(destinationName, "mdx"))},
+        {source.dbf, destinationInfo.filePath()},
     };
     for (const auto &[from, to] : copies) {
         if (!QFileInfo::exists(from))
             continue;
         const QString partial = to + QStringLiteral(".copy");
-        QFile::remove(partial);
-        if (!QFile::copy(from, partial) || ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(to).constData()) != 0) {
-            QFile::remove(partial);
-            throw DatabaseError(QStringLiteral("Cannot copy %1 to %2.").arg(from, to));
+        try {
+            posix::copyFile(from, partial);
+            posix::renameFile(partial, to);
+        } catch (const DatabaseError &error) {
+            posix::removeLeftover(partial);
+            throw DatabaseError(QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, error.what()), error.kind());
         }
         QFile(to).setPermissions(QFile(to).permissions() | QFileDevice::WriteOwner);
     }
@@ -1678,9 +1722,8 @@ void Table::renameTable(const QString &folder, const QString &fromName, const QS
     for (const auto &[source, target] : renames) {
         if (!QFileInfo::exists(source))
             continue;
-        QFile::remove(target);
-        if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-            throw DatabaseError(QStringLiteral("Cannot rename %1 to %2.").arg(source, target));
+        posix::removeFile(target);
+        posix::renameFile(source, target);
     }
 }
 
@@ -1692,7 +1735,7 @@ void Table::deleteHeldTable()
     // The data file goes last, so a failure part-way leaves a table that still opens or
     // reports itself damaged, never companion files that look like nothing.
     for (const QString &path : {paths.dbt, paths.mdx, paths.dbf})
-        removeFile(path);
+        posix::removeFile(path);
     close();
 }
 
@@ -1701,7 +1744,7 @@ void Table::deleteTable(const QString &folder, const QString &fileName)
     const TablePaths paths = TablePaths::resolve(folder, fileName);
     requireNoOtherUser(paths.dbf);
     for (const QString &path : paths.all())
-        removeFile(path);
+        posix::removeFile(path);
 }
 
 } // namespace numora::store

@@ -321,12 +321,16 @@ private:
 class BulkUpdate {
 public:
     explicit BulkUpdate(Table &table) : table_(table) { table_.beginBulkUpdate(); }
-    ~BulkUpdate();
+    // Commits the index once for the whole pass; a pass that went through calls it,
+    // so a failed commit reaches the caller (kind Index: the records are stored).
+    void finish();
+    ~BulkUpdate(); // ends a pass left early by a failure, keeping that failure the one reported
     BulkUpdate(const BulkUpdate &) = delete;
     BulkUpdate &operator=(const BulkUpdate &) = delete;
 
 private:
     Table &table_;
+    bool finished_ = false;
 };
 
 } // namespace numora::store
