@@ -2,6 +2,7 @@
 
 #include "core/log_categories.h"
 #include "store/folder_lookup.h"
+#include "store/posix_io.h"
 #include "store/record_buffer.h"
 #include "store/store_error.h"
 
@@ -64,8 +65,9 @@ void LookupList::bind(const QString &databaseFolder, const QString &programFolde
         store::Table table;
         // Only a missing list is made from the template: copying it over a list that
         // merely failed to open (held by another user, a network hiccup) would throw
-        // away every item learned so far.
-        if (!tryOpen(table) && !store::existsInFolder(folder_, source_)) {
+        // away every item learned so far. In a folder the user cannot change a missing
+        // list stays missing: the read-only window says so once, not once per list.
+        if (!tryOpen(table) && !store::existsInFolder(folder_, source_) && store::posix::mayWrite(folder_)) {
             try {
                 store::Table::copyTable(store::resolveInFolder(programFolder, kListTemplate), QDir(folder_).filePath(source_));
             } catch (const store::DatabaseError &) {
