@@ -68,24 +68,37 @@ quint64 keyPrefix(QByteArrayView key)
     return prefix;
 }
 
-// Sorting compares each entry many times. Comparing prefixes held in one array settles
-// most comparisons without a visit to the keys' own memory, which is what makes a bulk
-// load of a large tag fast.
+// Sorting compares each entry many times. Comparing prefixes and record numbers held in
+// one array settles most comparisons without a visit to the keys' own memory, which is
+// what makes a bulk load of a large tag fast. What is left are runs of one prefix; in a
+// tag over a column with few values most such runs hold one key, which the record
+// numbers already put in order, so a look along the run replaces sorting it.
 void sortInTagOrder(std::vector<IndexEntry> &entries, KeyOrder order)
 {
     struct Item {
         quint64 prefix;
-        size_t position;
+        quint32 recno;
+        quint32 position;
     };
     std::vector<Item> items;
     items.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        items.push_back({keyPrefix(entries[i].key), i});
+        items.push_back({keyPrefix(entries[i].key), entries[i].recno, quint32(i)});
     std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
         if (a.prefix != b.prefix)
             return order.descending() ? a.prefix > b.prefix : a.prefix < b.prefix;
-        return order(entries[a.position], entries[b.position]);
+        return a.recno < b.recno;
     });
+    const auto prefixChanges = [](const Item &a, const Item &b) { return a.prefix != b.prefix; };
+    for (auto run = items.begin(); run != items.end();) {
+        const auto runEnd = std::adjacent_find(run, items.end(), prefixChanges);
+        const auto next = runEnd == items.end() ? runEnd : runEnd + 1;
+        const QByteArray &first = entries[run->position].key;
+        const bool oneKey = std::all_of(run + 1, next, [&](const Item &item) { return entries[item.position].key == first; });
+        if (!oneKey)
+            std::sort(run, next, [&](const Item &a, const Item &b) { return order(entries[a.position], entries[b.position]); });
+        run = next;
+    }
     std::vector<IndexEntry> sorted;
     sorted.reserve(entries.size());
     for (const Item &item : items)

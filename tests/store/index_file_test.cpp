@@ -243,6 +243,9 @@ TEST_F(IndexFileTest, OrdersEntriesByKeyBytesThenRecord)
         {"equal keys by ascending record number in a descending tag", true,
          {{"K", 9}, {"L", 1}, {"K", 2}, {"J", 7}},
          {{"L", 1}, {"K", 2}, {"K", 9}, {"J", 7}}},
+        {"keys alike in their first eight bytes, descending", true,
+         {{"ABCDEFGH-A", 3}, {"ABCDEFGH-B", 4}, {"ABCDEFGH", 1}, {"ABCDEFGH-A", 2}},
+         {{"ABCDEFGH-B", 4}, {"ABCDEFGH-A", 2}, {"ABCDEFGH-A", 3}, {"ABCDEFGH", 1}}},
     };
     for (const OrderingCase &c : cases) {
         SCOPED_TRACE(c.name);
