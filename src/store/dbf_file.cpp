@@ -398,10 +398,14 @@ void DbfFile::requireWholeRecord(quint32 recno, QByteArrayView bytes) const
 void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled)
 {
     requireWholeRecord(recno, bytes);
+    const qint64 offset = recordOffset(recno);
+    if (!journaled) {
+        posix::writeAt(fd_, path_, offset, bytes);
+        return;
+    }
     RecordJournal journal(path_);
     journal.recover(fd_);
-    const qint64 offset = recordOffset(recno);
-    if (!journaled || !RecordJournal::crossesPage(offset, bytes.size())) {
+    if (!RecordJournal::crossesPage(offset, bytes.size())) {
         posix::writeAt(fd_, path_, offset, bytes);
         return;
     }

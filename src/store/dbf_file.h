@@ -80,9 +80,10 @@ public:
     // write a new file front to back.
     void writeRecords(quint32 firstRecno, QByteArrayView bytes);
     // Rewrites a record the caller knows the file holds (it holds the table's write lock
-    // and has read the count), sparing writeRecord's look at the header. A journal a
-    // killed writer left is rolled back first; with `journaled`, a record that crosses a
-    // page boundary is written through the rollback journal (RecordJournal).
+    // and has read the count), sparing writeRecord's look at the header. With
+    // `journaled`, a journal a killed writer left is rolled back first and a record that
+    // crosses a page boundary is written through the rollback journal (RecordJournal);
+    // without, the caller has rolled back once for its whole pass (rollBackTornWrite).
     void overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled);
     // Rolls back a record write a killed writer left half done; the caller holds the
     // table's write lock. Returns whether there was one.

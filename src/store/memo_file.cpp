@@ -144,7 +144,7 @@ quint32 MemoFile::append(QByteArrayView value)
 
     // Another process may have appended since this handle last looked, and a header it
     // could not update leaves bytes past the block it names; both are skipped.
-    const quint32 block = nextFreeBlock();
+    const quint32 block = held_ ? held_->nextFree : nextFreeBlock();
     const qint64 blocks = blocksFor(storedSize, blockSize_);
     if (block + blocks > std::numeric_limits<quint32>::max())
         throw DatabaseError(QStringLiteral("The memo file %1 is full.").arg(path_));
@@ -156,10 +156,31 @@ quint32 MemoFile::append(QByteArrayView value)
     // The value goes in before the header names the blocks after it as free, so a
     // crash in between loses nothing already stored.
     posix::writeAt(fd_, path_, qint64(block) * blockSize_, stored);
-    QByteArray nextFree(sizeof(quint32), '\0');
-    qToLittleEndian<quint32>(quint32(block + blocks), nextFree.data());
-    posix::writeAt(fd_, path_, kNextFreeBlockAt, nextFree);
+    if (held_)
+        held_ = HeldHeader{quint32(block + blocks), true};
+    else
+        writeNextFree(quint32(block + blocks));
     return block;
+}
+
+void MemoFile::holdHeader()
+{
+    if (writable_ && !held_)
+        held_ = HeldHeader{nextFreeBlock()};
+}
+
+void MemoFile::releaseHeader()
+{
+    const std::optional<HeldHeader> held = std::exchange(held_, std::nullopt);
+    if (held && held->moved)
+        writeNextFree(held->nextFree);
+}
+
+void MemoFile::writeNextFree(quint32 block)
+{
+    QByteArray word(sizeof(quint32), '\0');
+    qToLittleEndian<quint32>(block, word.data());
+    posix::writeAt(fd_, path_, kNextFreeBlockAt, word);
 }
 
 quint32 MemoFile::nextFreeBlock() const

@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace numora::store {
 
 class MemoFile {
@@ -38,9 +40,16 @@ public:
     // Re-reads the header first: other processes append too (callers hold the
     // table's write lock).
     quint32 append(QByteArrayView value);
+    // For a pass holding the table's write lock: the header's next-free word is written
+    // once, when the pass releases it, instead of after every value. A pass killed in
+    // between leaves the word behind the values, which appends skip as they would a
+    // header another process could not update.
+    void holdHeader();
+    void releaseHeader();
     void sync();
 
 private:
+    void writeNextFree(quint32 block);
     QByteArray readDbase4Value(quint32 block, quint32 length, qint64 fileSize) const;
     QByteArray readDbase3Value(qint64 offset, qint64 fileSize) const;
     // The block where the next value goes: the header's word, but never inside the bytes
@@ -51,6 +60,11 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     quint32 blockSize_ = DefaultBlockSize;
+    struct HeldHeader {
+        quint32 nextFree;
+        bool moved = false;
+    };
+    std::optional<HeldHeader> held_; // while a pass holds the header
 };
 
 } // namespace numora::store

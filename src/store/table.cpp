@@ -113,6 +113,7 @@ struct Table::Bulk {
     QDate today = QDate::currentDate(); // the header's last-update date for the whole pass
     bool allRecordsLocked = false;
     bool indexBegun = false;
+    quint32 uncountedUpTo = 0; // records appended past the header's count, which learns it at the end
     quint32 chunkFirst = 0; // first record number held in chunk, 0 = none
     quint32 chunkCount = 0;
     QByteArray chunk;
@@ -411,6 +412,8 @@ quint32 Table::countUsableRecords()
     const RecordCount count = files_->dbf->countRecords();
     if (count.isCutShort() && damage_.isEmpty())
         damage_ = count.damage;
+    if (bulk_ && bulk_->uncountedUpTo > count.usable)
+        return bulk_->uncountedUpTo;
     return count.usable;
 }
 
@@ -996,7 +999,13 @@ void Table::storeRecord(quint32 recno, bool inserting, bool maintainIndex)
         }
         writeRecordBytes(recno, current_->bytes());
         if (inserting) {
-            files_->dbf->writeRecordCount(recno, today);
+            // A bulk pass raises the count once, at its end: one header write per record
+            // is most of an append's cost. Until then nobody else can look, as the pass
+            // holds the write lock, and a kill leaves the new records past the count.
+            if (bulk_)
+                bulk_->uncountedUpTo = recno;
+            else
+                files_->dbf->writeRecordCount(recno, today);
             lastUpdateSeen_ = today;
             recordCountSeen_ = recno;
         }
@@ -1365,11 +1374,16 @@ void Table::beginBulkUpdate()
             bulk->allRecordsLocked = FileLock::tryLock(files_->fd(), lock_region::FirstRecord, lock_region::RecordSpan, LockKind::Exclusive);
     }
     try {
+        // The pass writes without the journal, so a torn edit another handle left behind
+        // is put right now rather than before every record.
+        files_->dbf->rollBackTornWrite();
         synchronise();
         if (files_->index && files_->indexUsable && !files_->expressions.empty()) {
             files_->index->beginUpdate();
             bulk->indexBegun = true;
         }
+        if (files_->memo)
+            files_->memo->holdHeader();
     } catch (...) {
         if (!exclusive_) {
             if (bulk->allRecordsLocked)
@@ -1397,6 +1411,14 @@ void Table::endBulkUpdate()
         FileLock::unlock(files_->fd(), lock_region::Write, 1);
     };
     try {
+        writeDeferredHeaders(*bulk);
+    } catch (const DatabaseError &error) {
+        if (bulk->indexBegun && files_->indexUsable)
+            leaveIndexBehind();
+        releaseLocks();
+        throw DatabaseError(QStringLiteral("The records added to %1 could not be kept (%2).").arg(fileName_, error.message()), error.kind());
+    }
+    try {
         if (bulk->indexBegun && files_->indexUsable)
             files_->index->commitUpdate(countUsableRecords());
     } catch (const DatabaseError &error) {
@@ -1411,6 +1433,16 @@ void Table::endBulkUpdate()
         throw;
     }
     releaseLocks();
+}
+
+// The memo file's free-block word goes before the count that makes the new records,
+// which may name those blocks, visible.
+void Table::writeDeferredHeaders(const Bulk &bulk)
+{
+    if (files_->memo)
+        files_->memo->releaseHeader();
+    if (bulk.uncountedUpTo > 0)
+        files_->dbf->writeRecordCount(bulk.uncountedUpTo, bulk.today);
 }
 
 // Releases the lock on every record's byte but the record being edited (0: none). The

@@ -256,6 +256,7 @@ private:
     void lockRecord(quint32 recno);
     void releaseRecordLock();
     void releaseRecordSpanKeeping(quint32 editedRecno);
+    void writeDeferredHeaders(const Bulk &bulk);
     void writeMemoValues();
     bool holdsMemoValue(int column, const QByteArray &value) const;
     void storeRecord(quint32 recno, bool inserting, bool maintainIndex);

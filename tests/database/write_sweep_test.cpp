@@ -203,6 +203,22 @@ void appendRecords(const QString &folder, const Report &report)
     }
 }
 
+// As an import appends: the records count once the pass has ended.
+void appendInBulk(const QString &folder, const Report &report)
+{
+    Table table;
+    openTable(table, folder, "BYDESCR");
+    BulkUpdate bulk(table);
+    for (int i = TemplateRecords + 1; i <= TemplateRecords + 2; ++i) {
+        table.append();
+        writeCoin(table, i, describe("new", i));
+        table.post();
+    }
+    bulk.finish();
+    for (int i = TemplateRecords + 1; i <= TemplateRecords + 2; ++i)
+        report.stored(describe("new", i));
+}
+
 int straddlingNumber = 0; // the record editRecords() changes besides the first
 
 void editRecords(const QString &folder, const Report &report)
@@ -380,6 +396,7 @@ const std::vector<SweepCase> &sweepCases()
          },
          {}, false, true},
         {"delete", deleteRecords, [](const QString &descr) { return numberOf(descr) == 2 || numberOf(descr) == 3 ? QString() : descr; }, {}, false, true},
+        {"bulk append", appendInBulk, unchanged, {describe("new", TemplateRecords + 1), describe("new", TemplateRecords + 2)}, false, false},
         {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, false},
         {"tag build", buildTag, unchanged, {}, false, false},
         {"pack", pack, unchanged, {}, false, false},
