@@ -136,6 +136,8 @@ int run(quint32 records, const QString &root)
 int main(int argc, char **argv)
 {
     // The printout measures text, which needs fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
         return bench::runBench(QCoreApplication::arguments(), run);
