@@ -601,7 +601,7 @@ bool DatabaseManager::applySort()
             tagName = index_.tagPrefix() + QString::number(tags.size());
             if (const OpenResult exclusive = openNamed(record_, inDatabaseFolder(location.tableFileName, {}, true)); !exclusive)
                 throw store::DatabaseError(exclusive.reason(), exclusive.kind());
-            record_.addTag(store::TagDefinition{tagName, wanted.expression, wanted.descending});
+            buildSortTag(store::TagDefinition{tagName, wanted.expression, wanted.descending});
         }
         openSortTag(tagName);
         recordDecimals();
@@ -650,6 +650,19 @@ void DatabaseManager::applySortOrEntryOrder()
 // former tag, which is a marked one while a filter state is on; the state goes back
 // with it, so the list shows the records it showed before in the order it had, and
 // never a marked tag's records unrestricted.
+// A new index reads every record, seconds on a large collection: the Progress window
+// follows the reading, which is about three quarters of the build; sorting and writing
+// the tag make the rest.
+void DatabaseManager::buildSortTag(const store::TagDefinition &tag)
+{
+    const HookScope shown(hooks.progressShown);
+    progress_.setCaption(kSortingCaption);
+    const qint64 records = record_.recordCount();
+    progress_.setTotal(int(records + records / 3));
+    record_.addTag(tag, [this](quint32 done, quint32) { progress_.setPosition(int(done)); });
+    progress_.setPosition(int(records + records / 3));
+}
+
 bool DatabaseManager::changeSort(const SortDescriptor &descriptor)
 {
     const bool wasMarked = index_.marked;
@@ -720,7 +733,7 @@ void DatabaseManager::countLetters()
 {
     if (!letterTabsUsable())
         return;
-    const BusyScope busy(hooks);
+    const HookScope busy(hooks.busy);
     for (int slot = LetterCount - 1; slot >= 0; --slot)
         recountLetter(QChar('A' + slot));
 }

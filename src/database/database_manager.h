@@ -54,33 +54,37 @@ struct [[nodiscard]] SetAside {
     explicit operator bool() const { return failure.isEmpty(); }
 };
 
+// The Progress window's caption while a new sort index is built.
+inline const QString kSortingCaption = QStringLiteral("Sorting - Please Wait...");
+
 // What the database manager needs from the windows above it; every hook is optional.
 struct DatabaseHooks {
     std::function<bool()> letterTabsOn;         // database option "letter tabs"
     std::function<void(bool)> displayUpdates;   // false suspends, true resumes
     std::function<void(bool)> busy;             // hourglass on or off
+    std::function<void(bool)> progressShown;    // the Progress window on or off, around a new sort index
     std::function<QString(int column, QDate)> formatDate; // a date field in its own format
 };
 
-// Holds the hourglass for as long as it lives, so a pass that fails on a store error
-// never leaves it behind.
-class BusyScope {
+// Holds an on-or-off hook (the hourglass, the Progress window) on for as long as it
+// lives, so a pass that fails on a store error never leaves it behind.
+class HookScope {
 public:
-    explicit BusyScope(const DatabaseHooks &hooks) : busy_(hooks.busy)
+    explicit HookScope(const std::function<void(bool)> &hook) : hook_(hook)
     {
-        if (busy_)
-            busy_(true);
+        if (hook_)
+            hook_(true);
     }
-    ~BusyScope()
+    ~HookScope()
     {
-        if (busy_)
-            busy_(false);
+        if (hook_)
+            hook_(false);
     }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
+    HookScope(const HookScope &) = delete;
+    HookScope &operator=(const HookScope &) = delete;
 
 private:
-    const std::function<void(bool)> &busy_;
+    const std::function<void(bool)> &hook_;
 };
 
 class DatabaseManager {
@@ -119,6 +123,7 @@ public:
     [[nodiscard]] bool applySort();
     // After opening or a maintenance pass: a sort that cannot be applied has told the
     // user and leaves the order as it was.
+    void buildSortTag(const store::TagDefinition &tag);
     void applySortOrEntryOrder();
     // A new order shows all records: the filter state goes off. False, with the order
     // and the filter state as they were, when the table cannot take the new order.

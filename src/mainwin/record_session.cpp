@@ -259,7 +259,7 @@ database::ChangeResult RecordSession::writeRecord()
 {
     if (inUse_)
         return {};
-    database::BusyScope busy(database_.hooks);
+    database::HookScope busy(database_.hooks.busy);
     database::RecordChanges &changes = database_.changes();
     database::ChangeResult result;
     if (newRecord_ && formTable_.state() != store::TableState::Insert)
@@ -550,7 +550,7 @@ void RecordSession::synchronize()
 {
     if (newRecord_ || !saveCheck())
         return;
-    database::BusyScope busy(database_.hooks);
+    database::HookScope busy(database_.hooks.busy);
     if (browser_.letterTabsInUse() && !recordLetter_.isNull()
         && recordLetter_ != browser_.currentLetter())
         browser_.selectLetter(recordLetter_);

@@ -1152,24 +1152,30 @@ std::vector<TagDefinition> Table::tags() const
 }
 
 // Entries of every tag over the live records, in one pass over the data file.
-std::vector<std::vector<IndexEntry>> Table::entriesForAllTags(const std::vector<const KeyExpression *> &expressions) const
+std::vector<std::vector<IndexEntry>> Table::entriesForAllTags(const std::vector<const KeyExpression *> &expressions,
+                                                              const ReadProgress &readSoFar) const
 {
+    constexpr quint32 ReportEvery = 8192; // often enough for a bar of whole percents over a large table
     std::vector<std::vector<IndexEntry>> entries(expressions.size());
     for (auto &tagEntries : entries)
         tagEntries.reserve(recordCountSeen_);
     RecordBuffer record(files_->dbf->sharedLayout());
     const KeySource source(*this, record);
     scanRecords([&](quint32 recno, QByteArrayView bytes) {
+        if (readSoFar && recno % ReportEvery == 0)
+            readSoFar(recno, recordCountSeen_);
         if (bytes[0] == '*')
             return;
         record.assign(bytes);
         for (size_t tag = 0; tag < expressions.size(); ++tag)
             entries[tag].push_back(IndexEntry{expressions[tag]->evaluate(source), recno});
     });
+    if (readSoFar)
+        readSoFar(recordCountSeen_, recordCountSeen_);
     return entries;
 }
 
-void Table::addTag(const TagDefinition &definition)
+void Table::addTag(const TagDefinition &definition, const ReadProgress &readSoFar)
 {
     requireExclusive("add an index tag");
     const DbfLayout &layout = files_->dbf->layout();
@@ -1180,7 +1186,7 @@ void Table::addTag(const TagDefinition &definition)
         files_->index = std::make_unique<IndexFile>(files_->paths.mdx, true);
         files_->indexUsable = true;
     }
-    auto entries = entriesForAllTags({&expression});
+    auto entries = entriesForAllTags({&expression}, readSoFar);
     files_->index->beginUpdate();
     files_->index->addTag(definition, std::move(entries.front()));
     files_->index->commitUpdate(recordCountSeen_);

@@ -134,9 +134,11 @@ public:
     Hook afterPost;
     Hook afterDelete;
 
-    // Tags. Adding and deleting need exclusive use.
+    // Tags. Adding and deleting need exclusive use. A new tag reads every record first,
+    // which is most of its time; `readSoFar` hears how far that reading has come.
+    using ReadProgress = std::function<void(quint32 done, quint32 total)>;
     std::vector<TagDefinition> tags() const;
-    void addTag(const TagDefinition &definition);
+    void addTag(const TagDefinition &definition, const ReadProgress &readSoFar = {});
     void deleteTag(const QString &name);
     void regenerateIndexes(); // rebuilds every tag; exclusive use
 
@@ -251,7 +253,8 @@ private:
     QByteArray memoValue(int column, const RecordBuffer &record) const;
     QByteArray keyOf(int tag, const RecordBuffer &record) const;
     std::vector<QByteArray> keysOf(const RecordBuffer &record) const;
-    std::vector<std::vector<IndexEntry>> entriesForAllTags(const std::vector<const KeyExpression *> &expressions) const;
+    std::vector<std::vector<IndexEntry>> entriesForAllTags(const std::vector<const KeyExpression *> &expressions,
+                                                           const ReadProgress &readSoFar = {}) const;
 
     void lockRecord(quint32 recno);
     void releaseRecordLock();

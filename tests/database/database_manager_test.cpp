@@ -10,6 +10,7 @@
 #include "support/peer_process.h"
 #include "support/scripted_prompt.h"
 #include "support/qt_printers.h"
+#include "support/recording_progress.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -226,6 +227,31 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
     ASSERT_TRUE(manager.changeSort(SortDescriptor{0, false, 0, false}));
     EXPECT_EQ(manager.recordTable().tagName(), "IDX0") << "an existing tag with the same key is reused";
     EXPECT_EQ(manager.recordTable().tags().size(), 2u);
+}
+
+// Building an index reads every record, which takes seconds on a large collection.
+TEST_F(DatabaseManagerTest, ANewSortIndexShowsItsProgressAndAReusedOneDoesNot)
+{
+    createRecords({"b", "a", "c"});
+    test::RecordingProgress sortProgress;
+    DatabaseManager sorting(prompt, sortProgress);
+    sorting.programFolder = programFolder;
+    sorting.location.folder = databaseFolder;
+    QList<bool> shown;
+    sorting.hooks.progressShown = [&](bool on) { shown << on; };
+    ASSERT_TRUE(sorting.openDatabase());
+    shown.clear();
+
+    ASSERT_TRUE(sorting.changeSort(SortDescriptor{Descr, false, 0, false}));
+    EXPECT_EQ(shown, QList<bool>({true, false}));
+    EXPECT_EQ(sortProgress.caption, "Sorting - Please Wait...");
+    EXPECT_GT(sortProgress.total, 0);
+    EXPECT_EQ(sortProgress.position, sortProgress.total) << "the bar ends full";
+
+    shown.clear();
+    ASSERT_TRUE(sorting.changeSort(SortDescriptor{0, false, 0, false}));
+    EXPECT_EQ(shown, QList<bool>()) << "the entry-order tag is there already";
+    sorting.closeAll();
 }
 
 TEST_F(DatabaseManagerTest, FilterStateSelectsMarkedTagsAndRanges)

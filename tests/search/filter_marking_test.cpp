@@ -5,6 +5,7 @@
 #include "store/table.h"
 #include "support/coin_table.h"
 #include "support/peer_process.h"
+#include "support/recording_progress.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
@@ -19,22 +20,7 @@ namespace {
 using Op = FilterOperator;
 namespace column = test::column;
 
-class RecordingProgress : public Progress {
-public:
-    void setCaption(const QString &text) override { caption = text; }
-    void setTotal(int value) override { total = value; }
-    void step() override { ++position; ++updates; }
-    void setPosition(int value) override
-    {
-        position = value;
-        ++updates;
-    }
-
-    QString caption;
-    int total = -1;
-    int position = -1;
-    int updates = 0;
-};
+using test::RecordingProgress;
 
 // A coin table whose records' descriptions say which mark the filter should give them.
 class FilterMarkingTest : public ::testing::Test {

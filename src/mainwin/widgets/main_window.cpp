@@ -263,6 +263,14 @@ void TForm1::wireRecordList()
             busyCursors_.pop_back();
     };
     database_->hooks.displayUpdates = [this](bool on) { setUpdatesEnabled(on); };
+    // The Progress window shows only when the run's progress is one; tests pass none.
+    database_->hooks.progressShown = [this](bool on) {
+        auto *window = dynamic_cast<platform::ProgressWindow *>(&progress_);
+        if (window && on)
+            window->begin(database::kSortingCaption);
+        else if (window)
+            window->end();
+    };
     // Recounting after a new sort index also selects "A" and updates the sort bar.
     database_->hooks.letterTabsOn = [this] {
         return settings_.databaseOptions.letterTabs == settings::LetterTabs::Use;
