@@ -80,7 +80,7 @@ int run(quint32 records, const QString &root)
 
     require(manager.openDatabase(), "reopen");
     const double newSort = millisecondsOf([&] { require(manager.changeSort(SortDescriptor{Descr, false, Cost, true}), "new sort"); });
-    printFigure("new sort (tag build)", newSort, "<= 2x store tag build");
+    printFigure("new sort (tag build)", newSort, "< 3 s; <= 2x store tag build");
     std::printf("%-34s %9.2f      (target <= 2.00)\n", "new sort / store tag build", newSort / rawTagBuild);
 
     const double reusedSort = millisecondsOf([&] { require(manager.changeSort(SortDescriptor{0, false, 0, false}), "reused sort"); });
@@ -88,7 +88,7 @@ int run(quint32 records, const QString &root)
 
     require(manager.changeSort(SortDescriptor{Country, false, 0, false}), "country sort");
     const double letters = millisecondsOf([&] { manager.countLetters(); });
-    printFigure("count letters", letters, "< 100 ms");
+    printFigure("count letters", letters, "< 50 ms");
 
     const double backup = millisecondsOf([&] { require(manager.backup().ok, "backup"); });
     printFigure("backup", backup, "none");

@@ -96,7 +96,7 @@ int run(quint32 records, const QString &root)
     const double bare = bench::median(bares);
 
     printFigure("store bare mark pass (every mark)", bare, "reference");
-    printFigure("filter pass, 3 conditions (every mark)", pass, "< 500 ms, < 1.5x the bare pass");
+    printFigure("filter pass, 3 conditions (every mark)", pass, "< 500 ms, 5 s at 1,000,000; < 1.5x the bare pass");
     std::printf("%-40s %9.2f x\n", "filter pass / bare pass", pass / bare);
     return 0;
 }

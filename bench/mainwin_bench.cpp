@@ -99,7 +99,7 @@ int run(quint32 records, const QString &root)
         window->start();
         (void)window->grab();
     });
-    printFigure("open window + first page painted", open, "< 300 ms");
+    printFigure("open window + first page painted", open, "< 100 ms");
     std::printf("rows per page: %d, letter A holds %u records\n",
                 window->recordList()->rowsPerPage(), window->database().letterCount('A'));
 

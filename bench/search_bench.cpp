@@ -111,11 +111,11 @@ int run(quint32 records, const QString &root)
     find.setNonStop(true);
     const double nonStopMemos = millisecondsOf([&] { find.find(kRareWord); });
     require(find.foundCount() == int((records + 99) / 100), "non-stop hits");
-    printFigure("non-stop search, notes searched", nonStopMemos, "< 1000 ms", bare);
+    printFigure("non-stop search, notes searched", nonStopMemos, "< 1000 ms, 5 s at 1,000,000", bare);
     findSettings.skipMemos = true;
     require(bareMarkPass(databaseFolder, 1) >= 0, "marks as before");
     const double nonStopPlain = millisecondsOf([&] { find.find(kRareWord); });
-    printFigure("non-stop search, no multiline fields", nonStopPlain, "< 400 ms", bare);
+    printFigure("non-stop search, no multiline fields", nonStopPlain, "< 400 ms, 5 s at 1,000,000", bare);
 
     findSettings.skipMemos = false;
     find.setNonStop(false);

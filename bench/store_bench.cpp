@@ -444,6 +444,13 @@ public:
         return {ms, total};
     }
 
+    // Our keys fold accents, so "Ísland" counts under I; SQLite's upper() leaves such
+    // initials out of every letter.
+    qint64 countAccentedInitials()
+    {
+        return Database(path_).count("SELECT count(*) FROM t WHERE mark = '0' AND unicode(descr) > 127");
+    }
+
 private:
     static void readEveryColumn(sqlite3_stmt *row)
     {
@@ -607,7 +614,11 @@ void run(const Options &options, const QString &folder, std::string &step)
     sqlite.exec("CREATE INDEX t_mark_descr ON t(mark, upper(descr))");
     const auto [ourRanges, ourTotal] = ours.countRangesByInitial(QStringLiteral("MARKDESCR"));
     const auto [sqliteRanges, sqliteTotal] = sqlite.countRangesByInitial();
-    requireSameCount("the records in the 26 ranges", ourTotal, sqliteTotal);
+    const qint64 accented = sqlite.countAccentedInitials();
+    if (ourTotal < sqliteTotal || ourTotal > sqliteTotal + accented)
+        throw BenchError("the stores disagree on the records in the 26 ranges: numora " + std::to_string(ourTotal) +
+                         ", sqlite " + std::to_string(sqliteTotal) + " and " + std::to_string(accented) +
+                         " with an accented initial");
     const std::string rangeStep = "range on first key character + count, 26 letters, " +
                                   std::to_string(ourTotal) + " records";
     report(rangeStep.c_str(), ourRanges, sqliteRanges);
