@@ -161,7 +161,7 @@ int LookupList::learnAll(const QStringList &values)
     }
     int added = 0;
     {
-        const store::BulkUpdate bulk(table);
+        store::BulkUpdate bulk(table);
         for (const QString &value : values) {
             const QString item = storedItemText(table, value);
             if (item.trimmed().isEmpty() || held.contains(item))
@@ -171,6 +171,17 @@ int LookupList::learnAll(const QStringList &values)
             held.insert(item);
             items << item;
             ++added;
+        }
+        try {
+            bulk.finish();
+        } catch (const store::DatabaseError &error) {
+            // The pass's end counts the new items in; without it none of them is kept.
+            qCWarning(lcDatabase) << "lookup list" << source_ << "did not keep the items learned:" << error.message();
+            if (error.kind() != store::DatabaseErrorKind::Index) {
+                table.close();
+                reload();
+                return 0;
+            }
         }
     }
     table.close();

@@ -172,6 +172,22 @@ public:
 
     void tick() { pacer_.tick(); }
 
+    // The pass's end raises the record count and commits the index. When the count
+    // cannot be written, none of the records appended since the start are kept.
+    void end(store::BulkUpdate &bulk)
+    {
+        try {
+            bulk.finish();
+        } catch (const store::DatabaseError &error) {
+            report_.firstRefusal = failureReason(error);
+            if (error.kind() == store::DatabaseErrorKind::Index) {
+                report_.indexBehind = true;
+                return;
+            }
+            report_.refused += std::exchange(report_.stored, 0);
+        }
+    }
+
     void finish()
     {
         side_.progress.showRecordCounter(report_.stored);
@@ -255,7 +271,7 @@ void tellImport(Prompt &prompt, const ImportReport &report, bool fromText)
 bool ImportReport::clean() const
 {
     return refused == 0 && stored == read && shortRows == 0 && longRows == 0 && cutValues == 0
-           && unreadValues == 0;
+           && unreadValues == 0 && !indexBehind;
 }
 
 QString importWarning(const ImportReport &report, bool fromText)
@@ -269,6 +285,8 @@ QString importWarning(const ImportReport &report, bool fromText)
         text += countLine(QStringLiteral("Records the database refused"), report.refused);
     if (report.headerSkipped)
         text += QStringLiteral("The first line held the field names and was not imported.\r");
+    if (report.indexBehind)
+        text += QStringLiteral("The index could not be updated and is rebuilt when the database is next opened.\r");
     if (report.shortRows > 0)
         text += countLine(QStringLiteral("Lines with too few items (missing fields left empty)"),
                           report.shortRows);
@@ -402,7 +420,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                                              : table.fields()[size_t(columns[i])].name;
     };
     {
-        const store::BulkUpdate bulk(table);
+        store::BulkUpdate bulk(table);
         const database::RecordChanges::NumberBlocks numbers(pass.changes(), table, kNumberBlockSize);
         const int postsBefore = pass.changes().counterPosts();
         for (qsizetype r = first; r < read.records.size(); ++r) {
@@ -449,6 +467,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
             pass.tick();
         }
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
+        pass.end(bulk);
     }
     pass.finish();
     report.learnedValues = lookups.learn(side.prompt);
@@ -630,7 +649,7 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
     LookupCollector lookups(learning);
     QString readFailure;
     {
-        const store::BulkUpdate bulk(records);
+        store::BulkUpdate bulk(records);
         const database::RecordChanges::NumberBlocks numbers(pass.changes(), records, kNumberBlockSize);
         const int postsBefore = pass.changes().counterPosts();
         try {
@@ -651,6 +670,7 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
             readFailure = failureReason(error);
         }
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
+        pass.end(bulk);
     }
     // A source cut short opens with its whole records only; the rest was never read, and
     // saying "successfully" would hide that.

@@ -109,6 +109,7 @@ struct ImportReport {
     std::optional<ValuePlace> firstCut;
     std::optional<ValuePlace> firstUnread;
     int learnedValues = 0; // items added to lookup lists
+    bool indexBehind = false; // the records are kept; their index is rebuilt at the next open
     // Numbers from the master row (tests and benchmarks look at these).
     int counterPosts = 0;
 

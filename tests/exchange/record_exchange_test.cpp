@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -264,6 +265,49 @@ TEST_F(RecordExchangeTest, ACleanImportIsSilentAndAHeaderLineIsSkippedAndSaid)
                     .clean());
     EXPECT_TRUE(silent.prompt.shown.empty());
     EXPECT_EQ(silent.storedTexts(column(field::Descr)), (QStringList{"Coin", "Medal"}));
+}
+
+// Writes to the record table's data file, and the one of them to refuse (0: none).
+int dataFileWrites = 0;
+int refusedDataFileWrite = 0;
+store::posix::ChangeFault countDataFileWrites(store::posix::FileChange change, const QString &path)
+{
+    if (change != store::posix::FileChange::Write || QFileInfo(path).fileName() != "data.dbf")
+        return {};
+    if (++dataFileWrites == refusedDataFileWrite)
+        return {store::posix::FaultAction::Fail, ENOSPC};
+    return {};
+}
+
+// An import raises the record count once, at its end; when that write fails, the
+// records appended before are not kept, and the import must not say they were.
+TEST_F(RecordExchangeTest, AnImportWhoseRecordCountCannotBeWrittenKeepsNoneAndSaysSo)
+{
+    const ColumnList columns{column(field::Descr), column(field::Country)};
+    writeAll(path("three.txt"), "Coin,France\r\nMedal,Spain\r\nToken,Peru\r\n");
+    const auto importThree = [&](OpenCatalogue &target) {
+        return importText(sideOf(target), formatsWith(settings::DateFormat::MonthDayYear), importOptions({',', 0}, columns),
+                          path("three.txt"));
+    };
+    store::posix::setChangeHook(&countDataFileWrites);
+    OpenCatalogue counted({});
+    dataFileWrites = 0;
+    ASSERT_TRUE(importThree(counted).clean());
+    const int writes = dataFileWrites;
+
+    OpenCatalogue target({});
+    dataFileWrites = 0;
+    refusedDataFileWrite = writes; // the count, the last write of the pass
+    const ImportReport report = importThree(target);
+    store::posix::setChangeHook(nullptr);
+    refusedDataFileWrite = 0;
+    EXPECT_EQ(report.stored, 0);
+    EXPECT_EQ(report.refused, 3);
+    ASSERT_EQ(target.prompt.shown.size(), 1u);
+    EXPECT_EQ(target.prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(target.prompt.shown[0].text.startsWith("Not Everything Could Be Imported As Read!!!")) << target.prompt.shown[0].text.toStdString();
+    EXPECT_TRUE(target.prompt.shown[0].detail.contains("No space left")) << target.prompt.shown[0].detail.toStdString();
+    EXPECT_EQ(target.storedTexts(column(field::Descr)), QStringList());
 }
 
 TEST_F(RecordExchangeTest, BadRowsAndValuesAreCountedAndReportedWithTheirFirstPlace)
