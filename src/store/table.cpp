@@ -28,6 +28,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcStoreTable, "numora.store.table")
 
 constexpr quint32 ScanChunkRecords = 512;
+constexpr qsizetype HeldAppendBytes = 256 * 1024;
 
 QString companionName(const QString &dataFileName, const char *lowerExtension)
 {
@@ -114,6 +115,13 @@ struct Table::Bulk {
     bool allRecordsLocked = false;
     bool indexBegun = false;
     quint32 uncountedUpTo = 0; // records appended past the header's count, which learns it at the end
+    // Appended records wait here and reach the data file in large writes, ahead of the
+    // count that makes them visible. When such a write fails, the pass keeps none of
+    // its appends: records whose posts went through would be missing otherwise.
+    quint32 heldFirst = 0; // record number of the first held record, 0 = none
+    QByteArray held;
+    QString appendFailure;
+    quint32 countAtStart = 0;
     quint32 chunkFirst = 0; // first record number held in chunk, 0 = none
     quint32 chunkCount = 0;
     QByteArray chunk;
@@ -447,18 +455,70 @@ QByteArray Table::readRecordBytes(quint32 recno) const
     if (!bulk_)
         return files_->dbf->readRecord(recno);
     Bulk &bulk = *bulk_;
+    const int length = files_->dbf->layout().recordLength;
+    if (bulk.heldFirst != 0 && recno >= bulk.heldFirst)
+        return bulk.held.mid(qsizetype(recno - bulk.heldFirst) * length, length);
     if (bulk.chunkFirst == 0 || recno < bulk.chunkFirst || recno >= bulk.chunkFirst + bulk.chunkCount) {
-        const quint32 count = std::min(ScanChunkRecords, recordCountSeen_ - recno + 1);
+        const quint32 count = std::min(ScanChunkRecords, recordsInFile() - recno + 1);
         files_->dbf->readRecords(recno, count, bulk.chunk);
         bulk.chunkFirst = recno;
         bulk.chunkCount = count;
     }
-    const int length = files_->dbf->layout().recordLength;
     return bulk.chunk.mid(qsizetype(recno - bulk.chunkFirst) * length, length);
+}
+
+// The records the data file holds: during a bulk pass, those before the held appends.
+quint32 Table::recordsInFile() const
+{
+    return bulk_ && bulk_->heldFirst != 0 ? bulk_->heldFirst - 1 : recordCountSeen_;
+}
+
+// In a bulk pass, a new record (and any later change to it) is held for one large write.
+bool Table::holdAppend(quint32 recno, const QByteArray &bytes)
+{
+    Bulk &bulk = *bulk_;
+    if (!bulk.appendFailure.isEmpty())
+        throw DatabaseError(bulk.appendFailure);
+    const qsizetype length = bytes.size();
+    const quint32 heldCount = quint32(bulk.held.size() / length);
+    if (bulk.heldFirst != 0 && recno >= bulk.heldFirst && recno < bulk.heldFirst + heldCount) {
+        bulk.held.replace(qsizetype(recno - bulk.heldFirst) * length, length, bytes);
+        return true;
+    }
+    if (recno <= recordCountSeen_)
+        return false;
+    if (bulk.heldFirst == 0)
+        bulk.heldFirst = recno;
+    bulk.held.append(bytes);
+    if (bulk.held.size() >= HeldAppendBytes)
+        writeHeldAppends(bulk);
+    return true;
+}
+
+void Table::writeHeldAppends(Bulk &bulk)
+{
+    if (!bulk.appendFailure.isEmpty())
+        throw DatabaseError(bulk.appendFailure);
+    if (bulk.heldFirst == 0)
+        return;
+    try {
+        files_->dbf->writeRecords(bulk.heldFirst, bulk.held);
+    } catch (const DatabaseError &error) {
+        bulk.appendFailure = error.message();
+        recordCountSeen_ = bulk.countAtStart;
+        bulk.uncountedUpTo = 0;
+        bulk.heldFirst = 0;
+        bulk.held.clear();
+        throw;
+    }
+    bulk.heldFirst = 0;
+    bulk.held.clear();
 }
 
 void Table::writeRecordBytes(quint32 recno, const QByteArray &bytes)
 {
+    if (bulk_ && holdAppend(recno, bytes))
+        return;
     // Callers hold the write lock and have just read the count.
     // A bulk pass goes without the journal: its three flushes per record would make a
     // pass over every record take seconds. The pass holds the write lock throughout.
@@ -649,12 +709,15 @@ void Table::scanRecords(const std::function<void(quint32, QByteArrayView)> &visi
 {
     QByteArray chunk;
     const int length = files_->dbf->layout().recordLength;
-    for (quint32 first = 1; first <= recordCountSeen_; first += ScanChunkRecords) {
-        const quint32 count = std::min(ScanChunkRecords, recordCountSeen_ - first + 1);
+    const quint32 inFile = recordsInFile();
+    for (quint32 first = 1; first <= inFile; first += ScanChunkRecords) {
+        const quint32 count = std::min(ScanChunkRecords, inFile - first + 1);
         files_->dbf->readRecords(first, count, chunk);
         for (quint32 i = 0; i < count; ++i)
             visit(first + i, QByteArrayView(chunk).sliced(qsizetype(i) * length, length));
     }
+    for (quint32 recno = inFile + 1; recno <= recordCountSeen_; ++recno)
+        visit(recno, QByteArrayView(bulk_->held).sliced(qsizetype(recno - inFile - 1) * length, length));
 }
 
 // ---------------------------------------------------------------------------
@@ -1384,6 +1447,7 @@ void Table::beginBulkUpdate()
         // is put right now rather than before every record.
         files_->dbf->rollBackTornWrite();
         synchronise();
+        bulk->countAtStart = recordCountSeen_;
         if (files_->index && files_->indexUsable && !files_->expressions.empty()) {
             files_->index->beginUpdate();
             bulk->indexBegun = true;
@@ -1441,10 +1505,11 @@ void Table::endBulkUpdate()
     releaseLocks();
 }
 
-// The memo file's free-block word goes before the count that makes the new records,
-// which may name those blocks, visible.
-void Table::writeDeferredHeaders(const Bulk &bulk)
+// The held records and the memo file's free-block word go before the count that makes
+// the new records, which may name those blocks, visible.
+void Table::writeDeferredHeaders(Bulk &bulk)
 {
+    writeHeldAppends(bulk);
     if (files_->memo)
         files_->memo->releaseHeader();
     if (bulk.uncountedUpTo > 0)

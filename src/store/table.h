@@ -259,7 +259,10 @@ private:
     void lockRecord(quint32 recno);
     void releaseRecordLock();
     void releaseRecordSpanKeeping(quint32 editedRecno);
-    void writeDeferredHeaders(const Bulk &bulk);
+    void writeDeferredHeaders(Bulk &bulk);
+    quint32 recordsInFile() const;
+    bool holdAppend(quint32 recno, const QByteArray &bytes);
+    void writeHeldAppends(Bulk &bulk);
     void writeMemoValues();
     bool holdsMemoValue(int column, const QByteArray &value) const;
     void storeRecord(quint32 recno, bool inserting, bool maintainIndex);
