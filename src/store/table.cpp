@@ -20,12 +20,25 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace numora::store {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcStoreTable, "numora.store.table")
+
+// A tag build holds every key in memory at once, a hundred megabytes over a million
+// records. The allocator keeps what is freed for later, which would leave a window that
+// built an index at start several times its usual size; it is handed back instead.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 constexpr quint32 ScanChunkRecords = 512;
 constexpr qsizetype HeldAppendBytes = 256 * 1024;
@@ -1252,6 +1265,8 @@ void Table::addTag(const TagDefinition &definition, const ReadProgress &readSoFa
     auto entries = entriesForAllTags({&expression}, readSoFar);
     files_->index->beginUpdate();
     files_->index->addTag(definition, std::move(entries.front()));
+    entries.clear();
+    returnFreedMemory();
     files_->index->commitUpdate(recordCountSeen_);
     files_->expressions.push_back(std::move(expression));
     if (!files_->indexUsable)
@@ -1297,6 +1312,8 @@ void Table::rebuildAllTags()
         index.beginUpdate();
         for (size_t tag = 0; tag < definitions.size(); ++tag)
             index.addTag(definitions[tag], std::move(entries[tag]));
+        entries.clear();
+        returnFreedMemory();
         index.commitUpdate(recordCountSeen_);
         index.sync();
     } catch (...) {
