@@ -43,6 +43,10 @@ void appendQuoted(QByteArray &out, QByteArrayView item, char quote) {
     out.append(quote);
 }
 
+} // namespace
+
+namespace detail {
+
 class ItemScanner {
 public:
     ItemScanner(QByteArrayView bytes, TextLayout layout) : bytes_(bytes), layout_(layout) {}
@@ -145,6 +149,10 @@ private:
     qsizetype pos_ = 0;
 };
 
+} // namespace detail
+
+namespace {
+
 bool isReserved(char byte) { return byte == kCr || byte == kLf || byte == kMemoMarker; }
 
 } // namespace
@@ -172,27 +180,40 @@ QByteArray writeTextRecord(const TextRecord &items, TextLayout layout) {
     return out;
 }
 
-TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout, int columnCount) {
-    TextReadResult result;
-    ItemScanner scanner(bytes, layout);
-    int line = 1;
-    qsizetype counted = 0; // line ends before this position are in `line`
-    while (!scanner.atEnd()) {
-        if (scanner.skipBlankLine()) {
-            ++result.blankLines;
+TextRecordReader::TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount)
+    : bytes_(bytes), columnCount_(columnCount), scanner_(std::make_unique<detail::ItemScanner>(bytes, layout)) {}
+
+TextRecordReader::~TextRecordReader() = default;
+
+std::optional<TextRecord> TextRecordReader::next() {
+    while (!scanner_->atEnd()) {
+        if (scanner_->skipBlankLine()) {
+            ++counts_.blankLines;
             continue;
         }
-        line += int(bytes.sliced(counted, scanner.position() - counted).count(kLf));
-        counted = scanner.position();
-        result.lines.append(line);
-        TextRecord items = scanner.readLine();
-        if (items.size() < columnCount)
-            ++result.shortRows;
-        else if (items.size() > columnCount)
-            ++result.longRows;
-        items.resize(columnCount);
-        result.records.append(std::move(items));
+        line_ += int(bytes_.sliced(counted_, scanner_->position() - counted_).count(kLf));
+        counted_ = scanner_->position();
+        TextRecord items = scanner_->readLine();
+        if (items.size() < columnCount_)
+            ++counts_.shortRows;
+        else if (items.size() > columnCount_)
+            ++counts_.longRows;
+        items.resize(columnCount_);
+        return items;
     }
+    return std::nullopt;
+}
+
+TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout, int columnCount) {
+    TextReadResult result;
+    TextRecordReader reader(bytes, layout, columnCount);
+    while (std::optional<TextRecord> items = reader.next()) {
+        result.lines.append(reader.line());
+        result.records.append(std::move(*items));
+    }
+    result.shortRows = reader.counts().shortRows;
+    result.longRows = reader.counts().longRows;
+    result.blankLines = reader.counts().blankLines;
     return result;
 }
 

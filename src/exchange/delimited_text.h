@@ -12,7 +12,14 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <memory>
+#include <optional>
+
 namespace numora::exchange {
+
+namespace detail {
+class ItemScanner;
+}
 
 struct TextLayout {
     char separator = '\t';
@@ -32,17 +39,44 @@ using TextRecord = QList<QByteArray>;
 // written as CR LF, which is what spreadsheets expect inside a quoted cell.
 QByteArray writeTextRecord(const TextRecord &items, TextLayout layout);
 
-struct TextReadResult {
-    QList<TextRecord> records; // each exactly columnCount items long
-    QList<int> lines;          // the line (1-based) each record begins on
-    int shortRows = 0;         // lines with fewer items: the missing ones read empty
-    int longRows = 0;          // lines with more items: the extra ones are ignored
-    int blankLines = 0;        // skipped
+struct TextRowCounts {
+    int shortRows = 0;  // lines with fewer items: the missing ones read empty
+    int longRows = 0;   // lines with more items: the extra ones are ignored
+    int blankLines = 0; // skipped
 };
 
-// Reads every record of `bytes`. A line is one record; a quoted item may span lines,
-// and its line breaks come back as CR LF. The old form of a memo item, its text between
-// two bytes 3, is read too, and the markers are dropped. A last line needs no line end.
+// Reads the records of `bytes` one at a time. A line is one record; a quoted item may
+// span lines, and its line breaks come back as CR LF. The old form of a memo item, its
+// text between two bytes 3, is read too, and the markers are dropped. A last line needs
+// no line end. An import takes records from it as it stores them: a million records
+// held at once as items would take gigabytes.
+class TextRecordReader {
+public:
+    TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount);
+    ~TextRecordReader();
+    TextRecordReader(const TextRecordReader &) = delete;
+    TextRecordReader &operator=(const TextRecordReader &) = delete;
+
+    // The next record, exactly columnCount items long; none past the last.
+    [[nodiscard]] std::optional<TextRecord> next();
+    int line() const { return line_; } // the line (1-based) the last record begins on
+    const TextRowCounts &counts() const { return counts_; }
+
+private:
+    QByteArrayView bytes_;
+    int columnCount_;
+    std::unique_ptr<detail::ItemScanner> scanner_;
+    int line_ = 1;
+    qsizetype counted_ = 0; // line ends before this position are in line_
+    TextRowCounts counts_;
+};
+
+struct TextReadResult : TextRowCounts {
+    QList<TextRecord> records; // each exactly columnCount items long
+    QList<int> lines;          // the line (1-based) each record begins on
+};
+
+// Every record of `bytes` at once, as TextRecordReader reads them.
 [[nodiscard]] TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout,
                                              int columnCount);
 

@@ -400,18 +400,12 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
 
     const DetectedEncoding encoding = detectEncoding(bytes, options.encoding);
     const store::TextCodec codec(encoding.encoding);
-    const TextReadResult read = readTextRecords(QByteArrayView(bytes).sliced(encoding.bomLength),
-                                                options.layout, int(columns.size()));
-    report.shortRows = read.shortRows;
-    report.longRows = read.longRows;
-    report.blankLines = read.blankLines;
-    qsizetype first = 0;
-    if (!read.records.isEmpty() && read.lines.value(0) == 1
-        && sameNames(read.records.front(), options.fieldNames, codec)) {
+    TextRecordReader reader(QByteArrayView(bytes).sliced(encoding.bomLength), options.layout, int(columns.size()));
+    std::optional<TextRecord> items = reader.next();
+    if (items && reader.line() == 1 && sameNames(*items, options.fieldNames, codec)) {
         report.headerSkipped = true;
-        first = 1;
+        items = reader.next();
     }
-    report.read = int(read.records.size() - first);
 
     ImportPass pass(side, report);
     LookupCollector lookups(options.learning);
@@ -423,9 +417,9 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
         store::BulkUpdate bulk(table);
         const database::RecordChanges::NumberBlocks numbers(pass.changes(), table, kNumberBlockSize);
         const int postsBefore = pass.changes().counterPosts();
-        for (qsizetype r = first; r < read.records.size(); ++r) {
-            const TextRecord &items = read.records[r];
-            const int line = read.lines.value(r);
+        for (; items; items = reader.next()) {
+            ++report.read;
+            const int line = reader.line();
             if (const database::ChangeResult appended = pass.changes().append(table); !appended) {
                 pass.refused(appended);
                 pass.tick();
@@ -437,7 +431,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
             std::optional<ValuePlace> firstUnread;
             try {
                 for (qsizetype i = 0; i < columns.size(); ++i) {
-                    const Stored stored = storeItem(table, columns[i], codec.decode(items[i]), formats);
+                    const Stored stored = storeItem(table, columns[i], codec.decode((*items)[i]), formats);
                     if (stored == Stored::Cut && cut++ == 0)
                         firstCut = ValuePlace{line, fieldName(i)};
                     if (stored == Stored::Unread && unread++ == 0)
@@ -469,6 +463,9 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
         pass.end(bulk);
     }
+    report.shortRows = reader.counts().shortRows;
+    report.longRows = reader.counts().longRows;
+    report.blankLines = reader.counts().blankLines;
     pass.finish();
     report.learnedValues = lookups.learn(side.prompt);
     tellImport(side.prompt, report, true);
