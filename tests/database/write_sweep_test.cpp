@@ -191,16 +191,26 @@ int straddlingRecord(const QString &dbfPath)
 
 // ---- the operations ----------------------------------------------------------------
 
+constexpr int AppendedRecords = 2;
+
+// Appends the new coins, reporting each as `reportEach` says: after its post, or (an
+// empty function) not at all.
+void appendNewCoins(Table &table, const std::function<void(const QString &)> &reportEach)
+{
+    for (int i = TemplateRecords + 1; i <= TemplateRecords + AppendedRecords; ++i) {
+        table.append();
+        writeCoin(table, i, describe("new", i));
+        table.post();
+        if (reportEach)
+            reportEach(describe("new", i));
+    }
+}
+
 void appendRecords(const QString &folder, const Report &report)
 {
     Table table;
     openTable(table, folder, "BYDESCR");
-    for (int i = TemplateRecords + 1; i <= TemplateRecords + 2; ++i) {
-        table.append();
-        writeCoin(table, i, describe("new", i));
-        table.post();
-        report.stored(describe("new", i));
-    }
+    appendNewCoins(table, [&](const QString &descr) { report.stored(descr); });
 }
 
 // As an import appends: the records count once the pass has ended.
@@ -209,13 +219,9 @@ void appendInBulk(const QString &folder, const Report &report)
     Table table;
     openTable(table, folder, "BYDESCR");
     BulkUpdate bulk(table);
-    for (int i = TemplateRecords + 1; i <= TemplateRecords + 2; ++i) {
-        table.append();
-        writeCoin(table, i, describe("new", i));
-        table.post();
-    }
+    appendNewCoins(table, {});
     bulk.finish();
-    for (int i = TemplateRecords + 1; i <= TemplateRecords + 2; ++i)
+    for (int i = TemplateRecords + 1; i <= TemplateRecords + AppendedRecords; ++i)
         report.stored(describe("new", i));
 }
 
