@@ -8,6 +8,7 @@
 #include "database/table_templates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,6 +19,9 @@
 #include <vector>
 #include <stdexcept>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace numora::bench {
 
@@ -39,6 +43,23 @@ public:
     }
     int messages = 0;
 };
+
+// This process's resident memory in MB (VmRSS), after handing back to the system what
+// the allocator kept from earlier steps such as generating the collection.
+inline double residentMegabytes()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
 
 // "--records N" (100,000 unless given) and "--dir D" (a scratch folder unless given).
 struct BenchArguments {

@@ -93,6 +93,7 @@ int run(quint32 records, const QString &root)
     NoProgress progress;
     prepareSort(settings, prompt, progress);
 
+    const double residentBefore = bench::residentMegabytes();
     std::unique_ptr<mainwin::TForm3> window;
     const double open = millisecondsOf([&] {
         window = std::make_unique<mainwin::TForm3>(settings, prompt, progress);
@@ -113,6 +114,8 @@ int run(quint32 records, const QString &root)
                 window->recordList()->currentLetter().toLatin1(),
                 window->recordList()->pageOffset());
     measureColourChange(*window);
+    std::printf("resident memory with the window open and paged %9.1f MB   (target < 200 MB; %.1f MB before the window)\n",
+                bench::residentMegabytes(), residentBefore);
     return 0;
 }
 
