@@ -109,6 +109,8 @@ void markEveryRecord(SearchState &state, store::Table &table, Progress &progress
             sinceShown.restart();
         }
     }
+    if (result.failure) // the pass's end can still fail (the index commit), and is then said as any failure
+        bulk.finish();
     table.flush();
     progress.setPosition(total);
 }

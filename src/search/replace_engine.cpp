@@ -158,6 +158,7 @@ void ReplaceEngine::walk(store::Table &view, const ReplaceRequest &request, data
         replaced_ += outcome == Outcome::Replaced;
         failed_ += outcome == Outcome::Failed;
     }
+    bulk.finish(); // a failed index commit is said like any failed write
     view.flush();
 }
 
