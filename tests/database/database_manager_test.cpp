@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <map>
+#include <vector>
 #include <unistd.h>
 
 using namespace numora;
@@ -237,20 +238,20 @@ TEST_F(DatabaseManagerTest, ANewSortIndexShowsItsProgressAndAReusedOneDoesNot)
     DatabaseManager sorting(prompt, sortProgress);
     sorting.programFolder = programFolder;
     sorting.location.folder = databaseFolder;
-    QList<bool> shown;
-    sorting.hooks.progressShown = [&](bool on) { shown << on; };
+    std::vector<bool> shown; // QList<bool>'s == hands memcmp a null pointer when empty
+    sorting.hooks.progressShown = [&](bool on) { shown.push_back(on); };
     ASSERT_TRUE(sorting.openDatabase());
     shown.clear();
 
     ASSERT_TRUE(sorting.changeSort(SortDescriptor{Descr, false, 0, false}));
-    EXPECT_EQ(shown, QList<bool>({true, false}));
+    EXPECT_EQ(shown, std::vector<bool>({true, false}));
     EXPECT_EQ(sortProgress.caption, "Sorting - Please Wait...");
     EXPECT_GT(sortProgress.total, 0);
     EXPECT_EQ(sortProgress.position, sortProgress.total) << "the bar ends full";
 
     shown.clear();
     ASSERT_TRUE(sorting.changeSort(SortDescriptor{0, false, 0, false}));
-    EXPECT_EQ(shown, QList<bool>()) << "the entry-order tag is there already";
+    EXPECT_TRUE(shown.empty()) << "the entry-order tag is there already";
     sorting.closeAll();
 }
 
