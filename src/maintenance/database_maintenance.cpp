@@ -12,26 +12,6 @@ namespace {
 
 const QString kCannotBeUndone = QStringLiteral("WARNING! This operation cannot be Undone!");
 
-// Holds the window's busy state for one operation and gives it back on every path.
-class RunningScope {
-public:
-    explicit RunningScope(const std::function<void(bool)> &running) : running_(running)
-    {
-        if (running_)
-            running_(true);
-    }
-    ~RunningScope()
-    {
-        if (running_)
-            running_(false);
-    }
-    RunningScope(const RunningScope &) = delete;
-    RunningScope &operator=(const RunningScope &) = delete;
-
-private:
-    const std::function<void(bool)> &running_;
-};
-
 QString records(int count) { return QString::number(count) + QStringLiteral(" records."); }
 
 } // namespace
@@ -105,7 +85,7 @@ void DatabaseMaintenance::rebuild(const QString &question, bool (database::Datab
 {
     if (!prompt_.confirm(question, MessageKind::Warning))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     if (!(database_.*step)())
         return; // the manager has said why
@@ -118,7 +98,7 @@ void DatabaseMaintenance::deleteIndexes()
 {
     if (!prompt_.confirm(QStringLiteral("Deleting indexes may be time consuming. Are you sure you want to do this?"), MessageKind::Warning))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
     if (database_.deleteIndexes())
@@ -129,7 +109,7 @@ void DatabaseMaintenance::deleteAllRecords()
 {
     if (!confirmedAndAllowed(QStringLiteral("If you want to Delete All Records please")))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     const std::optional<quint32> deleted = database_.empty();
     if (!deleted)
@@ -147,7 +127,7 @@ void DatabaseMaintenance::deleteSelectedRecords()
     }
     if (!confirmedAndAllowed(QStringLiteral("If you want to Delete All Displayed Records please")))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     const database::RangeDeletion result = database_.deleteRangeRecords();
     if (result.notDeleted == 0 && result.reason.isEmpty())
@@ -162,7 +142,7 @@ void DatabaseMaintenance::repair()
 {
     if (!confirmedAndAllowed(QStringLiteral("If you want to Repair the Data File please")))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
     database::CopyResult result;
@@ -183,7 +163,7 @@ void DatabaseMaintenance::backup()
 {
     if (!confirmedAndAllowed(QStringLiteral("If you want to Backup the Data File please")))
         return;
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     database::CopyResult result;
     withProgress(QStringLiteral("Backup Progress"), [&] { result = database_.backup(); });
     const Buttons okAndHelp = Button::Ok | Button::Help;
@@ -206,7 +186,7 @@ void DatabaseMaintenance::restore()
     if (!confirmedAndAllowed(QStringLiteral("If you want to Restore data from the Backup file please")))
         return;
     const bool lists = prompt_.confirm(QStringLiteral("Do you also want to Restore Lists?\r(Recommended Answer - YES)"));
-    const RunningScope running(hooks_.running);
+    const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
     database::CopyResult result;
