@@ -176,7 +176,9 @@ void LabelDefinition::read(ValueReader &reader)
     // Only a line number equal to the one before marks a joined entry; gaps mean nothing.
     qint32 previousLine = 0;
     while (!reader.atListEnd()) {
-        const qint32 value = reader.readRawInt32() - kEntryBias;
+        // Wraps rather than overflows on a damaged entry; the field number is checked where
+        // it is used.
+        const auto value = qint32(quint32(reader.readRawInt32()) - quint32(kEntryBias));
         const qint32 line = value / kLineFactor;
         entries.push_back({value % kLineFactor, !entries.empty() && line == previousLine});
         previousLine = line;
