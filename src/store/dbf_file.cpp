@@ -395,22 +395,42 @@ void DbfFile::requireWholeRecord(quint32 recno, QByteArrayView bytes) const
                                 .arg(layout_->recordLength));
 }
 
-void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled)
+void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes)
 {
     requireWholeRecord(recno, bytes);
     const qint64 offset = recordOffset(recno);
-    if (!journaled) {
-        posix::writeAt(fd_, path_, offset, bytes);
-        return;
-    }
     RecordJournal journal(path_);
     journal.recover(fd_);
-    if (!RecordJournal::crossesPage(offset, bytes.size())) {
+    if (!RecordJournal::crossesSector(offset, bytes.size())) {
         posix::writeAt(fd_, path_, offset, bytes);
         return;
     }
-    journal.begin(offset, posix::readAt(fd_, path_, offset, bytes.size()), bytes);
+    journal.begin({{offset, posix::readAt(fd_, path_, offset, bytes.size()), bytes.toByteArray()}});
     posix::writeAt(fd_, path_, offset, bytes);
+    journal.end(fd_);
+}
+
+void DbfFile::overwriteRecords(const std::map<quint32, Rewrite> &rewrites)
+{
+    if (rewrites.empty())
+        return;
+    std::vector<RewrittenBytes> images;
+    images.reserve(rewrites.size());
+    for (const auto &[recno, rewrite] : rewrites) {
+        requireWholeRecord(recno, rewrite.newImage);
+        images.push_back({recordOffset(recno), rewrite.oldImage, rewrite.newImage});
+    }
+    RecordJournal journal(path_);
+    journal.begin(images);
+    QByteArray run;
+    for (auto it = rewrites.begin(); it != rewrites.end();) {
+        const quint32 first = it->first;
+        quint32 next = first;
+        run.clear();
+        for (; it != rewrites.end() && it->first == next; ++it, ++next)
+            run += it->second.newImage;
+        posix::writeAt(fd_, path_, recordOffset(first), run);
+    }
     journal.end(fd_);
 }
 

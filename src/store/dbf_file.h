@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace numora::store {
@@ -80,11 +81,18 @@ public:
     // write a new file front to back.
     void writeRecords(quint32 firstRecno, QByteArrayView bytes);
     // Rewrites a record the caller knows the file holds (it holds the table's write lock
-    // and has read the count), sparing writeRecord's look at the header. With
-    // `journaled`, a journal a killed writer left is rolled back first and a record that
-    // crosses a page boundary is written through the rollback journal (RecordJournal);
-    // without, the caller has rolled back once for its whole pass (rollBackTornWrite).
-    void overwriteRecord(quint32 recno, QByteArrayView bytes, bool journaled);
+    // and has read the count), sparing writeRecord's look at the header. A journal a
+    // killed writer left is rolled back first, and a record that crosses a sector
+    // boundary is written through the rollback journal (RecordJournal).
+    void overwriteRecord(quint32 recno, QByteArrayView bytes);
+    // Rewrites many such records through one rollback journal, for a bulk pass that has
+    // rolled back once at its start (rollBackTornWrite): their old and new images reach
+    // the disk first, then the records, in one write per run of consecutive records.
+    struct Rewrite {
+        QByteArray oldImage;
+        QByteArray newImage;
+    };
+    void overwriteRecords(const std::map<quint32, Rewrite> &rewrites);
     // Rolls back a record write a killed writer left half done; the caller holds the
     // table's write lock. Returns whether there was one.
     bool rollBackTornWrite();

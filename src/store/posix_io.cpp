@@ -27,6 +27,7 @@ ChangeHook changeHook = nullptr;
 
 // Storage writes a page at a time: a write cut by power loss keeps whole pages.
 constexpr qint64 PageSize = 4096;
+constexpr qint64 SectorSize = 512;
 
 [[noreturn]] void throwSystemError(const char *action, const QString &path)
 {
@@ -217,9 +218,10 @@ FaultAction beforeChange(FileChange change, const QString &path)
     case FaultAction::Kill:
         killNow();
     case FaultAction::CutAndKill:
+    case FaultAction::CutAtSectorAndKill:
         if (change != FileChange::Write)
             killNow();
-        return FaultAction::CutAndKill;
+        return fault.action;
     }
     return FaultAction::Proceed;
 }
@@ -227,10 +229,11 @@ FaultAction beforeChange(FileChange change, const QString &path)
 
 void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
 {
-    if (beforeChange(FileChange::Write, path) == FaultAction::CutAndKill) {
-        // Only the pages before the first page boundary the write crosses reach the
-        // disk; a write within one page does not happen at all.
-        const qint64 firstBoundary = (offset / PageSize + 1) * PageSize;
+    if (const FaultAction action = beforeChange(FileChange::Write, path); action != FaultAction::Proceed) {
+        // Only the pages (or sectors) before the first boundary the write crosses reach
+        // the disk; a write within one does not happen at all.
+        const qint64 unit = action == FaultAction::CutAtSectorAndKill ? SectorSize : PageSize;
+        const qint64 firstBoundary = (offset / unit + 1) * unit;
         if (offset + bytes.size() > firstBoundary)
             writeAt(fd, path, offset, bytes.first(firstBoundary - offset));
         killNow();

@@ -62,11 +62,12 @@ void copyFile(const QString &from, const QString &to);
 
 // Every call that changes a file or a folder's entries passes through beforeChange()
 // first, so crash and I/O-error tests can stop the store at any one of them: kill the
-// process there (as a crash or power loss would), cut a write at a page boundary and
-// then kill (as power loss can), or fail the call with an errno value. The hook is
+// process there (as a crash or power loss would), cut a write at a 4 KiB page or a
+// 512-byte sector boundary and then kill (as power loss can), or fail the call with an
+// errno value. The hook is
 // told the kind of change and the path; null (the default) lets every call go on.
 enum class FileChange { Write, Truncate, Sync, Rename, Remove };
-enum class FaultAction { Proceed, Fail, Kill, CutAndKill };
+enum class FaultAction { Proceed, Fail, Kill, CutAndKill, CutAtSectorAndKill };
 struct ChangeFault {
     FaultAction action = FaultAction::Proceed;
     int error = 0; // the errno value a Fail gives
@@ -75,7 +76,7 @@ using ChangeHook = ChangeFault (*)(FileChange change, const QString &path);
 void setChangeHook(ChangeHook hook);
 // Throws DatabaseError as the failed call would, or ends the process, when a fault is
 // injected for this change; returns what the caller still has to do (Proceed, or
-// CutAndKill for a write, which only writeAt() can carry out).
+// a cut for a write, which only writeAt() can carry out).
 FaultAction beforeChange(FileChange change, const QString &path);
 
 // Tests make writes and flushes fail as a full disk or a refused permission would,

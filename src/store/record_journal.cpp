@@ -11,30 +11,41 @@ namespace numora::store {
 
 namespace {
 
-constexpr QByteArrayView Magic = "NRBK";
-constexpr qint64 PageSize = 4096;
-constexpr qint64 OffsetAt = 4;
-constexpr qint64 LengthAt = 12;
-constexpr qint64 HashAt = 16;
-constexpr qint64 HashSize = 20; // SHA-1 of the offset, the length and both images
-constexpr qint64 ImagesAt = HashAt + HashSize;
+constexpr qint64 SectorSize = 512;
+constexpr qint64 HashSize = 20; // SHA-1
+
+// A journal of any number of rewrites: magic, count, SHA-1 of what follows it, entries.
+constexpr QByteArrayView Magic = "NRBJ";
+constexpr qint64 CountAt = 4;
+constexpr qint64 BatchHashAt = 8;
+constexpr qint64 EntriesAt = BatchHashAt + HashSize;
+constexpr qint64 EntryHeadSize = 12; // offset (8) and length (4)
+
+// The one-record journal of earlier versions, still recovered when a killed writer of
+// one of them left it: magic, offset, length, SHA-1 of those and both images, images.
+constexpr QByteArrayView OneRecordMagic = "NRBK";
+constexpr qint64 OneRecordOffsetAt = 4;
+constexpr qint64 OneRecordLengthAt = 12;
+constexpr qint64 OneRecordHashAt = 16;
+constexpr qint64 OneRecordImagesAt = OneRecordHashAt + HashSize;
 
 QByteArray hashOf(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
 
-// Whether `found` is the new image's start and the old image's rest, cut where the
-// disk's sectors meet. Only such bytes are put back: a journal left beside files that
-// replaced the ones it was written for (a table deleted and made anew) then touches
-// nothing.
-bool isCutBetween(const QByteArray &found, qint64 offset, const QByteArray &oldImage, const QByteArray &newImage)
+// Whether every sector-bounded piece of `found` is the same piece of the old or the new
+// image, and the pieces are not all of one: what a cut write leaves.
+bool isSectorMix(const QByteArray &found, qint64 offset, const QByteArray &oldImage, const QByteArray &newImage)
 {
-    constexpr qint64 SectorSize = 512;
-    if (found == newImage || found == oldImage)
+    if (found.size() != oldImage.size() || found == newImage || found == oldImage)
         return false;
-    for (qint64 cut = (offset / SectorSize + 1) * SectorSize - offset; cut < found.size(); cut += SectorSize) {
-        if (found == newImage.first(cut) + oldImage.sliced(cut))
-            return true;
+    for (qint64 start = 0; start < found.size();) {
+        const qint64 end = std::min<qint64>(found.size(), ((offset + start) / SectorSize + 1) * SectorSize - offset);
+        const QByteArrayView piece = QByteArrayView(found).sliced(start, end - start);
+        if (piece != QByteArrayView(oldImage).sliced(start, end - start) &&
+            piece != QByteArrayView(newImage).sliced(start, end - start))
+            return false;
+        start = end;
     }
-    return false;
+    return true;
 }
 
 QString journalPathFor(const QString &dataPath)
@@ -44,19 +55,62 @@ QString journalPathFor(const QString &dataPath)
     return info.dir().filePath(info.completeBaseName() + (upper ? QStringLiteral(".RBK") : QStringLiteral(".rbk")));
 }
 
+// The rewrites of a whole journal; none for one cut short or damaged.
+std::vector<RewrittenBytes> entriesOfBatch(const QByteArray &journal)
+{
+    std::vector<RewrittenBytes> entries;
+    if (journal.size() < EntriesAt || journal.mid(BatchHashAt, HashSize) != hashOf(journal.mid(CountAt, 4) + journal.mid(EntriesAt)))
+        return entries;
+    const quint32 count = qFromLittleEndian<quint32>(journal.constData() + CountAt);
+    qint64 at = EntriesAt;
+    for (quint32 i = 0; i < count; ++i) {
+        if (journal.size() - at < EntryHeadSize)
+            return {};
+        const auto offset = qint64(qFromLittleEndian<quint64>(journal.constData() + at));
+        const qint64 length = qFromLittleEndian<quint32>(journal.constData() + at + 8);
+        at += EntryHeadSize;
+        if (journal.size() - at < 2 * length)
+            return {};
+        entries.push_back({offset, journal.mid(at, length), journal.mid(at + length, length)});
+        at += 2 * length;
+    }
+    return entries;
+}
+
+std::vector<RewrittenBytes> entriesOfOneRecord(const QByteArray &journal)
+{
+    if (journal.size() < OneRecordImagesAt)
+        return {};
+    const qint64 length = qFromLittleEndian<quint32>(journal.constData() + OneRecordLengthAt);
+    if (journal.size() != OneRecordImagesAt + 2 * length ||
+        journal.mid(OneRecordHashAt, HashSize) !=
+            hashOf(journal.mid(OneRecordOffsetAt, OneRecordHashAt - OneRecordOffsetAt) + journal.mid(OneRecordImagesAt)))
+        return {};
+    const auto offset = qint64(qFromLittleEndian<quint64>(journal.constData() + OneRecordOffsetAt));
+    return {{offset, journal.mid(OneRecordImagesAt, length), journal.mid(OneRecordImagesAt + length, length)}};
+}
+
 } // namespace
 
 RecordJournal::RecordJournal(const QString &dataPath) : dataPath_(dataPath), path_(journalPathFor(dataPath)) {}
 
-bool RecordJournal::crossesPage(qint64 offset, qint64 size) { return size > 0 && offset / PageSize != (offset + size - 1) / PageSize; }
-
-void RecordJournal::begin(qint64 offset, QByteArrayView oldImage, QByteArrayView newImage)
+bool RecordJournal::crossesSector(qint64 offset, qint64 size)
 {
-    QByteArray place(HashAt - OffsetAt, '\0');
-    qToLittleEndian<quint64>(quint64(offset), place.data());
-    qToLittleEndian<quint32>(quint32(oldImage.size()), place.data() + (LengthAt - OffsetAt));
-    const QByteArray images = oldImage.toByteArray() + newImage.toByteArray();
-    const QByteArray journal = Magic.toByteArray() + place + hashOf(place + images) + images;
+    return size > 0 && offset / SectorSize != (offset + size - 1) / SectorSize;
+}
+
+void RecordJournal::begin(const std::vector<RewrittenBytes> &rewrites)
+{
+    QByteArray count(4, '\0');
+    qToLittleEndian<quint32>(quint32(rewrites.size()), count.data());
+    QByteArray entries;
+    for (const RewrittenBytes &rewrite : rewrites) {
+        QByteArray head(EntryHeadSize, '\0');
+        qToLittleEndian<quint64>(quint64(rewrite.offset), head.data());
+        qToLittleEndian<quint32>(quint32(rewrite.oldImage.size()), head.data() + 8);
+        entries += head + rewrite.oldImage + rewrite.newImage;
+    }
+    const QByteArray journal = Magic.toByteArray() + count + hashOf(count + entries) + entries;
     const posix::UniqueFd file = posix::openFile(path_, posix::OpenMode::CreateOrTruncate);
     posix::writeAt(file.get(), path_, 0, journal);
     posix::syncData(file.get(), path_);
@@ -75,15 +129,14 @@ bool RecordJournal::recover(int dataFd)
     if (file.get() < 0)
         return false;
     const QByteArray journal = posix::readAt(file.get(), path_, 0, posix::fileSize(file.get(), path_));
-    const qint64 length = journal.size() >= ImagesAt ? qFromLittleEndian<quint32>(journal.constData() + LengthAt) : -1;
-    const bool whole = length >= 0 && journal.size() == ImagesAt + 2 * length && journal.startsWith(Magic)
-                       && journal.mid(HashAt, HashSize) == hashOf(journal.mid(OffsetAt, HashAt - OffsetAt) + journal.mid(ImagesAt));
-    if (whole) {
-        const qint64 offset = qint64(qFromLittleEndian<quint64>(journal.constData() + OffsetAt));
-        const QByteArray oldImage = journal.mid(ImagesAt, length);
-        const QByteArray newImage = journal.mid(ImagesAt + length, length);
-        if (isCutBetween(posix::readAt(dataFd, dataPath_, offset, length), offset, oldImage, newImage))
-            posix::writeAt(dataFd, dataPath_, offset, oldImage);
+    const std::vector<RewrittenBytes> entries =
+        journal.startsWith(OneRecordMagic) ? entriesOfOneRecord(journal)
+        : journal.startsWith(Magic)        ? entriesOfBatch(journal)
+                                           : std::vector<RewrittenBytes>{};
+    for (const RewrittenBytes &entry : entries) {
+        const QByteArray found = posix::readAt(dataFd, dataPath_, entry.offset, entry.oldImage.size());
+        if (isSectorMix(found, entry.offset, entry.oldImage, entry.newImage))
+            posix::writeAt(dataFd, dataPath_, entry.offset, entry.oldImage);
     }
     end(dataFd);
     return true;

@@ -42,6 +42,8 @@ void returnFreedMemory()
 
 constexpr quint32 ScanChunkRecords = 512;
 constexpr qsizetype HeldAppendBytes = 256 * 1024;
+// Each batch of rewrites costs three flushes; a few MiB make them a small part of a pass.
+constexpr qsizetype HeldRewriteBytes = 4 * 1024 * 1024;
 
 QString companionName(const QString &dataFileName, const char *lowerExtension)
 {
@@ -134,6 +136,11 @@ struct Table::Bulk {
     quint32 heldFirst = 0; // record number of the first held record, 0 = none
     QByteArray held;
     QString appendFailure;
+    // Records rewritten in place wait here, with the bytes they replace, and reach the
+    // data file through one rollback journal per batch.
+    std::map<quint32, DbfFile::Rewrite> rewrites;
+    qsizetype rewriteBytes = 0;
+    QString rewriteFailure;
     quint32 countAtStart = 0;
     quint32 chunkFirst = 0; // first record number held in chunk, 0 = none
     quint32 chunkCount = 0;
@@ -474,6 +481,7 @@ QByteArray Table::readRecordBytes(quint32 recno) const
     if (bulk.chunkFirst == 0 || recno < bulk.chunkFirst || recno >= bulk.chunkFirst + bulk.chunkCount) {
         const quint32 count = std::min(ScanChunkRecords, recordsInFile() - recno + 1);
         files_->dbf->readRecords(recno, count, bulk.chunk);
+        overlayHeldRewrites(recno, count, bulk.chunk);
         bulk.chunkFirst = recno;
         bulk.chunkCount = count;
     }
@@ -528,21 +536,69 @@ void Table::writeHeldAppends(Bulk &bulk)
     bulk.held.clear();
 }
 
+// The records a bulk pass rewrote and still holds, over `count` records read from the
+// file from `firstRecno` on.
+void Table::overlayHeldRewrites(quint32 firstRecno, quint32 count, QByteArray &records) const
+{
+    if (!bulk_)
+        return;
+    const int length = files_->dbf->layout().recordLength;
+    const auto &rewrites = bulk_->rewrites;
+    for (auto it = rewrites.lower_bound(firstRecno); it != rewrites.end() && it->first - firstRecno < count; ++it)
+        records.replace(qsizetype(it->first - firstRecno) * length, length, it->second.newImage);
+}
+
 void Table::writeRecordBytes(quint32 recno, const QByteArray &bytes)
 {
     if (bulk_ && holdAppend(recno, bytes))
         return;
     // Callers hold the write lock and have just read the count.
-    // A bulk pass goes without the journal: its three flushes per record would make a
-    // pass over every record take seconds. The pass holds the write lock throughout.
-    if (recno <= recordCountSeen_)
-        files_->dbf->overwriteRecord(recno, bytes, !bulk_);
+    if (bulk_)
+        holdRewrite(recno, bytes);
+    else if (recno <= recordCountSeen_)
+        files_->dbf->overwriteRecord(recno, bytes);
     else
         files_->dbf->writeRecord(recno, bytes);
-    if (bulk_ && bulk_->chunkFirst != 0 && recno >= bulk_->chunkFirst && recno < bulk_->chunkFirst + bulk_->chunkCount) {
-        const int length = files_->dbf->layout().recordLength;
-        bulk_->chunk.replace(qsizetype(recno - bulk_->chunkFirst) * length, length, bytes);
+}
+
+// In a bulk pass a rewrite goes through the journal with the others of its batch, as a
+// flush per record would make a pass over every record take minutes.
+void Table::holdRewrite(quint32 recno, const QByteArray &bytes)
+{
+    Bulk &bulk = *bulk_;
+    if (!bulk.rewriteFailure.isEmpty())
+        throw DatabaseError(bulk.rewriteFailure);
+    if (const auto held = bulk.rewrites.find(recno); held != bulk.rewrites.end()) {
+        held->second.newImage = bytes;
+    } else {
+        bulk.rewrites.emplace(recno, DbfFile::Rewrite{readRecordBytes(recno), bytes});
+        bulk.rewriteBytes += bytes.size();
     }
+    if (bulk.chunkFirst != 0 && recno >= bulk.chunkFirst && recno < bulk.chunkFirst + bulk.chunkCount) {
+        const int length = files_->dbf->layout().recordLength;
+        bulk.chunk.replace(qsizetype(recno - bulk.chunkFirst) * length, length, bytes);
+    }
+    if (bulk.rewriteBytes >= HeldRewriteBytes)
+        writeHeldRewrites(bulk);
+}
+
+void Table::writeHeldRewrites(Bulk &bulk)
+{
+    if (!bulk.rewriteFailure.isEmpty())
+        throw DatabaseError(bulk.rewriteFailure);
+    try {
+        files_->dbf->overwriteRecords(bulk.rewrites);
+    } catch (const DatabaseError &error) {
+        // What the failed batch held is not in the file: nothing may read it from the
+        // chunk either, and every later change of the pass fails with the same reason.
+        bulk.rewriteFailure = error.message();
+        bulk.chunkFirst = 0;
+        bulk.rewrites.clear();
+        bulk.rewriteBytes = 0;
+        throw;
+    }
+    bulk.rewrites.clear();
+    bulk.rewriteBytes = 0;
 }
 
 void Table::loadRecord(quint32 recno)
@@ -726,6 +782,7 @@ void Table::scanRecords(const std::function<void(quint32, QByteArrayView)> &visi
     for (quint32 first = 1; first <= inFile; first += ScanChunkRecords) {
         const quint32 count = std::min(ScanChunkRecords, inFile - first + 1);
         files_->dbf->readRecords(first, count, chunk);
+        overlayHeldRewrites(first, count, chunk);
         for (quint32 i = 0; i < count; ++i)
             visit(first + i, QByteArrayView(chunk).sliced(qsizetype(i) * length, length));
     }
@@ -1197,6 +1254,8 @@ void Table::remove()
 void Table::flush()
 {
     requireOpen();
+    if (bulk_)
+        writeHeldRewrites(*bulk_);
     files_->dbf->sync();
     if (files_->memo)
         files_->memo->sync();
@@ -1460,8 +1519,8 @@ void Table::beginBulkUpdate()
             bulk->allRecordsLocked = FileLock::tryLock(files_->fd(), lock_region::FirstRecord, lock_region::RecordSpan, LockKind::Exclusive);
     }
     try {
-        // The pass writes without the journal, so a torn edit another handle left behind
-        // is put right now rather than before every record.
+        // The pass writes through its own journals, so a torn edit another handle left
+        // behind is put right now rather than before every record.
         files_->dbf->rollBackTornWrite();
         synchronise();
         bulk->countAtStart = recordCountSeen_;
@@ -1503,7 +1562,7 @@ void Table::endBulkUpdate()
         if (bulk->indexBegun && files_->indexUsable)
             leaveIndexBehind();
         releaseLocks();
-        throw DatabaseError(QStringLiteral("The records added to %1 could not be kept (%2).").arg(fileName_, error.message()), error.kind());
+        throw DatabaseError(QStringLiteral("The records changed or added in %1 could not be kept (%2).").arg(fileName_, error.message()), error.kind());
     }
     try {
         if (bulk->indexBegun && files_->indexUsable)
@@ -1526,6 +1585,7 @@ void Table::endBulkUpdate()
 // the new records, which may name those blocks, visible.
 void Table::writeDeferredHeaders(Bulk &bulk)
 {
+    writeHeldRewrites(bulk);
     writeHeldAppends(bulk);
     if (files_->memo)
         files_->memo->releaseHeader();

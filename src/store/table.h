@@ -263,6 +263,9 @@ private:
     quint32 recordsInFile() const;
     bool holdAppend(quint32 recno, const QByteArray &bytes);
     void writeHeldAppends(Bulk &bulk);
+    void holdRewrite(quint32 recno, const QByteArray &bytes);
+    void writeHeldRewrites(Bulk &bulk);
+    void overlayHeldRewrites(quint32 firstRecno, quint32 count, QByteArray &records) const;
     void writeMemoValues();
     bool holdsMemoValue(int column, const QByteArray &value) const;
     void storeRecord(quint32 recno, bool inserting, bool maintainIndex);

@@ -1,7 +1,8 @@
 // The kill sweep: every operation that changes a table is run once to count the file
 // changes it makes (writes, truncations, flushes, renames, removals), then once per
-// change N in a child process that is killed at N, that loses the pages of the write
-// at N after its first page boundary and is then killed (as power loss can), or whose
+// change N in a child process that is killed at N, that loses the part of the write at
+// N after its first 4 KiB page or 512-byte sector boundary and is then killed (as power
+// loss can), or whose
 // call N fails as a full disk or a refused permission would. After each run the parent
 // checks what a user would rely on: every record the operation reported as stored is
 // there and whole with its own memo, no record is half old and half new, an index left
@@ -258,14 +259,18 @@ void reviseAll(const QString &folder, const Report &report)
     Table table;
     openTable(table, folder, {}, true);
     BulkUpdate bulk(table);
+    QStringList revised;
     for (table.first(); !table.eof(); table.next()) {
         const int number = int(table.integer(column::Number));
         table.edit();
         writeCoin(table, number, describe("revised", number));
         table.post();
-        report.stored(describe("revised", number));
+        revised << describe("revised", number);
     }
+    // A pass holds what it rewrites and stores it by the time it finishes.
     bulk.finish();
+    for (const QString &descr : revised)
+        report.stored(descr);
 }
 
 void buildTag(const QString &folder, const Report &)
@@ -386,7 +391,7 @@ struct SweepCase {
     QString (*change)(const QString &descr);
     QStringList added; // records it appends, in order
     bool allOrNothing; // every change happens or none
-    bool writesInPlace; // worth cutting writes at a page boundary
+    bool writesInPlace; // worth cutting writes at a page or sector boundary
 };
 
 QString unchanged(const QString &descr) { return descr; }
@@ -403,7 +408,7 @@ const std::vector<SweepCase> &sweepCases()
          {}, false, true},
         {"delete", deleteRecords, [](const QString &descr) { return numberOf(descr) == 2 || numberOf(descr) == 3 ? QString() : descr; }, {}, false, true},
         {"bulk append", appendInBulk, unchanged, {describe("new", TemplateRecords + 1), describe("new", TemplateRecords + 2)}, false, false},
-        {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, false},
+        {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, true},
         {"tag build", buildTag, unchanged, {}, false, false},
         {"pack", pack, unchanged, {}, false, false},
         {"empty", empty, [](const QString &) { return QString(); }, {}, true, false},
@@ -547,7 +552,8 @@ void sweepEveryChange(const Sweep &sweep)
     SCOPED_TRACE(sweep.name.toStdString());
     const FaultMode modes[] = {
         {"kill", posix::FaultAction::Kill, false},
-        {"cut write", posix::FaultAction::CutAndKill, true},
+        {"cut write at a page", posix::FaultAction::CutAndKill, true},
+        {"cut write at a sector", posix::FaultAction::CutAtSectorAndKill, true},
         {"fail", posix::FaultAction::Fail, false},
     };
     quint64 changes = 0;
