@@ -401,13 +401,25 @@ void DbfFile::overwriteRecord(quint32 recno, QByteArrayView bytes)
     const qint64 offset = recordOffset(recno);
     RecordJournal journal(path_);
     journal.recover(fd_);
-    if (!RecordJournal::crossesSector(offset, bytes.size())) {
+    const QByteArray oldImage = posix::readAt(fd_, path_, offset, bytes.size());
+    if (!RecordJournal::canTear(offset, oldImage, bytes)) {
         posix::writeAt(fd_, path_, offset, bytes);
         return;
     }
-    journal.begin({{offset, posix::readAt(fd_, path_, offset, bytes.size()), bytes.toByteArray()}});
+    journal.begin({{offset, oldImage, bytes.toByteArray()}});
     posix::writeAt(fd_, path_, offset, bytes);
     journal.end(fd_);
+}
+
+bool DbfFile::rewriteCanTear(quint32 recno, QByteArrayView oldImage, QByteArrayView newImage) const
+{
+    return RecordJournal::canTear(recordOffset(recno), oldImage, newImage);
+}
+
+void DbfFile::overwriteRecordDirectly(quint32 recno, QByteArrayView bytes)
+{
+    requireWholeRecord(recno, bytes);
+    posix::writeAt(fd_, path_, recordOffset(recno), bytes);
 }
 
 void DbfFile::overwriteRecords(const std::map<quint32, Rewrite> &rewrites)

@@ -82,9 +82,14 @@ public:
     void writeRecords(quint32 firstRecno, QByteArrayView bytes);
     // Rewrites a record the caller knows the file holds (it holds the table's write lock
     // and has read the count), sparing writeRecord's look at the header. A journal a
-    // killed writer left is rolled back first, and a record that crosses a sector
-    // boundary is written through the rollback journal (RecordJournal).
+    // killed writer left is rolled back first, and a rewrite that could tear goes
+    // through the rollback journal (RecordJournal).
     void overwriteRecord(quint32 recno, QByteArrayView bytes);
+    // Whether rewriting record `recno`, now `oldImage`, as `newImage` could tear.
+    bool rewriteCanTear(quint32 recno, QByteArrayView oldImage, QByteArrayView newImage) const;
+    // Rewrites a record in place without the journal, for a bulk pass that has rolled
+    // back once at its start and knows the rewrite cannot tear.
+    void overwriteRecordDirectly(quint32 recno, QByteArrayView bytes);
     // Rewrites many such records through one rollback journal, for a bulk pass that has
     // rolled back once at its start (rollBackTornWrite): their old and new images reach
     // the disk first, then the records, in one write per run of consecutive records.

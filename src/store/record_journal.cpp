@@ -94,9 +94,15 @@ std::vector<RewrittenBytes> entriesOfOneRecord(const QByteArray &journal)
 
 RecordJournal::RecordJournal(const QString &dataPath) : dataPath_(dataPath), path_(journalPathFor(dataPath)) {}
 
-bool RecordJournal::crossesSector(qint64 offset, qint64 size)
+bool RecordJournal::canTear(qint64 offset, QByteArrayView oldImage, QByteArrayView newImage)
 {
-    return size > 0 && offset / SectorSize != (offset + size - 1) / SectorSize;
+    qsizetype first = 0;
+    while (first < newImage.size() && oldImage[first] == newImage[first])
+        ++first;
+    qsizetype last = newImage.size() - 1;
+    while (last > first && oldImage[last] == newImage[last])
+        --last;
+    return first < last && (offset + first) / SectorSize != (offset + last) / SectorSize;
 }
 
 void RecordJournal::begin(const std::vector<RewrittenBytes> &rewrites)

@@ -2,14 +2,16 @@
 // The rollback journal of in-place record writes, `<base>.rbk` beside the data file.
 // The disk keeps a write whole only within one 512-byte sector: power loss can keep
 // some sectors of a longer pwrite and lose the others, leaving a record half new and
-// half old that nothing else would notice when no key changed. So before records are
-// rewritten in place, the old and the new image of each go into the journal, forced to
-// disk; after the writes the data file is forced and the journal removed. Whoever next
+// half old that nothing else would notice when no key changed. Bytes a rewrite leaves as
+// they were come back the same from either image, so only a rewrite whose changed bytes
+// span a sector boundary can tear. Before such records are rewritten in place, the old
+// and the new image of each go into the journal, forced to disk; after the writes the
+// data file is forced and the journal removed. Whoever next
 // holds the table's write lock finds a journal left by a killed writer and puts back the
 // old image of every record whose bytes are a mix of the two images' sectors.
 //
-// DbfFile writes every in-place rewrite that crosses a sector through it, one record for
-// an edit, a batch of records for a bulk pass; the layout is in index-format.md.
+// DbfFile writes every in-place rewrite that can tear through it, one record for an edit,
+// a batch of records for a bulk pass; the layout is in index-format.md.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,8 +33,9 @@ public:
     // `dataPath` is the data file's; the journal takes its base name.
     explicit RecordJournal(const QString &dataPath);
 
-    // Whether a write of `size` bytes at `offset` can be cut by power loss.
-    static bool crossesSector(qint64 offset, qint64 size);
+    // Whether power loss can leave the bytes at `offset` neither the old image nor the
+    // new one: whether the bytes that differ span a sector boundary.
+    static bool canTear(qint64 offset, QByteArrayView oldImage, QByteArrayView newImage);
 
     // Records the images of every rewrite and forces them, and the journal's folder
     // entry, to disk.

@@ -561,8 +561,9 @@ void Table::writeRecordBytes(quint32 recno, const QByteArray &bytes)
         files_->dbf->writeRecord(recno, bytes);
 }
 
-// In a bulk pass a rewrite goes through the journal with the others of its batch, as a
-// flush per record would make a pass over every record take minutes.
+// In a bulk pass a rewrite that could tear goes through the journal with the others of
+// its batch, as a flush per record would make a pass over every record take minutes; one
+// that cannot (a mark flipped, a short field changed) goes straight to the file.
 void Table::holdRewrite(quint32 recno, const QByteArray &bytes)
 {
     Bulk &bulk = *bulk_;
@@ -570,9 +571,11 @@ void Table::holdRewrite(quint32 recno, const QByteArray &bytes)
         throw DatabaseError(bulk.rewriteFailure);
     if (const auto held = bulk.rewrites.find(recno); held != bulk.rewrites.end()) {
         held->second.newImage = bytes;
-    } else {
-        bulk.rewrites.emplace(recno, DbfFile::Rewrite{readRecordBytes(recno), bytes});
+    } else if (QByteArray oldImage = readRecordBytes(recno); files_->dbf->rewriteCanTear(recno, oldImage, bytes)) {
+        bulk.rewrites.emplace(recno, DbfFile::Rewrite{std::move(oldImage), bytes});
         bulk.rewriteBytes += bytes.size();
+    } else {
+        files_->dbf->overwriteRecordDirectly(recno, bytes);
     }
     if (bulk.chunkFirst != 0 && recno >= bulk.chunkFirst && recno < bulk.chunkFirst + bulk.chunkCount) {
         const int length = files_->dbf->layout().recordLength;
