@@ -152,3 +152,35 @@ TEST(RecordJournalTest, ABatchJournalCutShortTouchesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordJournalTest, OnlyChangesSpanningASectorBoundaryCanTear)
+{
+    // A record of 700 bytes at 400: its bytes 0-111 lie in one sector, 112-623 in the
+    // next, 624-699 in the third.
+    const QByteArray record(700, 'r');
+    const auto changed = [&](std::initializer_list<qsizetype> at) {
+        QByteArray bytes = record;
+        for (const qsizetype i : at)
+            bytes[i] = 'c';
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        QByteArray newImage;
+        bool canTear;
+    } cases[] = {
+        {"nothing changed", record, false},
+        {"the mark byte", changed({0}), false},
+        {"bytes within the second sector", changed({112, 300, 623}), false},
+        {"the last byte of one sector and the first of the next", changed({111, 112}), true},
+        {"the mark and the last byte", changed({0, 699}), true},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(RecordJournal::canTear(400, record, test.newImage), test.canTear);
+    }
+}
+
+} // namespace
