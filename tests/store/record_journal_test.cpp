@@ -151,10 +151,6 @@ TEST(RecordJournalTest, ABatchJournalCutShortTouchesNothing)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(RecordJournalTest, OnlyChangesSpanningASectorBoundaryCanTear)
 {
     // A record of 700 bytes at 400: its bytes 0-111 lie in one sector, 112-623 in the
