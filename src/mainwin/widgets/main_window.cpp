@@ -759,7 +759,7 @@ void TForm1::runCommand(Command command)
     case Command::Options: openOptions(); break;
     case Command::Maintenance: openMaintenance(false); break;
     case Command::Summary:
-        openSummary({settings_, *database_, printDestinations(), prompt_, *this});
+        openSummary({settings_, *database_, *session_, printDestinations(), prompt_, *this});
         break;
     case Command::HtmlReport:
         openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this});

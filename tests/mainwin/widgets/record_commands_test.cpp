@@ -1,0 +1,174 @@
+// The commands that work around the shown record (reading every record, passes over them,
+// another database), through the real main window offscreen as the user gives them, each
+// checked by what it leaves on disk.
+
+#include "core/progress.h"
+#include "database/activity_log.h"
+#include "database/database_manager.h"
+#include "database/record_schema.h"
+#include "database/widgets/load_database_dialog.h"
+#include "exchange/widgets/import_source_dialog.h"
+#include "exchange/widgets/select_file_dialog.h"
+#include "html/widgets/html_report_dialog.h"
+#include "mainwin/widgets/find_dialog.h"
+#include "mainwin/widgets/letter_tab_bar.h"
+#include "mainwin/widgets/main_window.h"
+#include "mainwin/widgets/record_form_pages.h"
+#include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/record_row_button.h"
+#include "mainwin/widgets/replace_dialog.h"
+#include "mainwin/widgets/search_windows.h"
+#include "statistics/widgets/summary_dialog.h"
+#include "store/store_error.h"
+#include "support/catalogue_folders.h"
+#include "support/modal_dialogs.h"
+#include "support/qt_printers.h"
+#include "support/scripted_prompt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace numora::mainwin {
+namespace {
+
+using database::record_column::fieldColumn;
+using test::whenShown;
+
+constexpr int Description = 1, Country = 2;
+
+// A window on four coins sorted by description, so letter tabs are in use. The user's own
+// folder is not the public one, so Load Database can change folders.
+class RecordCommandsTest : public testing::Test {
+protected:
+    RecordCommandsTest()
+    {
+        collection.writeDescriptions({"Aureus", "Denarius", "Sestertius", "Solidus"});
+        settings.folders = collection.folders();
+        settings.folders.settingsFolder = ownFolder();
+        QDir().mkpath(ownFolder());
+        settings.login.supervisor = false;
+        window = std::make_unique<TForm3>(settings, prompt, progress);
+        window->start();
+        emit window->recordList()->sortRequested(database::SortDescriptor{2, false, 0, false});
+        settle();
+    }
+
+    QString ownFolder() const { return QDir(collection.programFolder()).filePath("data0001"); }
+
+    static void settle() { QApplication::processEvents(); }
+
+    RecordFormPages &form() const { return *window->findChild<RecordFormPages *>(); }
+    QLineEdit *field(int number) const { return static_cast<QLineEdit *>(form().fieldControl(number - 1)); }
+
+    // What the user types goes to the end of the field's text.
+    void typeInto(int number, const QString &text)
+    {
+        QLineEdit *edit = field(number);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, text);
+    }
+
+    void pressAlt(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+        QApplication::sendEvent(window->listPane(), &press);
+    }
+
+    QStringList storedDescriptions() const { return test::storedFields(collection.databaseFolder(), {Description}); }
+
+    // A table of the record table's columns in the exchange folder, holding these coins.
+    void writeExchangeTable(const QString &fileName, const QStringList &descriptions)
+    {
+        const QString folder = QDir(settings.folders.settingsFolder).filePath("EXPIMP");
+        QDir().mkpath(folder);
+        store::Table::createTable(QDir(folder).filePath(fileName), window->database().recordTable().fields());
+        store::Table table;
+        table.open({.folder = folder, .fileName = fileName});
+        for (const QString &description : descriptions) {
+            table.append();
+            table.setText(fieldColumn(Description), description);
+            table.post();
+        }
+    }
+
+    // Export or Import of a table in the exchange folder, answered as the user would.
+    void exchangeTable(Command command, const QString &name)
+    {
+        whenShown<exchange::TImportSourceDlg>([name](exchange::TImportSourceDlg &kind) {
+            whenShown<exchange::TSelectFileDlg>([name](exchange::TSelectFileDlg &select) {
+                select.nameEdit()->setText(name);
+                select.accept();
+            });
+            kind.tableButton()->click();
+            kind.accept();
+        });
+        window->action(command)->trigger();
+        settle();
+    }
+
+    void loadDatabase(const QString &name, bool fromOwnFolder)
+    {
+        whenShown<database::TLoadDatabaseDlg>([name, fromOwnFolder](database::TLoadDatabaseDlg &dialog) {
+            if (fromOwnFolder)
+                dialog.privateButton()->click();
+            const QList<QListWidgetItem *> found = dialog.list()->findItems(name, Qt::MatchExactly);
+            if (found.size() == 1)
+                dialog.list()->setCurrentItem(found.front());
+            dialog.loadButton()->click();
+        });
+        window->action(Command::LoadDatabase)->trigger();
+        settle();
+    }
+
+    test::CatalogueFolders collection;
+    settings::RunSettings settings;
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    std::unique_ptr<TForm3> window;
+};
+
+// What the user typed is stored before the summary reads the records, whether a new record
+// or an edit of the shown one.
+TEST_F(RecordCommandsTest, SummarySavesTheShownRecordBeforeItCounts)
+{
+    const struct {
+        const char *name;
+        std::function<void()> type;
+        QStringList stored;
+    } cases[] = {
+        {"an edit", [this] { typeInto(Description, " of Nero"); },
+         {"Aureus of Nero", "Denarius", "Sestertius", "Solidus"}},
+        {"a new record",
+         [this] {
+             window->action(Command::NewRecord)->trigger();
+             typeInto(Description, "Quarter");
+         },
+         {"Aureus of Nero", "Denarius", "Sestertius", "Solidus", "Quarter"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.type();
+        QStringList storedWhenCounted;
+        whenShown<statistics::TSummaryDlg>([&](statistics::TSummaryDlg &summary) {
+            storedWhenCounted = storedDescriptions();
+            summary.reject();
+        });
+        window->action(Command::Summary)->trigger();
+        settle();
+        EXPECT_EQ(storedWhenCounted, c.stored);
+    }
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+} // namespace
+} // namespace numora::mainwin
