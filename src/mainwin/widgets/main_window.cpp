@@ -392,7 +392,8 @@ void TForm1::makeExchangeCommands()
                 if (const QString source = recordFormPages_->lookupSource(position); !source.isEmpty())
                     fields.push_back({position + database::record_column::FirstField, source});
             return fields;
-        }});
+        },
+        [this] { recordList_->recountLetters(); }});
 }
 
 void TForm1::setCurrentDefinitions(CurrentDefinitions definitions)

@@ -170,5 +170,28 @@ TEST_F(RecordCommandsTest, SummarySavesTheShownRecordBeforeItCounts)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// With no coin under "Q" before, an imported "Quarter" is found, and what the user types
+// into it is stored in it.
+TEST_F(RecordCommandsTest, AnImportedRecordUnderAnEmptyLetterIsFound)
+{
+    ASSERT_EQ(static_cast<LetterTabBar *>(window->letterTabBar())->tab(u'Q')->count(), 0u);
+    writeExchangeTable("QUARTER.DBF", {"Quarter"});
+    exchangeTable(Command::Import, "quarter");
+    ASSERT_EQ(prompt.texts(), QStringList{"Data Imported Successfully!!!"});
+
+    window->action(Command::Find)->trigger();
+    TFindDlg *find = window->searchWindows().findWindow();
+    ASSERT_NE(find, nullptr);
+    find->searchText()->setEditText("quarter");
+    find->findButton()->click();
+    settle();
+    find->close();
+    typeInto(Country, "USA");
+    window->action(Command::Next)->trigger();
+
+    EXPECT_EQ(prompt.texts(), QStringList{"Data Imported Successfully!!!"}) << "no \"Text Not Found!\"";
+    EXPECT_TRUE(test::storedFields(collection.databaseFolder(), {Description, Country}).contains("Quarter|USA"));
+}
+
 } // namespace
 } // namespace numora::mainwin
