@@ -193,5 +193,23 @@ TEST_F(RecordCommandsTest, AnImportedRecordUnderAnEmptyLetterIsFound)
     EXPECT_TRUE(test::storedFields(collection.databaseFolder(), {Description, Country}).contains("Quarter|USA"));
 }
 
+// After an export walked every record, a click on letter tab "S" shows its records: the
+// row the user then picks and edits is Sestertius.
+TEST_F(RecordCommandsTest, TheLetterTabsTakeClicksAgainAfterAPassOverEveryRecord)
+{
+    exchangeTable(Command::Export, "copy");
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    ASSERT_TRUE(prompt.texts().front().startsWith("Data Exported Successfully")) << prompt.texts().front().toStdString();
+
+    TColorButton *tab = static_cast<LetterTabBar *>(window->letterTabBar())->tab(u'S');
+    EXPECT_TRUE(tab->isEnabled());
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QTest::mouseClick(window->recordList()->rows().at(0), Qt::LeftButton);
+    typeInto(Description, " of Nero");
+    window->action(Command::Next)->trigger();
+
+    EXPECT_EQ(storedDescriptions(), QStringList({"Aureus", "Denarius", "Sestertius of Nero", "Solidus"}));
+}
+
 } // namespace
 } // namespace numora::mainwin
