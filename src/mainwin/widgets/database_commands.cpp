@@ -81,16 +81,21 @@ void TForm1::openTableViewer()
 {
     if (!session_->saveCheck())
         return;
-    setHideTag();
-    hide();
+    showAroundTool(false);
     session_->closeFormTable();
     database::TTableViewerForm::run(*database_, session_->readOnly, prompt_, this);
     // The grid's order and range were its own; the table is opened again on the list's.
     database_->recordTable().close();
     applyFilterState(database_->filterState());
-    setHideTag();
-    show();
+    showAroundTool(true);
     session_->reload();
+}
+
+// The caller shows the record itself once it has put the tables back.
+void TForm1::showAroundTool(bool shown)
+{
+    setHideTag();
+    setVisible(shown);
 }
 
 } // namespace numora::mainwin

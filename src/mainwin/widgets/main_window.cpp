@@ -763,7 +763,8 @@ void TForm1::runCommand(Command command)
         openSummary({settings_, *database_, *session_, printDestinations(), prompt_, *this});
         break;
     case Command::HtmlReport:
-        openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this});
+        openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this,
+                        [this](bool shown) { showAroundTool(shown); }});
         break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Password: changePassword(); break;

@@ -211,5 +211,36 @@ TEST_F(RecordCommandsTest, TheLetterTabsTakeClicksAgainAfterAPassOverEveryRecord
     EXPECT_EQ(storedDescriptions(), QStringList({"Aureus", "Denarius", "Sestertius of Nero", "Solidus"}));
 }
 
+// While the wizard is open nothing in the main window can save, sort or reopen the table
+// under the pages' walk, and the shown record is free for another user.
+TEST_F(RecordCommandsTest, TheHtmlWizardRunsWithTheMainWindowHiddenAndTheRecordLetGo)
+{
+    typeInto(Description, " of Nero");
+    bool hiddenMeanwhile = false;
+    QString otherUsersFailure = "not tried";
+    whenShown<html::THtmlRepDlg>([&](html::THtmlRepDlg &wizard) {
+        hiddenMeanwhile = !window->isVisible();
+        try {
+            store::Table other;
+            collection.open(other, "data.dbf");
+            other.first();
+            other.edit();
+            other.setText(fieldColumn(Country), "Rome");
+            other.post();
+            otherUsersFailure.clear();
+        } catch (const store::DatabaseError &error) {
+            otherUsersFailure = error.message();
+        }
+        wizard.reject();
+    });
+    window->action(Command::HtmlReport)->trigger();
+    settle();
+
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_EQ(otherUsersFailure, QString());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(test::storedFields(collection.databaseFolder(), {Description, Country}).value(0), "Aureus of Nero|Rome");
+}
+
 } // namespace
 } // namespace numora::mainwin
