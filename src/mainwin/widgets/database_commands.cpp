@@ -10,6 +10,7 @@
 #include "mainwin/store_reads.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/search_windows.h"
 #include "settings/login_state.h"
 
 namespace numora::mainwin {
@@ -44,6 +45,7 @@ void TForm1::loadDatabase()
 // its filter, page order and sort, then every table is closed.
 void TForm1::switchDatabase(const database::DatabaseLocation &location)
 {
+    searchWindows_->closeWindows();
     const lifecycle::MainWindowTeardown keep = teardown();
     if (!keep.saveFilter())
         qCWarning(lcSettings) << "filter.dat of the database left could not be written";

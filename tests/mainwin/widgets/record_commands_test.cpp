@@ -242,5 +242,41 @@ TEST_F(RecordCommandsTest, TheHtmlWizardRunsWithTheMainWindowHiddenAndTheRecordL
     EXPECT_EQ(test::storedFields(collection.databaseFolder(), {Description, Country}).value(0), "Aureus of Nero|Rome");
 }
 
+// A Replace after the switch names the database it changed in log.dat.
+TEST_F(RecordCommandsTest, AnotherDatabaseClosesFindAndReplace)
+{
+    store::Table::copyTable(collection.databaseFile("data.dbf"), collection.databaseFile("data_2.dbf"));
+    {
+        store::Table master;
+        collection.open(master, "master.dbf");
+        master.append();
+        master.setText(database::master_column::FileName, "data_2.dbf");
+        master.setText(database::master_column::DatabaseName, "Want list");
+        master.post();
+    }
+    window->action(Command::Find)->trigger();
+    window->action(Command::Replace)->trigger();
+    settle();
+    loadDatabase("Want list", false);
+    ASSERT_EQ(window->database().location.tableFileName, "data_2.dbf");
+    EXPECT_EQ(window->searchWindows().findWindow(), nullptr);
+    EXPECT_EQ(window->searchWindows().replaceWindow(), nullptr);
+
+    window->action(Command::Replace)->trigger();
+    TReplaceDlg *replace = window->searchWindows().replaceWindow();
+    ASSERT_NE(replace, nullptr);
+    replace->findChild<QComboBox *>("ComboBox1")->setCurrentIndex(Country - 1);
+    replace->findChild<QLineEdit *>("Edit2")->setText("Roma");
+    replace->findChild<QGroupBox *>("RadioGroup2")->findChildren<QRadioButton *>().at(1)->setChecked(true);
+    replace->findChild<QPushButton *>("BitBtn1")->click();
+    settle();
+
+    database::ActivityLog log(settings.folders.settingsFolder, prompt);
+    log.read();
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries().front().databaseName, "Want list");
+    EXPECT_EQ(log.entries().front().description, "4 Records Replaced.");
+}
+
 } // namespace
 } // namespace numora::mainwin
