@@ -278,5 +278,35 @@ TEST_F(RecordCommandsTest, AnotherDatabaseClosesFindAndReplace)
     EXPECT_EQ(log.entries().front().description, "4 Records Replaced.");
 }
 
+// copy.dbf's first row in the user's own folder holds a record from an earlier run; a copy
+// made in the public folder does not make it pasteable there.
+TEST_F(RecordCommandsTest, ACopyMadeInAnotherFolderIsNotPasted)
+{
+    const QString own = ownFolder();
+    {
+        database::DatabaseManager other(prompt, progress);
+        other.programFolder = collection.programFolder();
+        other.location = {.tableFileName = "data.dbf", .folder = own};
+        ASSERT_TRUE(other.openDatabase());
+        store::Table &records = other.recordTable();
+        records.append();
+        records.setText(fieldColumn(Description), "Bravo");
+        records.post();
+        store::Table &copy = other.copyBuffer();
+        copy.first();
+        copy.edit();
+        copy.setText(fieldColumn(Description), "Left over from an earlier run");
+        copy.post();
+    }
+    pressAlt(Qt::Key_C);
+    loadDatabase("data.dbf", true);
+    ASSERT_EQ(QDir::cleanPath(window->database().location.folder), QDir::cleanPath(own));
+
+    pressAlt(Qt::Key_T);
+    window->action(Command::Next)->trigger();
+    EXPECT_EQ(test::storedFields(own, {Description}), QStringList{"Bravo"});
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.texts().join(" | ").toStdString();
+}
+
 } // namespace
 } // namespace numora::mainwin
