@@ -2,7 +2,15 @@
 
 #include "database/record_schema.h"
 
+#include <QDir>
+
 namespace numora::database {
+
+void CopyBuffer::enterFolder(const QString &folder)
+{
+    if (QDir::cleanPath(folder) != QDir::cleanPath(table_.folder()))
+        filled_ = false;
+}
 
 ChangeResult CopyBuffer::copyFrom(const store::Table &record, RecordChanges &changes)
 {

@@ -3,7 +3,7 @@
 // The user copies a record into it and pastes it over another record or as a new one;
 // both go through the record changes, so a paste is numbered and marked like any
 // stored record. The buffer counts as filled only once something was copied in this
-// run, whatever the row holds from before.
+// run into the folder open now, whatever the row holds from before.
 
 #include "database/record_changes.h"
 #include "store/table.h"
@@ -14,6 +14,9 @@ class CopyBuffer {
 public:
     store::Table &table() { return table_; }
     bool filled() const { return filled_; }
+    // Before the buffer's table opens in `folder`: what was copied into another
+    // folder's copy.dbf is not in this one, whose first row may hold anything.
+    void enterFolder(const QString &folder);
 
     // Copies the fields of the record table's current record into the buffer.
     ChangeResult copyFrom(const store::Table &record, RecordChanges &changes);

@@ -316,6 +316,7 @@ OpenResult DatabaseManager::openCopyBuffer()
 {
     store::Table &copy = copy_.table();
     copy.close();
+    copy_.enterFolder(location.folder);
     const OpenResult opened = openOrMake(copy, inDatabaseFolder(kCopyFile), [this] { createTable(QDir(location.folder).filePath(kCopyFile), false); });
     if (!opened || readOnly_)
         return opened;

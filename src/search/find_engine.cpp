@@ -94,11 +94,11 @@ void FindEngine::find(const QString &text)
     forward_ = !settings_.startFromEnd || nonStop_;
 
     if (nonStop_) {
-        const bool run = ask(hooks.beforeNonStop, true);
-        if (run)
-            runNonStop();
-        else
-            foundCount_ = 0;
+        // A refused save check leaves the record as the user left it: the main window
+        // has closed nothing that afterNonStop would have to reopen.
+        if (!ask(hooks.beforeNonStop, true))
+            return;
+        runNonStop();
         notify(hooks.afterNonStop, foundCount_ != 0);
         return;
     }

@@ -35,7 +35,7 @@ struct FindHooks {
     std::function<void(bool nonStopSelected)> notFound;
     std::function<bool(bool nonStopSelected)> beforeContinue; // false cancels the step
     std::function<bool()> beforeNonStop;                      // false cancels the pass
-    std::function<void(bool foundRecords)> afterNonStop;      // always after beforeNonStop
+    std::function<void(bool foundRecords)> afterNonStop;      // after a beforeNonStop that let the pass run
 };
 
 // What the Find window remembers between its openings for the rest of the run.

@@ -86,9 +86,11 @@ void ReplaceEngine::replace(const ReplaceRequest &request)
         != Button::Yes)
         return;
     database::FilterState scope = database::FilterState::AllRecords;
-    const bool go = !hooks.beforeReplace
-                    || hooks.beforeReplace([&scope](database::FilterState state) { scope = state; });
-    if (go && !stopRequested_)
+    // A refused save check leaves the record as the user left it: the main window has
+    // closed nothing that afterReplace would have to reopen.
+    if (hooks.beforeReplace && !hooks.beforeReplace([&scope](database::FilterState state) { scope = state; }))
+        return;
+    if (!stopRequested_)
         run(request, scope);
     if (hooks.afterReplace)
         hooks.afterReplace();

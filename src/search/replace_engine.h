@@ -38,7 +38,7 @@ struct ReplaceHooks {
     // After the user confirmed; tells the filter scope and positions the list's handle
     // on the shown record. False cancels the run.
     std::function<bool(const std::function<void(database::FilterState)> &tellFilterState)> beforeReplace;
-    // Always after beforeReplace, whether or not the run took place.
+    // After a beforeReplace that returned true, whether or not the run took place.
     std::function<void()> afterReplace;
 };
 

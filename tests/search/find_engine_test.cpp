@@ -302,7 +302,7 @@ TEST(FindNonStop, WithoutMatchesStoppedOrRefusedItLeavesTheListUnfiltered)
 
     s.engine->hooks.beforeNonStop = [] { return false; };
     s.engine->find("eagle");
-    EXPECT_EQ(s.afterNonStop, (std::vector<bool>{false, false, false})) << "called even when the pass was refused";
+    EXPECT_EQ(s.afterNonStop, (std::vector<bool>{false, false})) << "a refused pass leaves the shown record alone";
 }
 
 // Another user shows one record while the pass runs: that record keeps its mark, the

@@ -313,7 +313,7 @@ TEST(ReplaceRun, NothingHappensUnlessTheUserAndTheMainWindowAgree)
     ReplaceSession held(numberedRecords(2));
     held.engine->hooks.beforeReplace = [](const std::function<void(FilterState)> &) { return false; };
     held.engine->replace(wholeField(held.entryOf(Country), "x"));
-    EXPECT_EQ(held.afterReplaceCalls, 1);
+    EXPECT_EQ(held.afterReplaceCalls, 0) << "the main window kept the shown record as it was";
 
     // A close of the program arrives while the main window asks to leave the record.
     ReplaceSession stopped(numberedRecords(2));

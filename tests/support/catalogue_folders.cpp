@@ -74,4 +74,18 @@ void CatalogueFolders::writeDescriptions(const QStringList &descriptions) const
     writeRecords(records);
 }
 
+QStringList storedFields(const QString &folder, const QList<int> &fields, const QString &fileName)
+{
+    store::Table table;
+    table.open({.folder = folder, .fileName = fileName});
+    QStringList records;
+    for (table.first(); !table.eof(); table.next()) {
+        QStringList texts;
+        for (int field : fields)
+            texts << table.text(database::record_column::fieldColumn(field));
+        records << texts.join(u'|');
+    }
+    return records;
+}
+
 } // namespace numora::test

@@ -44,4 +44,9 @@ private:
     QString databaseFolder_;
 };
 
+// Each record of the table folder/fileName as stored, in entry order: the texts of the
+// given fields (field numbers, not columns; 0 is the record mark) joined by "|".
+QStringList storedFields(const QString &folder, const QList<int> &fields,
+                         const QString &fileName = QStringLiteral("data.dbf"));
+
 } // namespace numora::test

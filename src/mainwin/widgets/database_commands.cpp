@@ -10,6 +10,7 @@
 #include "mainwin/store_reads.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/search_windows.h"
 #include "settings/login_state.h"
 
 namespace numora::mainwin {
@@ -44,6 +45,7 @@ void TForm1::loadDatabase()
 // its filter, page order and sort, then every table is closed.
 void TForm1::switchDatabase(const database::DatabaseLocation &location)
 {
+    searchWindows_->closeWindows();
     const lifecycle::MainWindowTeardown keep = teardown();
     if (!keep.saveFilter())
         qCWarning(lcSettings) << "filter.dat of the database left could not be written";
@@ -81,16 +83,21 @@ void TForm1::openTableViewer()
 {
     if (!session_->saveCheck())
         return;
-    setHideTag();
-    hide();
+    showAroundTool(false);
     session_->closeFormTable();
     database::TTableViewerForm::run(*database_, session_->readOnly, prompt_, this);
     // The grid's order and range were its own; the table is opened again on the list's.
     database_->recordTable().close();
     applyFilterState(database_->filterState());
-    setHideTag();
-    show();
+    showAroundTool(true);
     session_->reload();
+}
+
+// The caller shows the record itself once it has put the tables back.
+void TForm1::showAroundTool(bool shown)
+{
+    setHideTag();
+    setVisible(shown);
 }
 
 } // namespace numora::mainwin

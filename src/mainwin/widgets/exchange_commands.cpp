@@ -239,11 +239,11 @@ void ExchangeCommands::importTable()
     afterImport();
 }
 
+// The imported records may stand under letters the tabs counted as empty before, and
+// Next, Previous and Find go by those counts.
 void ExchangeCommands::afterImport()
 {
-    if (side_.browser.letterTabsInUse())
-        side_.browser.selectLetter(u'A');
-    side_.browser.setPageOffset(0);
+    side_.recountLetters();
     side_.window.activateWindow();
     side_.session.reload();
     side_.browser.refresh();

@@ -55,6 +55,9 @@ struct ExchangeWindowSide {
     std::function<void(bool)> enableInput;
     // The lookup fields of the record form and their list tables.
     std::function<std::vector<exchange::LookupField>()> lookupFields;
+    // Counts every letter tab's records again and shows the list's first page, of letter
+    // "A" when tabs are in use.
+    std::function<void()> recountLetters;
 };
 
 class ExchangeCommands {

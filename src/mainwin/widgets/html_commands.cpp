@@ -9,6 +9,7 @@
 #include "store/table.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace numora::mainwin {
 
@@ -33,6 +34,12 @@ void openHtmlReport(const HtmlReportSide &side)
     static bool viewInBrowser = false;
     if (!side.session.commit())
         return;
+    side.session.closeFormTable();
+    side.showWindow(false);
+    const auto backToTheRecord = qScopeGuard([&side] {
+        side.showWindow(true);
+        side.session.reload();
+    });
     store::Table &records = side.database.recordTable();
     const settings::Folders &folders = side.settings.folders;
     html::THtmlRepDlg wizard({.table = records,
@@ -47,7 +54,6 @@ void openHtmlReport(const HtmlReportSide &side)
                               .viewInBrowser = viewInBrowser},
                              side.prompt, &side.window);
     wizard.run();
-    side.session.reload();
 }
 
 } // namespace numora::mainwin

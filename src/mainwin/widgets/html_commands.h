@@ -1,8 +1,12 @@
 #pragma once
 // "&HTML Report" of the main window: the HTML Report Wizard over the records of the list
 // in its order and filter, the letter tab's range lifted while the pages are written, as
-// printing does. "View in Browser" keeps its state from one wizard to the next for the
-// rest of the run.
+// printing does. The pages are written under a read pass that lets the window system
+// run, so the shown record is saved and closed and the main window hidden until the
+// wizard is done: nothing there may save, sort or reopen the table under the walk.
+// "View in Browser" keeps its state from one wizard to the next for the rest of the run.
+
+#include <functional>
 
 class QWidget;
 
@@ -31,6 +35,8 @@ struct HtmlReportSide {
     SearchHooks &hooks;
     Prompt &prompt;
     QWidget &window;
+    // Hides the main window (false) and shows it again (true) without a fresh start.
+    std::function<void(bool shown)> showWindow;
 };
 
 void openHtmlReport(const HtmlReportSide &side);

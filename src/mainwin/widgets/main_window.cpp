@@ -392,7 +392,8 @@ void TForm1::makeExchangeCommands()
                 if (const QString source = recordFormPages_->lookupSource(position); !source.isEmpty())
                     fields.push_back({position + database::record_column::FirstField, source});
             return fields;
-        }});
+        },
+        [this] { recordList_->recountLetters(); }});
 }
 
 void TForm1::setCurrentDefinitions(CurrentDefinitions definitions)
@@ -759,10 +760,11 @@ void TForm1::runCommand(Command command)
     case Command::Options: openOptions(); break;
     case Command::Maintenance: openMaintenance(false); break;
     case Command::Summary:
-        openSummary({settings_, *database_, printDestinations(), prompt_, *this});
+        openSummary({settings_, *database_, *session_, printDestinations(), prompt_, *this});
         break;
     case Command::HtmlReport:
-        openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this});
+        openHtmlReport({settings_, *database_, *session_, *searchHooks_, prompt_, *this,
+                        [this](bool shown) { showAroundTool(shown); }});
         break;
     case Command::Filter: openFilterDialog(); break;
     case Command::Password: changePassword(); break;

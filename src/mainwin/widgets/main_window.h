@@ -244,6 +244,9 @@ private:
     void loadDatabase();
     void switchDatabase(const database::DatabaseLocation &location);
     void openTableViewer();
+    // Hides the window while a tool works on the tables, and shows it again without the
+    // fresh start a show makes.
+    void showAroundTool(bool shown);
     void openFilterDialog();
     void runQuickFilter(const QString &templateName);
     // Runs `pass`, which marks the records by the filter and tells the user what went

@@ -393,8 +393,9 @@ void RecordListPane::enterLetter(QChar letter)
     bool byLetter = false;
     if (database_ && !readStore(prompt_, [&] { byLetter = database_->viewRange(letter); }))
         qCInfo(lcRecords) << "the list shows no range for letter" << letter;
-    if (!byLetter)
-        letterBar_->setTabsEnabled(false);
+    // A pass over every record lifts the letter range and puts it back through here, so
+    // the tabs come back with it.
+    letterBar_->setTabsEnabled(byLetter);
 }
 
 void RecordListPane::setLetter(QChar letter)

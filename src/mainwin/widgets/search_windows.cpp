@@ -61,6 +61,12 @@ void SearchWindows::sortOrderChanged()
         find_->sortOrderChanged();
 }
 
+void SearchWindows::closeWindows()
+{
+    freeFindWindow();
+    freeReplaceWindow();
+}
+
 void SearchWindows::installFindHooks(search::FindEngine &engine)
 {
     const TellLetter tellLetter = [&engine](QChar letter) { engine.setCurrentLetter(letter); };
@@ -126,7 +132,8 @@ void SearchWindows::freeFindWindow()
         find_->close();
 }
 
-// Called from the Find window's walk, never from the Replace window's own run.
+// Called from the Find window's walk and between databases, never from the Replace
+// window's own run.
 void SearchWindows::freeReplaceWindow() { delete replace_; }
 
 void SearchWindows::placeBesideMainWindow(QWidget &window) const

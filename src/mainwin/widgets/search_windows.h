@@ -55,6 +55,9 @@ public:
     // The Replace command: shows the window beside the main window, made on first use.
     void openReplace();
     void sortOrderChanged();
+    // Another database opens: the windows' fields, last hit and database name are the
+    // old one's, so both windows go and the next command makes them anew.
+    void closeWindows();
 
     TFindDlg *findWindow() const;
     TReplaceDlg *replaceWindow() const;

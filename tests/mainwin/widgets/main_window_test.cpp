@@ -27,6 +27,7 @@
 #include "mainwin/record_templates.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
+#include "support/modal_dialogs.h"
 #include "support/scripted_prompt.h"
 #include "database/database_manager.h"
 #include "database/widgets/load_database_dialog.h"
@@ -257,21 +258,7 @@ TEST_F(MainWindowTest, EveryCommandIsEnabledInMenusAndSpeedBar)
             EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
 }
 
-// Acts on the modal dialog of type Dialog once it is open: commands may let the event
-// loop run before they open it.
-template <typename Dialog, typename Act>
-void whenShown(Act act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(10);
-}
+using test::whenShown;
 
 // The chosen database opens with all its records and names the caption; one whose files
 // are missing is made empty.

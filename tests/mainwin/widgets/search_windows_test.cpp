@@ -3,11 +3,14 @@
 // marks its hits in the form, a non-stop search leaves the list under "Normal Filter", a
 // close during a walk stops the walk before anything is destroyed; the Replace command's
 // run changes the list and leaves its entry in log.dat, and the two windows never work at
-// once.
+// once. A pass the main window's save check refuses does not run, and the record the user
+// chose to keep waits in the form until it can be stored.
 
 #include "core/progress.h"
 #include "database/activity_log.h"
 #include "database/record_schema.h"
+#include "editors/widgets/date_edit.h"
+#include "editors/widgets/editor_events.h"
 #include "mainwin/widgets/find_dialog.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
@@ -17,6 +20,7 @@
 #include "mainwin/widgets/search_windows.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
+#include "store/posix_io.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,10 +28,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,7 +41,7 @@
 namespace numora::mainwin {
 namespace {
 
-constexpr int Description = 1, Country = 2, Notes = 25;
+constexpr int Description = 1, Country = 2, Custom2 = 20, Notes = 25;
 const QString kOneFound = "1 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records.";
 
 class SearchWindowsTest : public testing::Test {
@@ -287,6 +293,85 @@ TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
     search(find, "roma");
     EXPECT_EQ(window->searchWindows().replaceWindow(), nullptr) << "a search frees the Replace window";
     EXPECT_EQ(shownDescription(), "Aureus");
+}
+
+// Mark, description and country of every record as stored, in entry order.
+std::string storedRecords(const test::CatalogueFolders &collection)
+{
+    return test::storedFields(collection.databaseFolder(), {0, Description, Country}).join(" / ").toStdString();
+}
+
+int failDataFileWrites(const QString &path) { return path.endsWith(QStringLiteral("/data.dbf")) ? ENOSPC : 0; }
+
+// The user types a new record, leaves a date that cannot be read or a save that fails
+// (answering No to discarding it) and starts a pass: the pass does not run, and once the
+// record is mended the next move stores it.
+TEST_F(SearchWindowsTest, APassTheSaveCheckRefusesLeavesTheRecordToBeStored)
+{
+    struct Refusal {
+        const char *name;
+        QString message;
+        std::function<void(editors::TDateEdit *)> refuse;
+        std::function<void(editors::TDateEdit *)> mend;
+    };
+    const Refusal refusals[] = {
+        {"a date that cannot be read", "Invalid Date!",
+         [](editors::TDateEdit *date) { test::typeText(date, "02312020"); },
+         [](editors::TDateEdit *date) {
+             for (QAction *item : date->menu()->actions())
+                 if (item->text() == "&Clear")
+                     item->trigger();
+         }},
+        {"a failed save the user keeps", "Could not Update the record!",
+         [this](editors::TDateEdit *) {
+             store::posix::setWriteFault(failDataFileWrites);
+             prompt.answer(Button::No);
+         },
+         [](editors::TDateEdit *) { store::posix::setWriteFault(nullptr); }},
+    };
+    struct Pass {
+        const char *name;
+        bool confirmedFirst; // "are you sure?" comes before the save check
+        std::function<void()> run;
+    };
+    const Pass passes[] = {
+        {"non-stop Find", false,
+         [this] {
+             TFindDlg &find = openFind();
+             find.nonStop()->setChecked(true);
+             search(find, "rome");
+         }},
+        {"Replace", true, [this] { replaceCountries(openReplace(), "Roma"); }},
+    };
+    int typedRecords = 0;
+    for (const Pass &pass : passes) {
+        for (const Refusal &refusal : refusals) {
+            SCOPED_TRACE(std::string(pass.name) + ", " + refusal.name);
+            prompt.shown.clear();
+            const QString typed = QStringLiteral("Quinarius %1").arg(++typedRecords);
+            window->action(Command::NewRecord)->trigger();
+            const std::string before = storedRecords(collection);
+            QTest::keyClicks(control(Description), typed);
+            auto *date = static_cast<editors::TDateEdit *>(control(Custom2));
+            form().showField(Custom2 - 1)->setFocus();
+            QApplication::processEvents();
+            if (pass.confirmedFirst)
+                prompt.answer(Button::Yes);
+            refusal.refuse(date);
+            pass.run();
+            refusal.mend(date);
+
+            EXPECT_FALSE(prompt.texts().filter(refusal.message).isEmpty()) << prompt.texts().join(" | ").toStdString();
+            EXPECT_TRUE(prompt.texts().filter("Record").filter("Found").isEmpty()) << "the search did not run";
+            EXPECT_EQ(storedRecords(collection), before) << "nothing was marked or replaced";
+            EXPECT_TRUE(window->clientArea()->isEnabled());
+
+            window->action(Command::Next)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(storedRecords(collection), before + " / 2|" + typed.toStdString() + "|")
+                << "the record the user kept is stored";
+        }
+    }
 }
 
 } // namespace
