@@ -3,6 +3,7 @@
 #include "database/record_schema.h"
 #include "store/posix_io.h"
 #include "support/open_catalogue.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,23 +284,37 @@ private:
     static inline bool committed = false;
 };
 
-// Once the journal that empties the table is in place the records are gone, whatever
-// fails after it: the user is told so, with what was left for the next open beside it,
-// and the log has its entry.
-TEST(Maintenance, DeletingAllRecordsIsReportedDoneOnceItsJournalIsInPlace)
+// Once the journal that swaps the record table's files is in place the operation is
+// done, whatever fails after it: the user is told so, with what was left for the next
+// open beside it, and the log has its entry.
+TEST(Maintenance, AnOperationIsReportedDoneOnceItsJournalIsInPlace)
 {
-    Maintained m;
-    DatabaseMaintenance maintenance = m.make();
-    {
-        const FolderFlushesFailAfterCommit failing;
-        maintenance.run(Operation::DeleteAllRecords);
+    const struct {
+        Operation operation;
+        QStringList texts;
+        QString logged;
+        int recordsLeft;
+    } cases[] = {
+        {Operation::DeleteAllRecords, {"All Records Deleted."}, "All Records Deleted - 3 records.", 0},
+        {Operation::Pack,
+         {"Packing the Database may be time consuming. Are you sure you want to do this?", "Database Packed."},
+         "Database Packed.",
+         3},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.logged.toStdString());
+        Maintained m;
+        DatabaseMaintenance maintenance = m.make();
+        {
+            const FolderFlushesFailAfterCommit failing;
+            maintenance.run(test.operation);
+        }
+        EXPECT_EQ(m.catalogue.prompt.texts(), test.texts);
+        const QString detail = m.catalogue.prompt.shown.back().detail;
+        EXPECT_TRUE(detail.contains("Input/output error")) << detail.toStdString();
+        EXPECT_EQ(m.logged(), QStringList{test.logged});
+        EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), test.recordsLeft);
     }
-    const std::vector<test::ShownMessage> &shown = m.catalogue.prompt.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "All Records Deleted.");
-    EXPECT_TRUE(shown[0].detail.contains("Input/output error")) << shown[0].detail.toStdString();
-    EXPECT_EQ(m.logged(), QStringList{"All Records Deleted - 3 records."});
-    EXPECT_TRUE(m.catalogue.storedTexts(Descr).isEmpty());
 }
 
 // A backup whose lists are not whole, or that has none while the database has some,
