@@ -15,8 +15,8 @@ namespace numora::database {
 
 namespace {
 
-// A work copy waits under this prefix until the swap renames it; the work table of a
-// backup or restore uses the same, so a leftover of either is known for the program's.
+// A work copy waits under the work table's prefix until the swap renames it: no list
+// name matches it, and the copy a killed run left is overwritten by the next run.
 const QString kWorkPrefix = QStringLiteral("temp$00");
 constexpr const char *kListExtensions[] = {"dbt", "mdx", "dbf"}; // the data file last, as in a table copy
 
