@@ -320,7 +320,8 @@ void DatabaseChoice::packMaster()
     const store::TableBinding shared = master.binding();
     try {
         master.open(shared.withExclusive(true));
-        master.pack(true);
+        if (const store::Leftover left = master.pack(true); !left.none())
+            qCInfo(lcDatabase) << left.reason;
     } catch (const store::DatabaseError &error) {
         qCInfo(lcDatabase) << "master.dbf keeps its deleted rows for now:" << error.message();
     }

@@ -833,7 +833,9 @@ bool DatabaseManager::packCopyBuffer()
     QString reason;
     try {
         copy.open(inDatabaseFolder(kCopyFile, {}, true));
-        copy.pack(false);
+        // Its rows are gone once the swap is promised; the rest is the next open's.
+        if (const store::Leftover left = copy.pack(false); !left.none())
+            qCInfo(lcDatabase) << left.reason;
     } catch (const store::DatabaseError &error) {
         reason = error.message();
     } catch (const store::EngineError &error) {
@@ -858,6 +860,7 @@ void DatabaseManager::moveLetterCount(QChar from, QChar to)
 
 bool DatabaseManager::reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag)
 {
+    untidied_.clear();
     if (hooks.displayUpdates)
         hooks.displayUpdates(false);
     const bool wasOpen = record_.isOpen();
@@ -895,7 +898,7 @@ bool DatabaseManager::reindex()
 
 bool DatabaseManager::pack()
 {
-    return reopenForMaintenance([](store::Table &table) { table.pack(true); }, true);
+    return reopenForMaintenance([this](store::Table &table) { noteUntidied(table.pack(true).reason); }, true);
 }
 
 bool DatabaseManager::deleteIndexes()
@@ -922,7 +925,7 @@ std::optional<quint32> DatabaseManager::empty()
     const bool emptied = reopenForMaintenance(
         [&](store::Table &table) {
             const quint32 count = table.recordCount();
-            table.emptyTable();
+            noteUntidied(table.emptyTable().reason);
             held = count;
         },
         false);
@@ -933,7 +936,8 @@ void DatabaseManager::packMaster()
 {
     ignoringErrors([&] {
         master_.open(inDatabaseFolder(kMasterFile, {}, true));
-        master_.pack(true);
+        if (const store::Leftover left = master_.pack(true); !left.none())
+            qCInfo(lcDatabase) << left.reason;
     });
     ignoringErrors([&] { master_.open(inDatabaseFolder(kMasterFile, kMasterTag)); });
 }
@@ -1029,34 +1033,10 @@ CopyResult DatabaseManager::copyRecords(store::Table &source, store::Table &targ
         // replace nothing, and its records are not damaged ones.
         logFailure(error);
         ignoringErrors([&] { target.close(); });
-        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false, .reason = error.message()};
     }
     result.ok = result.damaged == 0;
     return result;
-}
-
-bool DatabaseManager::copyLists(const QString &fromFolder, const QString &toFolder)
-{
-    auto listFiles = [](const QString &folder, int n) {
-        const QString base = QStringLiteral("list%1").arg(n);
-        return std::pair{store::resolveInFolder(folder, base + QStringLiteral(".dbf")), store::resolveInFolder(folder, base + QStringLiteral(".mdx"))};
-    };
-    bool copied = true;
-    for (int n = 1;; ++n) {
-        const auto [dbf, mdx] = listFiles(toFolder, n);
-        if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
-            break;
-        copied = completed([&] { store::posix::removeFile(dbf); }) && copied;
-        copied = completed([&] { store::posix::removeFile(mdx); }) && copied;
-    }
-    for (int n = 1;; ++n) {
-        const auto [dbf, mdx] = listFiles(fromFolder, n);
-        if (!QFileInfo::exists(dbf) || !QFileInfo::exists(mdx))
-            break;
-        for (const QString &file : {dbf, mdx})
-            copied = completed([&] { store::posix::copyFile(file, QDir(toFolder).filePath(QFileInfo(file).fileName().toLower())); }) && copied;
-    }
-    return copied;
 }
 
 bool DatabaseManager::recordTableOpens()
@@ -1103,6 +1083,31 @@ OpenResult DatabaseManager::finishInterruptedMaintenance()
                            prompt_);
 }
 
+// The same for a backup cut short between its renames, before anything reads BACKUP or
+// makes a work table there: until then its data file may be missing for the moment, and
+// the work table may be what the journal still has to put in place. Returns why it
+// could not be finished (another backup at work, a file in the folder's place).
+QString DatabaseManager::finishInterruptedBackup(const QString &backupFolder) const
+{
+    if (!QFileInfo(backupFolder).isDir())
+        return {};
+    try {
+        store::Table::finishInterruptedMaintenance(backupFolder, location.tableFileName);
+        return {};
+    } catch (const store::DatabaseError &error) {
+        logFailure(error);
+        return error.message();
+    }
+}
+
+void DatabaseManager::noteUntidied(const QString &reason)
+{
+    if (reason.isEmpty())
+        return;
+    qCInfo(lcDatabase) << reason;
+    untidied_ += (untidied_.isEmpty() ? QString() : QStringLiteral("\r")) + reason;
+}
+
 // Repair and restore fill the work table and put it in place of the record table,
 // holding the record table exclusively from before the copy until the last rename:
 // another process that opened it meanwhile would go on writing into the set-aside
@@ -1110,7 +1115,7 @@ OpenResult DatabaseManager::finishInterruptedMaintenance()
 // record table itself. The counter is raised before the swap, so whichever table a
 // crash leaves in place, none of its numbers is handed out again. The record table is
 // left closed.
-CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source)
+CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source, ListTransfer *lists)
 {
     record_.close();
     store::Table held;
@@ -1138,34 +1143,43 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
         return result;
     try {
         ignoringErrors([&] { raiseMasterCounter(result.nextNumber); });
-        held.replaceWhileHeld(kWorkFile, kSetAsideFile);
+        noteUntidied(held.replaceWhileHeld(kWorkFile, kSetAsideFile, lists ? lists->renames() : std::vector<store::FileRename>{}).reason);
+        if (lists)
+            lists->swapped();
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return CopyResult{false, result.nextNumber, result.damaged};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message()};
     }
     return result;
 }
 
-// The records were numbered anew from 1, so the master counter must follow them: one
-// left lower would hand out numbers records already have. Returns whether it was set.
-bool DatabaseManager::counterFollows(const CopyResult &result)
+// The records were numbered anew from 1, so the master counter follows them down. It
+// was raised before the swap, so one left higher only skips numbers: the table is
+// replaced all the same, and the user hears what was left.
+void DatabaseManager::counterFollows(const CopyResult &result)
 {
-    return completed([&] { setMasterCounter(result.nextNumber); });
+    try {
+        setMasterCounter(result.nextNumber);
+    } catch (const store::DatabaseError &error) {
+        noteUntidied(error.message());
+    }
 }
 
 CopyResult DatabaseManager::repair()
 {
+    untidied_.clear();
     if (!finishInterruptedMaintenance())
         return {};
-    CopyResult result = rebuildRecordTable(nullptr);
-    if ((result.ok || result.damaged > 0) && !counterFollows(result))
-        result.ok = false;
+    CopyResult result = rebuildRecordTable(nullptr, nullptr);
+    if (result.ok || result.damaged > 0)
+        counterFollows(result);
     applySortOrEntryOrder();
     return result;
 }
 
 CopyResult DatabaseManager::backup()
 {
+    untidied_.clear();
     if (!recordTableOpens())
         return {};
     store::Table source;
@@ -1173,6 +1187,8 @@ CopyResult DatabaseManager::backup()
         return {};
     const QString backupFolder = QDir(location.folder).filePath(kBackupFolder);
     QDir().mkpath(backupFolder);
+    if (const QString failure = finishInterruptedBackup(backupFolder); !failure.isEmpty())
+        return CopyResult{.reason = failure};
     // The new backup replaces the last one only once it is whole: a backup killed
     // half-way must not leave the user with half a backup.
     store::Table target;
@@ -1188,34 +1204,47 @@ CopyResult DatabaseManager::backup()
     if (!result.written)
         return result;
     try {
-        store::Table::replaceTable(backupFolder, location.tableFileName, kWorkFile, kSetAsideFile);
+        ListTransfer lists(location.folder, backupFolder);
+        noteUntidied(store::Table::replaceTable(backupFolder, location.tableFileName, kWorkFile, kSetAsideFile, lists.renames()).reason);
+        lists.swapped();
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return CopyResult{false, result.nextNumber, result.damaged};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message()};
     }
     ignoringErrors([&] { store::Table::deleteTable(backupFolder, kSetAsideFile); });
-    if (!copyLists(location.folder, backupFolder))
-        result.ok = false;
     return result;
 }
 
 CopyResult DatabaseManager::restore(bool lists)
 {
+    untidied_.clear();
     if (!finishInterruptedMaintenance())
         return {};
     const QString backupFolder = QDir(location.folder).filePath(kBackupFolder);
+    if (const QString failure = finishInterruptedBackup(backupFolder); !failure.isEmpty())
+        return CopyResult{.reason = failure};
     if (!store::existsInFolder(backupFolder, location.tableFileName))
         return {};
+    // The backup's lists are copied beside the database's before anything is replaced,
+    // and go in with the record table: a backup whose lists are not whole, or that has
+    // none to give while the database has some, replaces nothing.
+    std::optional<ListTransfer> transfer;
+    if (lists) {
+        try {
+            if (!ListTransfer::anyListIn(backupFolder) && ListTransfer::anyListIn(location.folder))
+                throw store::DatabaseError(QStringLiteral("%1 holds no lookup list.").arg(QDir::toNativeSeparators(backupFolder)));
+            transfer.emplace(backupFolder, location.folder);
+        } catch (const store::DatabaseError &error) {
+            logFailure(error);
+            return CopyResult{.reason = error.message()};
+        }
+    }
     // The backup is copied into the work table first, so the record table stays whole
     // until the restored one is complete.
     const store::TableBinding backup{.folder = backupFolder, .fileName = location.tableFileName};
-    CopyResult result = rebuildRecordTable(&backup);
-    if (result.ok || result.damaged > 0) {
-        if (!counterFollows(result))
-            result.ok = false;
-        if (lists && !copyLists(backupFolder, location.folder))
-            result.ok = false;
-    }
+    CopyResult result = rebuildRecordTable(&backup, transfer ? &*transfer : nullptr);
+    if (result.ok || result.damaged > 0)
+        counterFollows(result);
     applySortOrEntryOrder();
     return result;
 }

@@ -13,6 +13,7 @@
 #include "core/prompt.h"
 #include "database/copy_buffer.h"
 #include "database/database_location.h"
+#include "database/list_transfer.h"
 #include "database/open_retry.h"
 #include "database/record_changes.h"
 #include "database/sort_state.h"
@@ -38,6 +39,7 @@ struct [[nodiscard]] CopyResult {
     // The copy could not be written (a full disk, a refused permission), so it replaced
     // nothing: the table or the last backup is as it was.
     bool written = true;
+    QString reason; // why it failed, when the store said
 };
 
 // What deleting the records of the filter's range did.
@@ -184,12 +186,15 @@ public:
     // through RecordChanges. A record another user shows is left and the pass goes on.
     RangeDeletion deleteRangeRecords();
     CopyResult repair();
+    // Backup takes the lookup lists along, and restore brings the backup's back when
+    // `lists`; each list comes in the same swap as the record table, or none does.
     CopyResult backup();
     CopyResult restore(bool lists);
     CopyResult copyRecords(store::Table &source, store::Table &target);
-    // Replaces the lookup lists of `toFolder` by those of `fromFolder`; false when a
-    // list could not be removed or copied.
-    [[nodiscard]] bool copyLists(const QString &fromFolder, const QString &toFolder);
+    // What the last maintenance step left undone once it was carried out (a rename or
+    // flush the next open finishes, an index to rebuild, the counter to lower); the
+    // caller reports the step as done with this beside it. Empty when nothing was left.
+    const QString &untidied() const { return untidied_; }
 
     // Column sets of the open record table.
     const std::vector<int> &textColumns() const { return textColumns_; }
@@ -232,8 +237,10 @@ private:
     void moveLetterCount(QChar from, QChar to);
     void raiseMasterCounter(int atLeast);
     OpenResult finishInterruptedMaintenance();
-    [[nodiscard]] bool counterFollows(const CopyResult &result);
-    CopyResult rebuildRecordTable(const store::TableBinding *source);
+    QString finishInterruptedBackup(const QString &backupFolder) const;
+    void counterFollows(const CopyResult &result);
+    void noteUntidied(const QString &reason);
+    CopyResult rebuildRecordTable(const store::TableBinding *source, ListTransfer *lists);
     bool reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag);
     [[nodiscard]] bool copyOneRecord(store::Table &source, store::Table &target, int &number);
     [[nodiscard]] bool openSecondHandle(store::Table &handle, const store::TableBinding &binding);
@@ -259,6 +266,7 @@ private:
     std::map<int, int> decimals_;
     bool readOnly_ = false;
     std::optional<qint64> highestNumber_; // of the record table's numbers, once read since the open
+    QString untidied_;
 };
 
 } // namespace numora::database

@@ -1,5 +1,6 @@
 #include "database/list_editor.h"
 
+#include "core/log_categories.h"
 #include "store/folder_lookup.h"
 #include "database/lookup_list.h"
 #include "database/open_retry.h"
@@ -206,7 +207,9 @@ bool ListEditor::packList(const QString &source)
     try {
         if (!openList(table, source, true))
             return false;
-        table.pack(true);
+        // Packed once the swap is promised; what is left the next open finishes.
+        if (const store::Leftover left = table.pack(true); !left.none())
+            qCInfo(lcDatabase) << left.reason;
         return true;
     } catch (const store::DatabaseError &) {
         return false;

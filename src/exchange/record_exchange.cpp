@@ -1,6 +1,7 @@
 #include "exchange/record_exchange.h"
 
 #include "core/event_pacer.h"
+#include "core/log_categories.h"
 #include "database/database_manager.h"
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
@@ -566,7 +567,9 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
     }
     if (failure.isEmpty()) {
         try {
-            store::Table::replaceTable(folder, fileName, kTempTable, kOldTable);
+            // Exported once the swap is promised; the next open finishes what is left.
+            if (const store::Leftover left = store::Table::replaceTable(folder, fileName, kTempTable, kOldTable); !left.none())
+                qCInfo(lcDatabase) << left.reason;
             store::Table::deleteTable(folder, kOldTable);
         } catch (const store::DatabaseError &error) {
             failure = failureReason(error);

@@ -89,6 +89,9 @@ void DatabaseMaintenance::rebuild(const QString &question, bool (database::Datab
     outcome_.databaseChanged = true;
     if (!(database_.*step)())
         return; // the manager has said why
+    // Done, but with files or an index left for the next open: the user hears what.
+    if (!database_.untidied().isEmpty())
+        prompt_.inform(logLine, MessageKind::Information, database_.untidied());
     database_.packMaster();
     call(hooks_.recordMaintenance);
     log(logLine);
@@ -114,7 +117,7 @@ void DatabaseMaintenance::deleteAllRecords()
     const std::optional<quint32> deleted = database_.empty();
     if (!deleted)
         return;
-    prompt_.inform(QStringLiteral("All Records Deleted."), MessageKind::Information);
+    prompt_.inform(QStringLiteral("All Records Deleted."), MessageKind::Information, database_.untidied());
     log(QStringLiteral("All Records Deleted - ") + records(int(*deleted)));
 }
 
@@ -150,12 +153,14 @@ void DatabaseMaintenance::repair()
     if (result.refused)
         return;
     if (result.ok) {
-        prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"), MessageKind::Information);
+        prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"), MessageKind::Information,
+                       database_.untidied());
         log(QStringLiteral("Database Repaired."));
     } else if (result.damaged == 0) {
-        prompt_.inform(QStringLiteral("Data File Repair Failed! Check if you have enough free disk space."), MessageKind::Warning);
+        prompt_.inform(QStringLiteral("Data File Repair Failed! Check if you have enough free disk space."), MessageKind::Warning, result.reason);
     } else {
-        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Recovered!"), MessageKind::Warning);
+        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Recovered!"), MessageKind::Warning,
+                       database_.untidied());
     }
 }
 
@@ -170,11 +175,12 @@ void DatabaseMaintenance::backup()
     if (result.ok) {
         prompt_.ask(QStringLiteral("Database Backed Up Successfully.\rIMPORTANT: You should now copy all files from BACKUP directory to a "
                                    "diskette or backup media. You may have to use some compression or backup software."),
-                    MessageKind::Information, okAndHelp, help::Maintenance);
+                    MessageKind::Information, okAndHelp, help::Maintenance, database_.untidied());
         call(hooks_.recordBackup);
         log(QStringLiteral("Database Backed Up - ") + records(result.nextNumber - 1));
     } else if (result.damaged == 0) {
-        prompt_.ask(QStringLiteral("Backup Failed! Check if you have enough free disk space."), MessageKind::Warning, okAndHelp, help::Maintenance);
+        prompt_.ask(QStringLiteral("Backup Failed! Check if you have enough free disk space."), MessageKind::Warning, okAndHelp, help::Maintenance,
+                    result.reason);
     } else {
         prompt_.ask(QString::number(result.damaged) + QStringLiteral(" records could not be Backed Up!"), MessageKind::Warning, okAndHelp,
                     help::Maintenance);
@@ -194,10 +200,15 @@ void DatabaseMaintenance::restore()
     if (result.refused)
         return;
     if (result.ok) {
-        prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"), MessageKind::Information);
+        prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"), MessageKind::Information,
+                       database_.untidied());
         log(QStringLiteral("Database Restored from backup - ") + records(result.nextNumber - 1));
     } else if (result.damaged > 0) {
-        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Restored!"), MessageKind::Warning);
+        prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Restored!"), MessageKind::Warning,
+                       database_.untidied());
+    } else if (!result.reason.isEmpty()) {
+        // Found but not restored (its lists, a full disk): nothing was replaced.
+        prompt_.inform(QStringLiteral("Data File Restore Failed!"), MessageKind::Warning, result.reason);
     } else {
         prompt_.inform(QStringLiteral("Backup Data File not found!"), MessageKind::Warning);
     }

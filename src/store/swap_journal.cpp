@@ -125,7 +125,7 @@ bool stillNamedBy(int fd, const QString &path)
 
 } // namespace
 
-void swapFiles(const QString &folder, const QString &journalName, const std::vector<FileRename> &renames)
+Leftover swapFiles(const QString &folder, const QString &journalName, const std::vector<FileRename> &renames)
 {
     const QDir dir(folder);
     requireSwappable(dir, renames);
@@ -141,16 +141,20 @@ void swapFiles(const QString &folder, const QString &journalName, const std::vec
     posix::writeAt(journal.get(), partialPath, 0, encode(renames));
     posix::syncData(journal.get(), partialPath);
     reachedStep();
-    posix::renameFile(partialPath, journalPath);
-    posix::syncFolder(folder);
-    reachedStep();
-
-    for (const FileRename &rename : renames) {
-        renameDurably(dir, rename);
+    posix::renameFile(partialPath, journalPath); // the commit point: the swap is promised
+    try {
+        posix::syncFolder(folder);
         reachedStep();
+        for (const FileRename &rename : renames) {
+            renameDurably(dir, rename);
+            reachedStep();
+        }
+        removeJournal(dir, journalPath);
+        reachedStep();
+    } catch (const DatabaseError &error) {
+        return {QStringLiteral("The files named in %1 are put in place when the table is next opened: %2").arg(journalPath, error.message())};
     }
-    removeJournal(dir, journalPath);
-    reachedStep();
+    return {};
 }
 
 bool finishInterruptedSwap(const QString &folder, const QString &journalName)

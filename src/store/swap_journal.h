@@ -19,12 +19,23 @@ struct FileRename {
     QString to;
 };
 
+// What a swap could not finish once its journal was in place. From that moment the
+// new files are the table's whatever fails, since the next open finishes the renames:
+// a failed rename, flush or index rebuild after it is tidying left to the next open,
+// not a failure of the operation, and its caller reports the operation as done with
+// this beside it. Empty when nothing was left.
+struct [[nodiscard]] Leftover {
+    QString reason;
+    bool none() const { return reason.isEmpty(); }
+};
+
 // Writes and syncs the journal `journalName` in `folder`, performs the renames in their
 // order and removes the journal. Every `from` must exist and be named once. While the
 // swap runs the journal is locked, so another process finds it busy instead of
-// finishing it under us. Throws DatabaseError; once the journal is in place a failure
-// leaves it for the next open to finish.
-void swapFiles(const QString &folder, const QString &journalName, const std::vector<FileRename> &renames);
+// finishing it under us. Throws DatabaseError up to the journal's commit (nothing was
+// renamed); a failure after it stops the swap there and is returned, the journal left
+// for the next open to finish.
+Leftover swapFiles(const QString &folder, const QString &journalName, const std::vector<FileRename> &renames);
 
 // Finishes the swap a killed process left behind; returns whether there was one. Throws
 // DatabaseError: InUse while the process running the swap is alive; General when the

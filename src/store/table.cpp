@@ -1659,7 +1659,7 @@ BulkUpdate::~BulkUpdate()
 // ---------------------------------------------------------------------------
 // Maintenance
 
-void Table::pack(bool regenerate)
+Leftover Table::pack(bool regenerate)
 {
     Q_UNUSED(regenerate) // record numbers change, so every tag is rebuilt regardless
     requireExclusive("pack the table");
@@ -1706,14 +1706,14 @@ void Table::pack(bool regenerate)
         posix::removeLeftover(packedDbt);
         throw;
     }
-    replaceFilesWith(packedDbf, packedDbt);
+    return replaceFilesWith(packedDbf, packedDbt);
 }
 
 // Puts freshly written data and memo files in place of the open ones and rebuilds the
 // index over them, keeping exclusive use as far as the file system allows. The two
 // renames go through a journal: an old data file beside a new memo file would read
 // every memo from the wrong bytes.
-void Table::replaceFilesWith(const QString &newDbf, const QString &newDbt)
+Leftover Table::replaceFilesWith(const QString &newDbf, const QString &newDbt)
 {
     const TablePaths paths = files_->paths;
     std::vector<FileRename> renames;
@@ -1726,18 +1726,28 @@ void Table::replaceFilesWith(const QString &newDbf, const QString &newDbt)
         files_->index->sync();
     for (const FileRename &rename : renames)
         posix::syncFile(QFileInfo(paths.dbf).dir().filePath(rename.from));
-    swapFiles(QFileInfo(paths.dbf).path(), journalNameFor(paths.dbf), renames);
+    Leftover left = swapFiles(QFileInfo(paths.dbf).path(), journalNameFor(paths.dbf), renames);
+    // The new files are the table's from here on: an index that cannot be rebuilt now
+    // stays marked stale, and the next open reports it so the database layer rebuilds it.
     const QString selectedTag = tagName_;
-    close();
-    tagName_.clear();
-    open();
-    rebuildAllTags();
-    close();
-    tagName_ = selectedTag;
-    open();
+    try {
+        close();
+        tagName_.clear();
+        open();
+        rebuildAllTags();
+        close();
+        tagName_ = selectedTag;
+        open();
+    } catch (const DatabaseError &error) {
+        close();
+        tagName_ = selectedTag;
+        if (left.none())
+            left.reason = error.message();
+    }
+    return left;
 }
 
-void Table::emptyTable()
+Leftover Table::emptyTable()
 {
     const bool wasOpen = isOpen();
     const bool wasExclusive = exclusive_;
@@ -1759,7 +1769,13 @@ void Table::emptyTable()
         DbfFile::create(emptyDbf, layout.fields, layout.codec.encoding());
         if (files_->memo)
             MemoFile::create(emptyDbt, QFileInfo(files_->paths.dbf).completeBaseName());
-        replaceFilesWith(emptyDbf, emptyDbt);
+        Leftover left = replaceFilesWith(emptyDbf, emptyDbt);
+        if (!wasOpen) {
+            close();
+            exclusive_ = wasExclusive;
+            tagName_ = selectedTag;
+        }
+        return left;
     } catch (...) {
         if (!wasOpen) {
             close();
@@ -1767,11 +1783,6 @@ void Table::emptyTable()
             tagName_ = selectedTag;
         }
         throw;
-    }
-    if (!wasOpen) {
-        close();
-        exclusive_ = wasExclusive;
-        tagName_ = selectedTag;
     }
 }
 
@@ -1794,24 +1805,26 @@ void Table::createTable(const QString &path, const FieldList &fields, TextEncodi
     }
 }
 
-void Table::replaceTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName)
+Leftover Table::replaceTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName,
+                             const std::vector<FileRename> &alongside)
 {
-    swapInTable(folder, fileName, replacementName, setAsideName, false);
+    return swapInTable(folder, fileName, replacementName, setAsideName, false, alongside);
 }
 
-void Table::replaceWhileHeld(const QString &replacementName, const QString &setAsideName)
+Leftover Table::replaceWhileHeld(const QString &replacementName, const QString &setAsideName, const std::vector<FileRename> &alongside)
 {
     requireExclusive("replace the table");
     if (state_ != TableState::Browse)
         cancel();
-    swapInTable(folder_, fileName_, replacementName, setAsideName, true);
+    Leftover left = swapInTable(folder_, fileName_, replacementName, setAsideName, true, alongside);
     close();
+    return left;
 }
 
 // `heldHere`: this process holds the table exclusively, which stands for the check that
 // nobody else has it open (a check of our own lock would fail on it).
-void Table::swapInTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName,
-                        bool heldHere)
+Leftover Table::swapInTable(const QString &folder, const QString &fileName, const QString &replacementName, const QString &setAsideName,
+                            bool heldHere, const std::vector<FileRename> &alongside)
 {
     // An unfinished earlier run is finished first: until then the set-aside table may be
     // the only whole copy, and it is deleted below.
@@ -1837,7 +1850,8 @@ void Table::swapInTable(const QString &folder, const QString &fileName, const QS
         posix::syncFile(replacementFiles[i]); // whole on disk before the journal promises it
         renames.push_back({fileNameOf(replacementFiles[i]), fileNameOf(currentFiles[i])});
     }
-    swapFiles(folder, journalNameFor(current.dbf), renames);
+    renames.insert(renames.end(), alongside.begin(), alongside.end());
+    return swapFiles(folder, journalNameFor(current.dbf), renames);
 }
 
 bool Table::finishInterruptedMaintenance(const QString &folder, const QString &fileName)

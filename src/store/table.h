@@ -13,6 +13,7 @@
 #include "store/index_file.h"
 #include "store/key_expression.h"
 #include "store/record_buffer.h"
+#include "store/swap_journal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -175,9 +176,10 @@ public:
     void endReadPass(); // also on every exit path: see ReadPass
     bool inReadPass() const { return readPass_; }
 
-    // Maintenance, with exclusive use.
-    void pack(bool regenerate);
-    void emptyTable(); // also on a closed handle, which it opens exclusively for the purpose
+    // Maintenance, with exclusive use. Both throw DatabaseError until the new files are
+    // promised by the swap journal, and return what was left for the next open after it.
+    Leftover pack(bool regenerate);
+    Leftover emptyTable(); // also on a closed handle, which it opens exclusively for the purpose
 
     // Whole tables: the data, memo and index files together.
     static void copyTable(const QString &sourcePath, const QString &destinationPath);
@@ -194,14 +196,18 @@ public:
     TextEncoding textEncoding() const;
     // Puts the table `replacementName` in place of `fileName`, whose files (if any)
     // become the table `setAsideName`; an earlier set-aside table is deleted. A crash
-    // part-way leaves a journal the next open of `fileName` finishes.
-    static void replaceTable(const QString &folder, const QString &fileName, const QString &replacementName,
-                             const QString &setAsideName);
+    // part-way leaves a journal the next open of `fileName` finishes. `alongside` are
+    // renames of other files of the folder that must happen with it or not at all; their
+    // sources must be whole on disk. Throws DatabaseError until the journal is in place
+    // and returns what was left for the next open after it.
+    static Leftover replaceTable(const QString &folder, const QString &fileName, const QString &replacementName,
+                                 const QString &setAsideName, const std::vector<FileRename> &alongside = {});
     // The same for the table this handle holds exclusively. The exclusive open is kept
     // until the last rename: between a check and the renames another process could open
     // the table, and on this system it would then go on writing into the set-aside files.
     // The handle is closed afterwards.
-    void replaceWhileHeld(const QString &replacementName, const QString &setAsideName);
+    Leftover replaceWhileHeld(const QString &replacementName, const QString &setAsideName,
+                              const std::vector<FileRename> &alongside = {});
     // Finishes a replacement of the table's files (pack, empty, replaceTable) that a
     // killed process left half done; open() does so first. Returns whether there was one.
     // DatabaseError (InUse) while the process replacing them is still alive.
@@ -275,9 +281,9 @@ private:
     bool beginIndexUpdate();
     void commitIndexUpdate(quint32 dataRecordCount);
     void rebuildAllTags();
-    void replaceFilesWith(const QString &newDbf, const QString &newDbt);
-    static void swapInTable(const QString &folder, const QString &fileName, const QString &replacementName,
-                            const QString &setAsideName, bool heldHere);
+    Leftover replaceFilesWith(const QString &newDbf, const QString &newDbt);
+    static Leftover swapInTable(const QString &folder, const QString &fileName, const QString &replacementName,
+                                const QString &setAsideName, bool heldHere, const std::vector<FileRename> &alongside);
 
     QString folder_;
     QString fileName_;

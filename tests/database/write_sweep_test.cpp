@@ -7,7 +7,9 @@
 // checks what a user would rely on: every record the operation reported as stored is
 // there and whole with its own memo, no record is half old and half new, an index left
 // behind is reported stale (and rebuilt, as the database layer does), a second open
-// finishes what the journal promised, and a failed call never ends in success.
+// finishes what the journal promised, a failed call never ends in success unless the
+// operation's journal was in place before it (then it must end in success: the next
+// open carries the change out), and what is reported is what is found.
 //
 // By default long operations are sampled (the first and last five changes and about
 // twenty spread evenly between); --full runs every change.
@@ -38,6 +40,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +65,9 @@ struct ChosenFault {
 struct Injection {
     ChosenFault fault;
     quint64 seen = 0;
+    bool committed = false; // a swap journal was put in place before the change now seen
     bool fired = false;
+    bool firedAfterCommit = false;
     posix::FileChange firedChange = posix::FileChange::Write;
     QString firedPath;
 };
@@ -70,12 +75,17 @@ Injection injection;
 
 posix::ChangeFault injectAtChosenChange(posix::FileChange change, const QString &path)
 {
-    if (++injection.seen != injection.fault.at)
-        return {};
-    injection.fired = true;
-    injection.firedChange = change;
-    injection.firedPath = path;
-    return {injection.fault.action, injection.fault.error};
+    const bool fires = ++injection.seen == injection.fault.at;
+    if (fires) {
+        injection.fired = true;
+        injection.firedAfterCommit = injection.committed;
+        injection.firedChange = change;
+        injection.firedPath = path;
+    }
+    // A journal is written aside and renamed into place: that rename is the commit.
+    if (change == posix::FileChange::Rename && path.endsWith(".jnl.tmp"))
+        injection.committed = injection.committed || !fires;
+    return fires ? posix::ChangeFault{injection.fault.action, injection.fault.error} : posix::ChangeFault{};
 }
 
 // What the operation tells the parent, one line at a time through a pipe, so a kill
@@ -280,18 +290,19 @@ void buildTag(const QString &folder, const Report &)
     table.addTag(TagDefinition{"BYCOST", "STR(COST, 19, 2)"});
 }
 
+// What a swap leaves for the next open is the parent's to find, which it opens anyway.
 void pack(const QString &folder, const Report &)
 {
     Table table;
     openTable(table, folder, {}, true);
-    table.pack(true);
+    static_cast<void>(table.pack(true));
 }
 
 void empty(const QString &folder, const Report &)
 {
     Table table;
     openTable(table, folder, {}, true);
-    table.emptyTable();
+    static_cast<void>(table.emptyTable());
 }
 
 void copy(const QString &folder, const Report &)
@@ -306,9 +317,11 @@ struct Outcome {
     QStringList removed;
     bool done = false;
     QString failure; // what the operation reported when it failed
+    bool reportedFailure() const { return ended && !done; }
     bool ended = false; // not killed
     bool fired = false;
     bool firedOnTidying = false; // the failed call removed a replaced table's set-aside copy
+    bool firedAfterCommit = false; // the operation's swap journal was in place before the failed call
     QString firedOn; // the stopped call's kind and path
     quint64 changes = 0;
 };
@@ -337,10 +350,11 @@ Outcome runInChild(const Operation &operation, const QString &folder, const Chos
         }
         posix::setChangeHook(nullptr);
         const bool tidying = injection.firedChange == posix::FileChange::Remove && QFileInfo(injection.firedPath).fileName().startsWith("temp$$$");
-        report.line(QStringLiteral("changes %1 %2 %3 %4 %5")
+        report.line(QStringLiteral("changes %1 %2 %3 %4 %5 %6")
                         .arg(injection.seen)
                         .arg(int(injection.fired))
                         .arg(int(tidying))
+                        .arg(int(injection.firedAfterCommit))
                         .arg(int(injection.firedChange))
                         .arg(injection.firedPath));
         ::_exit(0);
@@ -375,7 +389,8 @@ Outcome runInChild(const Operation &operation, const QString &folder, const Chos
             outcome.changes = line.section(' ', 1, 1).toULongLong();
             outcome.fired = line.section(' ', 2, 2) == "1";
             outcome.firedOnTidying = line.section(' ', 3, 3) == "1";
-            outcome.firedOn = line.section(' ', 4);
+            outcome.firedAfterCommit = line.section(' ', 4, 4) == "1";
+            outcome.firedOn = line.section(' ', 5);
         }
     }
     return outcome;
@@ -419,7 +434,7 @@ const std::vector<SweepCase> &sweepCases()
 
 // The records after a run are the ones before, each kept or changed as the operation
 // may change it, in the same order, followed by the first of those it appends.
-void expectPossibleState(const SweepCase &sweep, const QStringList &before, const QStringList &after)
+void expectPossibleState(const SweepCase &sweep, const QStringList &before, const QStringList &after, const Outcome &outcome)
 {
     qsizetype next = 0;
     int changed = 0;
@@ -442,6 +457,9 @@ void expectPossibleState(const SweepCase &sweep, const QStringList &before, cons
         << "unexpected records " << extra.join(", ").toStdString();
     if (sweep.allOrNothing) {
         EXPECT_TRUE(changed == 0 || changed == changeable) << changed << " of " << changeable << " records changed";
+        if (outcome.ended) {
+            EXPECT_EQ(changed > 0, outcome.done) << "the outcome reported is not the one carried out";
+        }
     }
 }
 
@@ -487,7 +505,7 @@ bool expectTableConsistent(const SweepCase &sweep, const QString &folder, const 
         EXPECT_TRUE(after.contains(stored)) << stored.toStdString() << " was reported stored";
     for (const QString &removed : outcome.removed)
         EXPECT_FALSE(after.contains(removed)) << removed.toStdString() << " was reported deleted";
-    expectPossibleState(sweep, templateRecords(), after);
+    expectPossibleState(sweep, templateRecords(), after, outcome);
     if (QFileInfo::exists(QDir(folder).filePath("copy.dbf"))) {
         Table copied;
         openTable(copied, folder, {}, false, "copy.dbf");
@@ -513,11 +531,11 @@ std::vector<quint64> chosenChanges(quint64 count)
 }
 
 // A fresh copy of a prepared folder (and its subfolders) to run one operation on.
-std::unique_ptr<TempFolder> copyOf(const TempFolder &prepared)
+std::unique_ptr<TempFolder> copyOf(const QString &prepared)
 {
     auto folder = std::make_unique<TempFolder>();
-    const QDir from(prepared.path());
-    QDirIterator entries(prepared.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir from(prepared);
+    QDirIterator entries(prepared, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QFileInfo entry(entries.next());
         const QString target = folder->file(from.relativeFilePath(entry.filePath()));
@@ -558,7 +576,7 @@ void sweepEveryChange(const Sweep &sweep)
     };
     quint64 changes = 0;
     {
-        const auto folder = copyOf(*sweep.prepared);
+        const auto folder = copyOf(sweep.prepared->path());
         const Outcome counted = runInChild(sweep.run, folder->path(), {});
         ASSERT_TRUE(counted.done) << counted.failure.toStdString();
         changes = counted.changes;
@@ -574,7 +592,7 @@ void sweepEveryChange(const Sweep &sweep)
             SCOPED_TRACE(at);
             // Fail alternates between a full disk and a refused permission.
             const int error = at % 2 ? ENOSPC : EACCES;
-            const auto folder = copyOf(*sweep.prepared);
+            const auto folder = copyOf(sweep.prepared->path());
             const Outcome outcome = runInChild(sweep.run, folder->path(), {mode.action, error, at});
             ++runs;
             stopped += !outcome.ended || outcome.fired;
@@ -582,8 +600,12 @@ void sweepEveryChange(const Sweep &sweep)
                 EXPECT_TRUE(outcome.ended);
                 EXPECT_TRUE(outcome.fired);
                 // Removing the set-aside copy of a table already replaced is tidying the next
-                // run repeats; the result stands without it.
-                EXPECT_TRUE(!outcome.done || outcome.firedOnTidying) << "success reported after a failed call (change kind, path: " << outcome.firedOn.toStdString() << ")";
+                // run repeats; the result stands without it. Once a journal is in place the
+                // change is made, at the latest by the next open, so it is reported done.
+                EXPECT_TRUE(!outcome.done || outcome.firedOnTidying || outcome.firedAfterCommit)
+                    << "success reported after a failed call (change kind, path: " << outcome.firedOn.toStdString() << ")";
+                EXPECT_TRUE(outcome.done || !outcome.firedAfterCommit)
+                    << "failure reported after the journal promised the change (change kind, path: " << outcome.firedOn.toStdString() << ")";
                 failed += !outcome.failure.isEmpty();
             } else {
                 EXPECT_FALSE(outcome.ended) << "not killed";
@@ -679,20 +701,85 @@ QStringList descriptionsUpTo(int last)
 constexpr int BackedUp = 6;
 constexpr int Current = 12;
 
+// The lookup lists by name with their items; a list is whole when its index lists
+// exactly the items its data file holds.
+using Lists = std::map<QString, QStringList>;
+
+const Lists backedUpLists = {{"list1.dbf", {"Gold"}}, {"list2.dbf", {"Silver"}}};
+const Lists currentLists = {{"list1.dbf", {"Gold", "Platinum"}}, {"list2.dbf", {"Copper", "Silver"}}};
+
+void writeLists(const QString &folder, const Lists &lists)
+{
+    for (const auto &[name, items] : lists) {
+        Table::copyTable(QDir(programFolderIn(folder)).filePath("list.dbf"), QDir(databaseFolderIn(folder)).filePath(name));
+        Table list;
+        list.open({.folder = databaseFolderIn(folder), .fileName = name});
+        for (const QString &item : items) {
+            list.append();
+            list.setText(0, item);
+            list.post();
+        }
+    }
+}
+
+QStringList itemsOf(Table &list)
+{
+    QStringList items;
+    for (list.first(); !list.eof(); list.next())
+        items << list.text(0);
+    return items;
+}
+
+Lists listsIn(const QString &folder)
+{
+    Lists lists;
+    for (const QString &name : QDir(folder).entryList({"list*.dbf", "list*.mdx"}, QDir::Files)) {
+        const QString dataFile = QFileInfo(name).completeBaseName() + ".dbf";
+        if (lists.count(dataFile))
+            continue;
+        Table list;
+        try {
+            list.open({.folder = folder, .fileName = dataFile});
+            QStringList items = itemsOf(list);
+            list.close();
+            list.open({.folder = folder, .fileName = dataFile, .tagName = "IDX"});
+            EXPECT_EQ(itemsOf(list), items) << dataFile.toStdString() << "'s index is not its own";
+            items.sort();
+            lists[dataFile] = items;
+        } catch (const DatabaseError &error) {
+            ADD_FAILURE() << dataFile.toStdString() << " is not whole: " << error.what();
+        }
+    }
+    return lists;
+}
+
+std::string printed(const Lists &lists)
+{
+    QStringList texts;
+    for (const auto &[name, items] : lists)
+        texts << name + ": " + items.join(", ");
+    return texts.join("; ").toStdString();
+}
+
 class DatabaseWriteSweepTest : public ::testing::Test {
 protected:
-    // A backup of six records, and twelve in the record table since.
+    // A backup of six records and the lists as they were, and since then twelve records
+    // in the record table and an item more in each list.
     static void SetUpTestSuite()
     {
         prepared = new TempFolder;
         QDir().mkpath(databaseFolderIn(prepared->path()));
         database::ensureTableTemplates(programFolderIn(prepared->path()));
+        writeLists(prepared->path(), backedUpLists);
         Database database(prepared->path());
         ASSERT_TRUE(database.manager.openDatabase());
         appendDataRecords(database.manager.recordTable(), 1, BackedUp);
         ASSERT_TRUE(database.manager.backup().ok);
         appendDataRecords(database.manager.recordTable(), BackedUp + 1, Current);
         database.manager.closeAll();
+        for (const QString &name : QDir(databaseFolderIn(prepared->path())).entryList({"list*"}, QDir::Files))
+            QFile::remove(QDir(databaseFolderIn(prepared->path())).filePath(name));
+        writeLists(prepared->path(), currentLists);
     }
     static void TearDownTestSuite() { delete prepared; }
 
@@ -700,20 +787,81 @@ protected:
 };
 TempFolder *DatabaseWriteSweepTest::prepared = nullptr;
 
-// After a stopped backup the record table is untouched and the backup is the old one or
-// the new one, whole; after a stopped restore the record table is the one it was or the
-// backup's. Either way the database opens, finishing what a journal promised.
-TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewTableWhole)
+// What the database folder holds after a run: its records and lists, read once the
+// database opened (finishing what a journal promised). Which of the two states it is
+// was read from the records: the lists travel with them, whole, or stay with them.
+struct DatabaseState {
+    QStringList records;
+    Lists lists;
+};
+
+std::optional<DatabaseState> stateOf(const QString &folder, const std::function<bool(database::DatabaseManager &)> &first = {})
 {
-    const QStringList before = descriptionsUpTo(Current);
-    const QStringList backedUp = descriptionsUpTo(BackedUp);
+    Database database(folder);
+    if (!database.manager.openDatabase()) {
+        ADD_FAILURE() << "the database does not open";
+        return std::nullopt;
+    }
+    if (first && !first(database.manager))
+        return std::nullopt;
+    DatabaseState state{wholeDataRecords(database.manager.recordTable()), listsIn(databaseFolderIn(folder))};
+    database.manager.closeAll();
+    return state;
+}
+
+// After a stopped backup the database is untouched, and the backup, found the way the
+// user finds it (Restore, and the next Backup), is the old one or the new one, its
+// lists with it; after a stopped restore the database is the one it was or the
+// backup's, records and lists together. Success is reported only for the new state,
+// failure only for the old one.
+TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewDatabaseWhole)
+{
+    const DatabaseState before{descriptionsUpTo(Current), currentLists};
+    const DatabaseState backedUp{descriptionsUpTo(BackedUp), backedUpLists};
+    const auto expectOneOf = [](const std::optional<DatabaseState> &found, const DatabaseState &old, const DatabaseState &replaced,
+                                const Outcome &outcome) {
+        if (!found)
+            return;
+        const bool isReplaced = found->records == replaced.records;
+        EXPECT_TRUE(isReplaced || found->records == old.records) << found->records.join(", ").toStdString();
+        EXPECT_EQ(found->lists, isReplaced ? replaced.lists : old.lists) << printed(found->lists);
+        EXPECT_TRUE(!outcome.done || isReplaced) << "success reported, the change not carried out";
+        EXPECT_TRUE(!outcome.reportedFailure() || !isReplaced) << "failure reported, the change carried out";
+    };
+    const auto restoreOk = [](database::DatabaseManager &manager) {
+        const database::CopyResult restored = manager.restore(true);
+        EXPECT_TRUE(restored.ok) << "Restore finds the backup: " << restored.reason.toStdString();
+        return restored.ok;
+    };
     const struct {
         QString name;
-        bool checksBackup;
         database::CopyResult (*run)(database::DatabaseManager &);
+        std::function<void(const QString &folder, const Outcome &)> check;
     } cases[] = {
-        {"backup", true, [](database::DatabaseManager &manager) { return manager.backup(); }},
-        {"restore", false, [](database::DatabaseManager &manager) { return manager.restore(true); }},
+        {"backup", [](database::DatabaseManager &manager) { return manager.backup(); },
+         [&](const QString &folder, const Outcome &outcome) {
+             {
+                 const auto again = copyOf(folder);
+                 const std::optional<DatabaseState> backedUpAgain = stateOf(again->path(), [](database::DatabaseManager &manager) {
+                     const database::CopyResult result = manager.backup();
+                     EXPECT_TRUE(result.ok) << "the next Backup gets through: " << result.reason.toStdString();
+                     return result.ok && manager.restore(true).ok;
+                 });
+                 if (backedUpAgain) {
+                     EXPECT_EQ(backedUpAgain->records, before.records);
+                     EXPECT_EQ(backedUpAgain->lists, before.lists) << printed(backedUpAgain->lists);
+                 }
+             }
+             const std::optional<DatabaseState> untouched = stateOf(folder);
+             if (untouched) {
+                 EXPECT_EQ(untouched->records, before.records) << "the record table is untouched";
+                 EXPECT_EQ(untouched->lists, before.lists) << "the lists are untouched: " << printed(untouched->lists);
+             }
+             // Restored, the new backup brings back the database as it was.
+             expectOneOf(stateOf(folder, restoreOk), backedUp, before, outcome);
+         }},
+        {"restore", [](database::DatabaseManager &manager) { return manager.restore(true); },
+         [&](const QString &folder, const Outcome &outcome) { expectOneOf(stateOf(folder), before, backedUp, outcome); }},
     };
     for (const auto &test : cases) {
         const Operation run = [&test](const QString &folder, const Report &) {
@@ -724,23 +872,7 @@ TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewTa
                 throw DatabaseError(QStringLiteral("%1 failed").arg(test.name));
         };
         const auto check = [&](const QString &folder, const Outcome &outcome) {
-            Database database(folder);
-            if (!database.manager.openDatabase()) {
-                ADD_FAILURE() << "the database does not open";
-                return false;
-            }
-            const QStringList records = wholeDataRecords(database.manager.recordTable());
-            if (test.checksBackup) {
-                EXPECT_EQ(records, before) << "the record table is untouched";
-                Table backup;
-                backup.open({.folder = QDir(databaseFolderIn(folder)).filePath("BACKUP"), .fileName = "data.dbf"});
-                const QStringList saved = wholeDataRecords(backup);
-                EXPECT_TRUE(saved == (outcome.done ? before : saved) && (saved == before || saved == backedUp))
-                    << saved.join(", ").toStdString();
-            } else {
-                EXPECT_TRUE(records == (outcome.done ? backedUp : records) && (records == before || records == backedUp))
-                    << records.join(", ").toStdString();
-            }
+            test.check(folder, outcome);
             return false;
         };
         sweepEveryChange({test.name, run, prepared, check, false});

@@ -1,7 +1,9 @@
 #include "maintenance/database_maintenance.h"
 
 #include "database/record_schema.h"
+#include "store/posix_io.h"
 #include "support/open_catalogue.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -253,6 +256,100 @@ TEST(Maintenance, DeletingAllRecordsCountsEveryRecordWhateverTheFilter)
     maintenance.run(Operation::DeleteAllRecords);
     EXPECT_EQ(m.logged(), QStringList{"All Records Deleted - 3 records."});
     EXPECT_TRUE(m.catalogue.storedTexts(Descr).isEmpty());
+}
+
+// Fails every flush of a folder's entries once a swap journal is in place, as a disk
+// that stopped keeping them would, for as long as it lives.
+class FolderFlushesFailAfterCommit {
+public:
+    FolderFlushesFailAfterCommit()
+    {
+        committed = false;
+        store::posix::setChangeHook(&fail);
+    }
+    ~FolderFlushesFailAfterCommit() { store::posix::setChangeHook(nullptr); }
+    FolderFlushesFailAfterCommit(const FolderFlushesFailAfterCommit &) = delete;
+    FolderFlushesFailAfterCommit &operator=(const FolderFlushesFailAfterCommit &) = delete;
+
+private:
+    static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
+    {
+        using store::posix::FileChange;
+        if (change == FileChange::Rename && path.endsWith(".jnl.tmp"))
+            committed = true;
+        else if (committed && change == FileChange::Sync && QFileInfo(path).isDir())
+            return {store::posix::FaultAction::Fail, EIO};
+        return {};
+    }
+    static inline bool committed = false;
+};
+
+// Once the journal that swaps the record table's files is in place the operation is
+// done, whatever fails after it: the user is told so, with what was left for the next
+// open beside it, and the log has its entry.
+TEST(Maintenance, AnOperationIsReportedDoneOnceItsJournalIsInPlace)
+{
+    const struct {
+        Operation operation;
+        QStringList texts;
+        QString logged;
+        int recordsLeft;
+    } cases[] = {
+        {Operation::DeleteAllRecords, {"All Records Deleted."}, "All Records Deleted - 3 records.", 0},
+        {Operation::Pack,
+         {"Packing the Database may be time consuming. Are you sure you want to do this?", "Database Packed."},
+         "Database Packed.",
+         3},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.logged.toStdString());
+        Maintained m;
+        DatabaseMaintenance maintenance = m.make();
+        {
+            const FolderFlushesFailAfterCommit failing;
+            maintenance.run(test.operation);
+        }
+        EXPECT_EQ(m.catalogue.prompt.texts(), test.texts);
+        const QString detail = m.catalogue.prompt.shown.back().detail;
+        EXPECT_TRUE(detail.contains("Input/output error")) << detail.toStdString();
+        EXPECT_EQ(m.logged(), QStringList{test.logged});
+        EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), test.recordsLeft);
+    }
+}
+
+// A backup whose lists are not whole, or that has none while the database has some,
+// would leave the database without lists it had: Restore with lists then replaces
+// neither the records nor a list, and says why.
+TEST(Maintenance, RestoreWithListsReplacesNothingWhenTheBackupsListsAreNotWhole)
+{
+    const struct {
+        const char *name;
+        QStringList removedFromBackup;
+    } cases[] = {
+        {"index missing", {"list1.mdx"}},
+        {"data file missing", {"list1.dbf"}},
+        {"no list at all", {"list1.dbf", "list1.mdx"}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        Maintained m;
+        const test::CatalogueFolders &folders = m.catalogue.collection;
+        folders.writeList("list1.dbf", {"Gold"});
+        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        for (const QString &name : test.removedFromBackup)
+            ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/" + name)));
+        ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
+        ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
+
+        m.catalogue.prompt.answer(Button::Yes);
+        DatabaseMaintenance maintenance = m.make();
+        maintenance.run(Operation::Restore);
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, "Data File Restore Failed!"}));
+        EXPECT_FALSE(m.catalogue.prompt.shown.back().detail.isEmpty());
+        EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), 2);
+        EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{"Gold"});
+        EXPECT_TRUE(m.logged().isEmpty());
+    }
 }
 
 TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)

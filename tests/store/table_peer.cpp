@@ -155,11 +155,8 @@ int maintain(const QString &dir, const QString &operation, int step)
     Table table;
     openTable(table, dir, {}, true);
     armKill(step);
-    if (operation == "pack")
-        table.pack(true);
-    else
-        table.emptyTable();
-    std::cout << "done" << std::endl;
+    const Leftover left = operation == "pack" ? table.pack(true) : table.emptyTable();
+    std::cout << (left.none() ? "done" : "left " + left.reason.toStdString()) << std::endl;
     return 0;
 }
 

@@ -170,7 +170,7 @@ TEST_F(TableProcessTest, ProcessKilledMidAppendLeavesCommittedRecordsIntact)
             else
                 table.next();
         }
-        table.pack(true);
+        ASSERT_TRUE(table.pack(true).none());
     }
 }
 
@@ -253,7 +253,7 @@ TEST(TableMaintenanceKillTest, KilledPackOrEmptyLeavesEveryRecordWithItsOwnMemo)
             table.close();
 
             openTable(table, folder.path(), {}, true);
-            test.removesRecords ? table.emptyTable() : table.pack(true);
+            EXPECT_TRUE((test.removesRecords ? table.emptyTable() : table.pack(true)).none());
             EXPECT_EQ(descriptionsCheckingMemos(table), finished) << "nothing a kill left blocks the next run";
             if (outcome == "done") {
                 EXPECT_GT(step, 1) << "the peer was never killed";

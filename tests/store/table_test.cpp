@@ -279,7 +279,7 @@ TEST_F(TableTest, DeleteHidesRecordsAndPackRemovesThemWithTheirMemos)
     const qint64 memoSizeBefore = QFileInfo(folder.file("coins.dbt")).size();
     Table table;
     openTable(table, folder.path(), {}, true);
-    table.pack(true);
+    EXPECT_TRUE(table.pack(true).none());
     EXPECT_EQ(table.recordCount(), 2u);
     EXPECT_LT(QFileInfo(folder.file("coins.dbt")).size(), memoSizeBefore);
     EXPECT_EQ(descriptions(table), QStringList({"Zloty", "buffalo nickel"}));
@@ -320,8 +320,8 @@ TEST_F(TableTest, TagAndMaintenanceOperationsNeedExclusiveUse)
     openTable(table, folder.path());
     EXPECT_THROW(table.addTag(TagDefinition{"BYDESCR", "UPPER(DESCR)"}), DatabaseError);
     EXPECT_THROW(table.regenerateIndexes(), DatabaseError);
-    EXPECT_THROW(table.pack(false), DatabaseError);
-    EXPECT_THROW(table.emptyTable(), DatabaseError);
+    EXPECT_THROW(static_cast<void>(table.pack(false)), DatabaseError);
+    EXPECT_THROW(static_cast<void>(table.emptyTable()), DatabaseError);
 }
 
 TEST_F(TableTest, AddTagRejectsBadKeys)
@@ -714,7 +714,7 @@ TEST_F(TableTest, WholeTableOperationsActOnAllThreeFiles)
 
     Table moved;
     moved.bind({.folder = dir, .fileName = "moved.dbf"});
-    moved.emptyTable();
+    EXPECT_TRUE(moved.emptyTable().none());
     openTable(moved, dir, "BYDESCR", false, "moved.dbf");
     EXPECT_TRUE(moved.isEmpty());
     moved.close();
