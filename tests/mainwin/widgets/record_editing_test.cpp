@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -62,10 +63,23 @@ private:
     QTimer poll_;
 };
 
+// The locale the number fields read and show numbers in while a test's window lives.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+    LocaleScope(const LocaleScope &) = delete;
+    LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    QLocale previous_;
+};
+
 // The window over three coins in entry order, as every new database starts.
 class RecordEditingTest : public testing::Test {
 protected:
-    RecordEditingTest() : settings(startedSettings(collection)), window(settings, prompt, progress)
+    explicit RecordEditingTest(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
+        : locale_(locale), settings(startedSettings(collection)), window(settings, prompt, progress)
     {
         window.start();
         window.setCurrentDefinitions({report, label});
@@ -143,6 +157,7 @@ protected:
         return values;
     }
 
+    LocaleScope locale_;
     test::CatalogueFolders collection;
     reports::ReportDefinition report;
     reports::LabelDefinition label;
@@ -194,6 +209,15 @@ TEST_F(RecordEditingTest, EditsBeforeAndAfterACommandThatSavesAreStored)
         {"Export from the menu", menu(Command::Export)},
         {"Import from the speed bar", button("Import")},
         {"Letter Tabs switched", letterTabs("Disabled")},
+        {"closed to the tray and restored",
+         [this] {
+             settings.databaseOptions.displayTrayIcon = true;
+             window.trayIconShown = [] { return true; };
+             window.close();
+             ASSERT_TRUE(window.isHidden());
+             window.show();
+             window.activateWindow();
+         }},
     };
     const struct {
         const char *name;
@@ -271,23 +295,31 @@ const NumberColumn kNumberColumns[] = {{8, 2}, {9, 2}, {16, 4}, {17, 4}, {18, 4}
 // The largest number of integer digits column `c` holds beside its decimals.
 int integerDigits(const NumberColumn &c) { return 15 - 1 - c.decimals; }
 
+class NumberTypingTest : public RecordEditingTest, public testing::WithParamInterface<const char *> {
+protected:
+    NumberTypingTest() : RecordEditingTest(QLocale(QString::fromLatin1(GetParam()))) {}
+};
+
 // A number field takes no digit its column cannot hold with all its decimals; what it
 // took is stored exactly, after a new record and Ctrl+N, and the program goes on.
-TEST_F(RecordEditingTest, ANumberFieldRefusesDigitsItsColumnCannotHold)
+TEST_P(NumberTypingTest, ANumberFieldRefusesDigitsItsColumnCannotHold)
 {
+    const QString point = QLocale().decimalPoint();
     for (const NumberColumn &c : kNumberColumns) {
         const QString nines = QString(integerDigits(c), u'9');
         const QString decimals(c.decimals, u'9');
+        const QString zeros(c.decimals, u'0');
+        const QString digits = QStringLiteral("12345678901234567890");
         const struct {
             QString typed;
             QString stored;
         } cases[] = {
-            {nines + u'.' + decimals, nines + u'.' + decimals},                          // at the width
-            {nines.mid(1) + u'.' + decimals, nines.mid(1) + u'.' + decimals},            // just under
-            {nines + u'9', nines + u'.' + QString(c.decimals, u'0')},                    // a digit over
-            {QStringLiteral("12345678901234567890"),                                     // far over
-             QStringLiteral("12345678901234567890").left(integerDigits(c)) + u'.' + QString(c.decimals, u'0')},
-            {nines + u'.' + decimals + u'9', nines + u'.' + decimals},                   // a decimal over
+            {nines + point + decimals, nines + u'.' + decimals},                   // at the width
+            {nines.mid(1) + point + decimals, nines.mid(1) + u'.' + decimals},     // just under
+            {nines + u'9', nines + u'.' + zeros},                                  // a digit over
+            {digits, digits.left(integerDigits(c)) + u'.' + zeros},                // far over
+            {nines + point + decimals + u'9', nines + u'.' + decimals},            // a decimal over
+            {u'-' + nines.mid(1) + point + decimals, u'-' + nines.mid(1) + u'.' + decimals}, // the sign's place
         };
         for (const auto &test : cases) {
             SCOPED_TRACE("field " + std::to_string(c.field) + " typed " + test.typed.toStdString());
@@ -300,6 +332,8 @@ TEST_F(RecordEditingTest, ANumberFieldRefusesDigitsItsColumnCannotHold)
     }
     EXPECT_TRUE(prompt.shown.empty()) << prompt.texts().join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberTypingTest, testing::Values("en_US", "de_DE", "fr_FR"));
 
 // The calculator's OK refuses a result the column cannot hold and stays open; Cancel
 // then leaves the field as it was.
