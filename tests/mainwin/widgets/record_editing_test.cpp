@@ -268,6 +268,13 @@ TEST_F(RecordEditingTest, ANumberTypedAndNeverLeftIsStoredByTheCommand)
         {"Next from the menu", [this] { window.action(Command::Next)->trigger(); }},
         {"Previous from the record speed bar",
          [this] { window.recordSpeedBar()->button(RecordButton::Previous)->click(); }},
+        {"File > Exit",
+         [this] {
+             window.action(Command::Exit)->trigger();
+             settle();
+             window.show();
+             window.activateWindow();
+         }},
     };
     int typed = 100;
     for (const auto &command : commands) {
