@@ -14,7 +14,6 @@
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/speed_bar.h"
-#include "reports/widgets/print_type_dialog.h"
 #include "support/catalogue_folders.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
