@@ -289,6 +289,17 @@ TEST_F(RecordEditingTest, ANumberTypedAndNeverLeftIsStoredByTheCommand)
     typeInto(kCost, QStringLiteral("50"));
     press(alt(Qt::Key_PageDown));
     EXPECT_EQ(stored(kCost), QStringList({"5.00", QString::number(typed) + ".00", "3.00", "50.00"}));
+
+    // A date typed and never left, likewise.
+    constexpr int kCustom2 = 20;
+    clickRow(0);
+    QWidget *date = form().showField(kCustom2 - 1);
+    settle();
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("03142021"));
+    press(alt(Qt::Key_PageDown));
+    EXPECT_EQ(stored(kCustom2).value(0), "2021-03-14");
     EXPECT_TRUE(prompt.shown.empty()) << prompt.texts().join('\n').toStdString();
 }
 
