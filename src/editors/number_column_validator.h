@@ -17,7 +17,8 @@ bool fitsNumberColumn(double value, int width, int decimals);
 
 class NumberColumnValidator : public QValidator {
 public:
-    NumberColumnValidator(int width, int decimals, NumberSeparators separators, QObject *parent = nullptr);
+    NumberColumnValidator(int width, int decimals, NumberSeparators separators,
+                          QObject *parent = nullptr);
 
     bool fits(double value) const { return fitsNumberColumn(value, width_, decimals_); }
     // A change whose value would not fit is refused whole; a text that is no number yet

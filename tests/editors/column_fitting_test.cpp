@@ -24,10 +24,10 @@ TEST(NumberColumnValidator, TakesOnlyNumbersTheColumnHoldsWithAllItsDecimals)
         {"1000000000000", 2, QValidator::Invalid},       // would lose a decimal to fit
         {"999999999999.999", 2, QValidator::Invalid},    // rounds up past the width
         {"-99999999999.99", 2, QValidator::Acceptable},
-        {"-999999999999.99", 2, QValidator::Invalid},    // the sign takes a character
+        {"-999999999999.99", 2, QValidator::Invalid}, // the sign takes a character
         {"9999999999.9999", 4, QValidator::Acceptable},
         {"99999999999", 4, QValidator::Invalid},
-        {"1.2.3", 2, QValidator::Intermediate},          // no number yet
+        {"1.2.3", 2, QValidator::Intermediate}, // no number yet
         {"", 2, QValidator::Acceptable},
     };
     for (const auto &c : cases) {

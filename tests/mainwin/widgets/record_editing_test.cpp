@@ -77,7 +77,8 @@ private:
 // The window over three coins in entry order, as every new database starts.
 class RecordEditingTest : public testing::Test {
 protected:
-    explicit RecordEditingTest(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
+    explicit RecordEditingTest(const QLocale &locale = QLocale(QLocale::English,
+                                                               QLocale::UnitedStates))
         : locale_(locale), settings(startedSettings(collection)), window(settings, prompt, progress)
     {
         window.start();
@@ -171,8 +172,12 @@ protected:
 // by a row click or by New Record.
 TEST_F(RecordEditingTest, EditsBeforeAndAfterACommandThatSavesAreStored)
 {
-    const auto key = [this](QKeyCombination combination) { return [this, combination] { press(combination); }; };
-    const auto menu = [this](Command command) { return [this, command] { window.action(command)->trigger(); }; };
+    const auto key = [this](QKeyCombination combination) {
+        return [this, combination] { press(combination); };
+    };
+    const auto menu = [this](Command command) {
+        return [this, command] { window.action(command)->trigger(); };
+    };
     const auto button = [this](const char *caption) {
         return [this, caption] {
             QToolButton *found = speedButton(QString::fromLatin1(caption));
@@ -263,7 +268,8 @@ TEST_F(RecordEditingTest, ANumberTypedAndNeverLeftIsStoredByTheCommand)
         {"Ctrl+N", keys({ctrl(Qt::Key_N)})},
         {"Ctrl+Home, Alt+PgDn", keys({ctrl(Qt::Key_Home), alt(Qt::Key_PageDown)})},
         {"Ctrl+End, Alt+PgUp", keys({ctrl(Qt::Key_End), alt(Qt::Key_PageUp)})},
-        {"Ctrl+PgDn, Ctrl+PgUp, Ctrl+N", keys({ctrl(Qt::Key_PageDown), ctrl(Qt::Key_PageUp), ctrl(Qt::Key_N)})},
+        {"Ctrl+PgDn, Ctrl+PgUp, Ctrl+N",
+         keys({ctrl(Qt::Key_PageDown), ctrl(Qt::Key_PageUp), ctrl(Qt::Key_N)})},
         {"Next from the menu", [this] { window.action(Command::Next)->trigger(); }},
         {"Previous from the record speed bar",
          [this] { window.recordSpeedBar()->button(RecordButton::Previous)->click(); }},
@@ -288,7 +294,8 @@ TEST_F(RecordEditingTest, ANumberTypedAndNeverLeftIsStoredByTheCommand)
     press(ctrl(Qt::Key_N));
     typeInto(kCost, QStringLiteral("50"));
     press(alt(Qt::Key_PageDown));
-    EXPECT_EQ(stored(kCost), QStringList({"5.00", QString::number(typed) + ".00", "3.00", "50.00"}));
+    EXPECT_EQ(stored(kCost),
+              QStringList({"5.00", QString::number(typed) + ".00", "3.00", "50.00"}));
 
     // A date typed and never left, likewise.
     constexpr int kCustom2 = 20;
@@ -312,7 +319,8 @@ const NumberColumn kNumberColumns[] = {{8, 2}, {9, 2}, {16, 4}, {17, 4}, {18, 4}
 // The largest number of integer digits column `c` holds beside its decimals.
 int integerDigits(const NumberColumn &c) { return 15 - 1 - c.decimals; }
 
-class NumberTypingTest : public RecordEditingTest, public testing::WithParamInterface<const char *> {
+class NumberTypingTest : public RecordEditingTest,
+                         public testing::WithParamInterface<const char *> {
 protected:
     NumberTypingTest() : RecordEditingTest(QLocale(QString::fromLatin1(GetParam()))) {}
 };
@@ -331,12 +339,13 @@ TEST_P(NumberTypingTest, ANumberFieldRefusesDigitsItsColumnCannotHold)
             QString typed;
             QString stored;
         } cases[] = {
-            {nines + point + decimals, nines + u'.' + decimals},                   // at the width
-            {nines.mid(1) + point + decimals, nines.mid(1) + u'.' + decimals},     // just under
-            {nines + u'9', nines + u'.' + zeros},                                  // a digit over
-            {digits, digits.left(integerDigits(c)) + u'.' + zeros},                // far over
-            {nines + point + decimals + u'9', nines + u'.' + decimals},            // a decimal over
-            {u'-' + nines.mid(1) + point + decimals, u'-' + nines.mid(1) + u'.' + decimals}, // the sign's place
+            {nines + point + decimals, nines + u'.' + decimals},               // at the width
+            {nines.mid(1) + point + decimals, nines.mid(1) + u'.' + decimals}, // just under
+            {nines + u'9', nines + u'.' + zeros},                              // a digit over
+            {digits, digits.left(integerDigits(c)) + u'.' + zeros},            // far over
+            {nines + point + decimals + u'9', nines + u'.' + decimals},        // a decimal over
+            {u'-' + nines.mid(1) + point + decimals,
+             u'-' + nines.mid(1) + u'.' + decimals}, // the sign's place
         };
         for (const auto &test : cases) {
             SCOPED_TRACE("field " + std::to_string(c.field) + " typed " + test.typed.toStdString());
@@ -361,9 +370,10 @@ TEST_F(RecordEditingTest, TheCalculatorRefusesAResultTheColumnCannotHold)
             const char *keys;
             QString result; // none: refused
         } cases[] = {
-            {"99999*100000=", QStringLiteral("9999900000")},      // ten digits: fits every column
-            {"999999*1000000=", c.decimals == 2 ? QStringLiteral("999999000000") : QString()}, // twelve
-            {"99999999*99999999=", QString()},                     // sixteen
+            {"99999*100000=", QStringLiteral("9999900000")}, // ten digits: fits every column
+            {"999999*1000000=",
+             c.decimals == 2 ? QStringLiteral("999999000000") : QString()}, // twelve
+            {"99999999*99999999=", QString()},                              // sixteen
         };
         for (const auto &test : cases) {
             SCOPED_TRACE("field " + std::to_string(c.field) + " " + test.keys);
@@ -374,7 +384,8 @@ TEST_F(RecordEditingTest, TheCalculatorRefusesAResultTheColumnCannotHold)
             settle();
             bool closedByOk = false;
             QTimer::singleShot(0, [&] {
-                auto *calculator = qobject_cast<editors::TCalcDlg *>(QApplication::activeModalWidget());
+                auto *calculator =
+                    qobject_cast<editors::TCalcDlg *>(QApplication::activeModalWidget());
                 ASSERT_NE(calculator, nullptr);
                 QTest::keyClicks(calculator->okButton(), QString::fromLatin1(test.keys));
                 calculator->okButton()->click();
@@ -386,7 +397,8 @@ TEST_F(RecordEditingTest, TheCalculatorRefusesAResultTheColumnCannotHold)
             EXPECT_EQ(closedByOk, !test.result.isEmpty());
             press(ctrl(Qt::Key_N));
             EXPECT_EQ(stored(c.field).constLast(),
-                      (test.result.isEmpty() ? QStringLiteral("0") : test.result) + u'.' + QString(c.decimals, u'0'));
+                      (test.result.isEmpty() ? QStringLiteral("0") : test.result) + u'.'
+                          + QString(c.decimals, u'0'));
         }
     }
     EXPECT_TRUE(prompt.shown.empty()) << prompt.texts().join('\n').toStdString();
@@ -402,8 +414,10 @@ TEST_F(RecordEditingTest, ARowClickedToLeaveANewRecordShowsThatRowsRecord)
         const char *newRecord;
     } cases[] = {
         {"entry order", std::nullopt, "Quinarius"},
-        {"by description, stored after the row", database::SortDescriptor{2, false, 0, false}, "Avitus"},
-        {"by description, stored before the row", database::SortDescriptor{2, false, 0, false}, "Antoninianus"},
+        {"by description, stored after the row", database::SortDescriptor{2, false, 0, false},
+         "Avitus"},
+        {"by description, stored before the row", database::SortDescriptor{2, false, 0, false},
+         "Antoninianus"},
     };
     int round = 0;
     for (const auto &c : cases) {
@@ -469,7 +483,8 @@ TEST_F(RecordEditingTest, LeavingARecordKeepsWhatTheUserDidNotChange)
     for (const int row : {1, 2, 0})
         clickRow(row);
     for (const NumberColumn &c : kNumberColumns)
-        EXPECT_EQ(stored(c.field), c.field == kCost ? QStringList({"5.00", "1.00", "3.00"}) : QStringList({"", "", ""}))
+        EXPECT_EQ(stored(c.field), c.field == kCost ? QStringList({"5.00", "1.00", "3.00"})
+                                                    : QStringList({"", "", ""}))
             << c.field;
     EXPECT_EQ(stored(kMark).mid(1), QStringList({"0", "0"}));
 }
@@ -509,7 +524,8 @@ TEST_F(RecordEditingTest, PastingTooLongATextPastesWhatFitsAndSaysSo)
         const char *name;
         std::function<void()> paste;
     } pastes[] = {
-        {"Ctrl+V", [this] { QTest::keyClick(control(kShortNote), Qt::Key_V, Qt::ControlModifier); }},
+        {"Ctrl+V",
+         [this] { QTest::keyClick(control(kShortNote), Qt::Key_V, Qt::ControlModifier); }},
         {"the field menu",
          [this] {
              auto menu = form().createFieldMenu(kShortNote - 1);
@@ -525,8 +541,9 @@ TEST_F(RecordEditingTest, PastingTooLongATextPastesWhatFitsAndSaysSo)
         paste.paste();
         press(alt(Qt::Key_PageDown));
         EXPECT_EQ(stored(kShortNote).value(0), "Lyon " + longText.left(25));
-        EXPECT_EQ(prompt.texts(), QStringList({"The pasted text does not fit the field: 175 of its 200 characters "
-                                               "were left out."}));
+        EXPECT_EQ(prompt.texts(),
+                  QStringList({"The pasted text does not fit the field: 175 of its 200 characters "
+                               "were left out."}));
         clickRow(0);
     }
     EXPECT_EQ(stored(kNotes).value(0), longText);
