@@ -5,6 +5,7 @@
 #include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "mainwin/store_reads.h"
+#include "store/store_error.h"
 
 #include <QScopeGuard>
 
@@ -101,15 +102,36 @@ void RecordSession::showRecord(int index)
                        MessageKind::Error);
         return;
     }
-    const int countBefore = rangeCount();
-    if (position_ > 0 && !saved_ && !saveCheck())
-        return;
+    if (position_ > 0 && !saved_) {
+        // Storing the shown record may move the others in the range (a new record sorted
+        // before them, a changed sort key), so the row's record is found again by its
+        // number; a row without one asks for a new record past the end.
+        const std::optional<quint32> asked = recordAt(index);
+        if (!saveCheck())
+            return;
+        if (!asked)
+            index = std::max(index, rangeCount());
+        else if (recordAt(index) != asked)
+            index = indexInRange(*asked).value_or(index);
+    }
     inUse_ = false;
     newRecord_ = false;
-    const int count = rangeCount();
-    if (count > countBefore)
-        ++index;
     displayAt(index);
+}
+
+std::optional<quint32> RecordSession::recordAt(int index)
+{
+    std::optional<quint32> number;
+    if (index < 0 || index >= rangeCount())
+        return number;
+    store::Table &browse = database_.recordTable();
+    if (!readStore(prompt_, [&] {
+            database_.gotoPosition(index);
+            if (!browse.eof())
+                number = browse.recNo();
+        }))
+        qCInfo(lcRecords) << "the list's record at" << index << "could not be read";
+    return number;
 }
 
 void RecordSession::showFromStart(int index)
@@ -268,7 +290,15 @@ database::ChangeResult RecordSession::writeRecord()
         result = changes.edit(formTable_);
     if (!result)
         return result;
-    if (!form_.writeTo(formTable_)) {
+    bool written = false;
+    try {
+        written = form_.writeTo(formTable_);
+    } catch (const store::DatabaseError &error) {
+        // A value the column cannot hold: the question that follows gives the reason.
+        cancelEdit();
+        return database::ChangeResult::from(error);
+    }
+    if (!written) {
         // The form has said what was damaged; the question that follows needs no reason.
         cancelEdit();
         return database::ChangeResult(database::ChangeFailure::Damaged, {});
@@ -551,16 +581,44 @@ void RecordSession::synchronize()
     if (newRecord_ || !saveCheck())
         return;
     database::HookScope busy(database_.hooks.busy);
-    if (browser_.letterTabsInUse() && !recordLetter_.isNull()
-        && recordLetter_ != browser_.currentLetter())
-        browser_.selectLetter(recordLetter_);
-    if (const std::optional<int> index = indexInRange(formTable_.recNo())) {
-        const int rows = std::max(browser_.rowsPerPage(), 1);
-        browser_.setPageOffset(*index / rows * rows);
-        inUse_ = false;
-        newRecord_ = false;
-        displayAt(*index);
+    showInList(formTable_.recNo(), recordLetter_);
+}
+
+bool RecordSession::showInList(quint32 recordNumber, QChar letter)
+{
+    if (browser_.letterTabsInUse() && !letter.isNull() && letter != browser_.currentLetter())
+        browser_.selectLetter(letter);
+    const std::optional<int> index = indexInRange(recordNumber);
+    if (!index)
+        return false;
+    const int rows = std::max(browser_.rowsPerPage(), 1);
+    browser_.setPageOffset(*index / rows * rows);
+    inUse_ = false;
+    newRecord_ = false;
+    displayAt(*index);
+    return true;
+}
+
+void RecordSession::reloadOn(quint32 recordNumber)
+{
+    if (!database_.recordTable().isOpen() || recordNumber == 0) {
+        reload();
+        return;
     }
+    openFormTable();
+    newRecord_ = false;
+    inUse_ = false;
+    // The letter is the record's under the new order, read from its own row.
+    QChar letter;
+    const bool found = formTable_.isOpen() && readStore(prompt_, [&] {
+        formTable_.first();
+        while (!formTable_.eof() && formTable_.recNo() != recordNumber)
+            formTable_.next();
+        if (!formTable_.eof())
+            letter = database_.recordLetter(formTable_);
+    });
+    if (!found || !showInList(recordNumber, letter))
+        showRecord(0);
 }
 
 } // namespace numora::mainwin

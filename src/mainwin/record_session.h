@@ -50,8 +50,10 @@ public:
     // No control holds a value.
     virtual bool isEmpty() const = 0;
     virtual bool requiredFieldsFilled() const = 0;
-    // Every value can be stored as shown. Otherwise tells the user what is wrong (a date
-    // that cannot be read: "Invalid Date!"), puts the focus on it and returns false.
+    // Every value can be stored as shown, after taking what the number fields show (a
+    // command may run with the caret still in one). Otherwise tells the user what is
+    // wrong (a date that cannot be read: "Invalid Date!"), puts the focus on it and
+    // returns false.
     [[nodiscard]] virtual bool checkValues() = 0;
     // False while the record is read-only or in use by another user.
     virtual void setEditable(bool editable) = 0;
@@ -119,6 +121,12 @@ public:
     void closeFormTable();
     // Opens the form table again and shows the first record of the range.
     void reload();
+    // The same, showing the stored record `recordNumber` where the browse table's order
+    // now puts it (after a new sort); the first record when the range lacks it.
+    void reloadOn(quint32 recordNumber);
+    // A control of the form changed: the next record shown is saved first, even after a
+    // command that saved and stayed on the record.
+    void formChanged() { saved_ = false; }
 
     void showRecord(int index);
     // Shows the record at `index` as a fresh start: the shown record is not saved first.
@@ -162,6 +170,11 @@ private:
     int rangeCount();
     // Where the record stands in the browse table's range.
     std::optional<int> indexInRange(quint32 recordNumber);
+    // The record at `index` of the range; none past its end.
+    std::optional<quint32> recordAt(int index);
+    // Shows a stored record on its letter's tab and its list page; false when the range
+    // does not hold it.
+    bool showInList(quint32 recordNumber, QChar letter);
     void move(Direction direction);
     std::optional<Target> neighbour(Direction direction, QChar letter, int index);
     bool hasRecordsBefore(QChar letter) const;

@@ -154,9 +154,12 @@ void reportFilterPass(const FilterPassResult &result, Prompt &prompt)
 
 void markOnSave(const SearchState &state, store::Table &row)
 {
-    if (state.filter.isEmpty())
-        row.setText(Mark, QString::fromLatin1(kMarkPasses));
-    else if (state.marksFollowFilter)
+    // Without conditions there is no verdict to write: a stored record keeps the mark a
+    // search gave it, or merely looking at a coin would move it into the found set.
+    if (state.filter.isEmpty()) {
+        if (row.state() == store::TableState::Insert)
+            row.setText(Mark, QString::fromLatin1(kMarkPasses));
+    } else if (state.marksFollowFilter)
         row.setText(Mark, QString::fromLatin1(state.filter.markFor(row)));
 }
 

@@ -40,9 +40,9 @@ QString inUseMessage(const FilterPassResult &result);
 // Tells the user what went wrong in a pass, if anything.
 void reportFilterPass(const FilterPassResult &result, Prompt &prompt);
 
-// The mark a record gets when it is saved: "2" while the filter is empty; unchanged
-// until the first filter pass (or after a non-stop search or replace); else the
-// filter's verdict.
+// The mark a record gets when it is saved: while the filter is empty, "2" for a new
+// record and the mark it has for a stored one; unchanged until the first filter pass
+// (or after a non-stop search or replace); else the filter's verdict.
 void markOnSave(const SearchState &state, store::Table &row);
 
 // Makes every save through `changes` run markOnSave. `state` must outlive `changes`'

@@ -114,23 +114,46 @@ TEST_F(RecordSessionTest, ANewRecordIsStoredWithTheNextNumberAndCountedUnderItsL
     EXPECT_EQ(stored(), QStringList({"Antoninianus", "Aureus", "Zecchino"}));
 }
 
+// Damaged data the form has reported, or a value the store refuses (its reason shown
+// beside the question), never ends the program: the user keeps the record or drops it.
 TEST_F(RecordSessionTest, AFailedWriteAsksWhetherToDiscardTheChanges)
 {
-    open({"Aureus", "Augustus"});
-    session.showRecord(0);
-    form.damaged = true;
-    prompt.answer(Button::No);
-    session.showRecord(1);
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].text,
-              "Could not Update the record!\rDo you want to continue anyway?\r(If you answer "
-              "Yes changes to the current record will be discarded.)");
-    EXPECT_EQ(prompt.shown[0].buttons, Button::Yes | Button::No);
-    EXPECT_EQ(session.position(), 1) << "No keeps the user on the record";
+    const struct {
+        const char *name;
+        bool damaged;
+        QString refusal;
+    } cases[] = {
+        {"damaged data", true, {}},
+        {"a refused value", false, QStringLiteral("The number 1.2e+19 is too large for column MARKETVAL.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.shown.clear();
+        open({"Aureus", "Augustus"});
+        session.showRecord(0);
+        form.description = QStringLiteral("Augustus of Rome");
+        form.damaged = c.damaged;
+        form.refusal = c.refusal;
+        prompt.answer(Button::No);
+        session.showRecord(1);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].text,
+                  "Could not Update the record!\rDo you want to continue anyway?\r(If you answer "
+                  "Yes changes to the current record will be discarded.)");
+        EXPECT_EQ(prompt.shown[0].detail, c.refusal);
+        EXPECT_EQ(prompt.shown[0].buttons, Button::Yes | Button::No);
+        EXPECT_EQ(session.position(), 1) << "No keeps the user on the record";
+        EXPECT_EQ(form.description, "Augustus of Rome");
 
-    prompt.answer(Button::Yes);
-    session.showRecord(1);
-    EXPECT_EQ(session.position(), 2);
+        prompt.answer(Button::Yes);
+        session.showRecord(1);
+        EXPECT_EQ(session.position(), 2);
+        EXPECT_EQ(stored(), QStringList({"Augustus", "Aureus"}));
+        form.damaged = false;
+        form.refusal.clear();
+        session.closeFormTable();
+        manager.closeAll();
+    }
 }
 
 // A full disk or a refused permission will not go away by trying again: the user is

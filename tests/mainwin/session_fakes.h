@@ -7,6 +7,7 @@
 #include "database/database_manager.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
+#include "store/store_error.h"
 
 #include <array>
 
@@ -23,6 +24,8 @@ public:
     }
     bool writeTo(store::Table &table) override
     {
+        if (!refusal.isEmpty())
+            throw store::DatabaseError(refusal);
         table.setText(kDescrColumn, description);
         ++writes;
         return !damaged;
@@ -43,6 +46,7 @@ public:
     QString description;
     bool editable = true;
     bool damaged = false;
+    QString refusal; // the store's reason for refusing a value, as a number too large
     QDate templateDay;
     int writes = 0;
 };

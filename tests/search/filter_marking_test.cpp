@@ -255,9 +255,11 @@ TEST_F(FilterMarkingTest, ASavedRecordGetsItsMarkFromTheFilterOnlyAfterAPass)
         const char *descr;
         const char *markAfterSave;
     };
+    // Without conditions a stored record keeps its mark (a search's found set), which
+    // the cases set to "0" before saving.
     const std::vector<Case> cases = {
-        {"empty filter", false, false, "b", "2"},
-        {"empty filter after a pass", false, true, "b", "2"},
+        {"empty filter", false, false, "b", "0"},
+        {"empty filter after a pass", false, true, "b", "0"},
         {"no pass yet", true, false, "b", "0"},
         {"no pass yet, matching", true, false, "a", "0"},
         {"after a pass, failing", true, true, "b", "0"},

@@ -2,6 +2,7 @@
 
 #include "editors/widgets/my_btn_edit.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -88,6 +89,15 @@ void TCalcDlg::showEvent(QShowEvent *event)
     calculator_ = Calculator();
     emit displayChanged(calculator_.text());
     ok_->setFocus();
+}
+
+void TCalcDlg::accept()
+{
+    if (acceptsResult && calculator_.mode() != Calculator::Mode::Error && !acceptsResult(calculator_)) {
+        QApplication::beep();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TCalcDlg::paintEvent(QPaintEvent *)

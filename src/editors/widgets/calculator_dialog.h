@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QMap>
 
+#include <functional>
+
 class QAbstractButton;
 class QPushButton;
 
@@ -26,6 +28,12 @@ public:
     QAbstractButton *keyButton(QChar key) const { return keys_.value(key); }
     QPushButton *okButton() const { return ok_; }
     QPushButton *cancelButton() const { return cancel_; }
+
+    // Whether OK may take the result into the field; a result it refuses (one the
+    // field's column cannot hold) leaves the calculator open after a beep.
+    std::function<bool(const Calculator &)> acceptsResult;
+
+    void accept() override;
 
 signals:
     void displayChanged(const QString &text);

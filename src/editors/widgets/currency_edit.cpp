@@ -1,5 +1,6 @@
 #include "editors/widgets/currency_edit.h"
 
+#include "editors/number_column_validator.h"
 #include "editors/widgets/calculator_dialog.h"
 
 #include <QApplication>
@@ -32,6 +33,21 @@ void TCurrencyEdit::refresh()
         QApplication::beep();
     showValue();
 }
+
+void TCurrencyEdit::takeTypedText()
+{
+    if (text() != value_.shownText())
+        refresh();
+}
+
+void TCurrencyEdit::setColumnLimit(int width, int decimals)
+{
+    delete columnLimit_; // another database's column
+    columnLimit_ = new NumberColumnValidator(width, decimals, value_.separators(), this);
+    setValidator(columnLimit_);
+}
+
+bool TCurrencyEdit::fitsColumn(double value) const { return !columnLimit_ || columnLimit_->fits(value); }
 
 void TCurrencyEdit::setDisplayFormat(const QString &notation)
 {
@@ -89,6 +105,11 @@ void TCurrencyEdit::buttonClicked()
     applyColours();
     TCalcDlg calculator(this);
     connect(&calculator, &TCalcDlg::displayChanged, this, &QLineEdit::setText);
+    calculator.acceptsResult = [this](const Calculator &result) {
+        const std::optional<double> number =
+            readCurrencyText(result.fieldText(value_.separators().decimal), value_.separators());
+        return number && fitsColumn(*number);
+    };
     const bool taken = calculator.exec() == QDialog::Accepted &&
                        calculator.calculator().mode() != Calculator::Mode::Error;
     calculatorOpen_ = false;

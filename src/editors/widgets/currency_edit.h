@@ -10,6 +10,8 @@
 
 namespace numora::editors {
 
+class NumberColumnValidator;
+
 class TCurrencyEdit : public TMyBtnEdit {
     Q_OBJECT
 public:
@@ -24,6 +26,14 @@ public:
     // Reads the text into the value (a beep and the old value when it cannot be
     // read) and shows the value; the form calls it after filling the field's text.
     void refresh();
+    // Takes what the user typed into the value, if the text differs from the value
+    // shown: a command run with the caret still in the field reads it this way, and a
+    // value the user did not touch keeps all its digits.
+    void takeTypedText();
+    // The field holds no more than a numeric column of `width` characters with
+    // `decimals` decimals can store: typing, pasting and the calculator's OK are refused
+    // beyond it.
+    void setColumnLimit(int width, int decimals);
 
     QString displayFormat() const { return value_.displayFormat(); }
     // Cut to 20 characters; the value is shown again.
@@ -42,8 +52,10 @@ protected:
 
 private:
     void showValue();
+    bool fitsColumn(double value) const;
 
     CurrencyValue value_;
+    NumberColumnValidator *columnLimit_ = nullptr;
     QColor plusColour_ = Qt::blue;
     QColor negColour_ = Qt::red;
     bool negativeShown_ = false;

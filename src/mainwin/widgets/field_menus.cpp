@@ -82,7 +82,7 @@ std::unique_ptr<QMenu> createFieldMenu(QWidget *control, FieldMenuKind kind, con
     afterUndo->setVisible(!lookup);
     addItem(*menu, QStringLiteral("Cu&t"), editing.cut, editing.hasSelection);
     addItem(*menu, QStringLiteral("&Copy"), editing.copy, editing.hasSelection);
-    addItem(*menu, QStringLiteral("&Paste"), editing.paste);
+    addItem(*menu, QStringLiteral("&Paste"), actions.paste ? actions.paste : editing.paste);
     addItem(*menu, QStringLiteral("&Delete"), editing.remove, editing.hasSelection);
     menu->addSeparator();
     addItem(*menu, QStringLiteral("Select &All"), editing.selectAll, editing.hasText && !editing.hasSelection);

@@ -21,6 +21,8 @@ struct FieldMenuActions {
     std::function<void()> font;
     std::function<void()> colour;
     std::function<void()> help;
+    // One-line fields: takes the place of the control's own paste.
+    std::function<void()> paste;
     // Lookup fields only.
     std::function<void()> editList;
     std::function<void()> toggleAutoFill;

@@ -8,9 +8,11 @@
 #include "editors/widgets/multi_media_edit.h"
 #include "editors/widgets/phone_edit.h"
 #include "editors/widgets/web_edit.h"
+#include "editors/number_column_validator.h"
 #include "editors/utf8_width_validator.h"
 #include "mainwin/number_text.h"
 #include "database/record_schema.h"
+#include "store/store_error.h"
 #include "store/table.h"
 
 #include <QLineEdit>
@@ -29,6 +31,23 @@ template <typename Control>
 Control *as(QWidget *control)
 {
     return static_cast<Control *>(control);
+}
+
+// A stored record's value the user left as it was is not written again, so a blank
+// column stays blank instead of turning into 0.0000. The store would write a number too
+// wide for its column with fewer decimals, which the user must hear of instead.
+void writeNumber(store::Table &table, int column, double value)
+{
+    if (table.state() == store::TableState::Edit && value == table.number(column))
+        return;
+    const store::FieldDescriptor &field = table.fields()[size_t(column)];
+    if (!editors::fitsNumberColumn(value, field.width, field.decimals))
+        throw store::DatabaseError(QStringLiteral("The number %1 is too large for column %2, which holds %3 "
+                                                  "characters with %4 decimals.")
+                                       .arg(QString::number(value, 'f', field.decimals), field.name)
+                                       .arg(field.width)
+                                       .arg(field.decimals));
+    table.setNumber(column, value);
 }
 
 } // namespace
@@ -166,10 +185,9 @@ void FormField::writeValue(store::Table &table, PictureWrite pictures, bool toda
         table.setText(column(), text());
         return;
     case store::FieldType::Numeric:
-        if (kind == ControlKind::Currency)
-            table.setNumber(column(), as<editors::TCurrencyEdit>(control)->value());
-        else
-            table.setNumber(column(), numberFromText(text(), QLocale().decimalPoint().front()));
+        writeNumber(table, column(),
+                    kind == ControlKind::Currency ? as<editors::TCurrencyEdit>(control)->value()
+                                                  : numberFromText(text(), QLocale().decimalPoint().front()));
         return;
     case store::FieldType::Date:
         if (kind == ControlKind::Date) {
@@ -191,9 +209,16 @@ void FormField::writeValue(store::Table &table, PictureWrite pictures, bool toda
 
 void FormField::limitToColumn(const store::FieldList &columns) const
 {
-    if (column() >= int(columns.size()) || columns[size_t(column())].type != store::FieldType::Character)
+    if (column() >= int(columns.size()))
         return;
-    const int width = columns[size_t(column())].width;
+    const store::FieldDescriptor &descriptor = columns[size_t(column())];
+    if (kind == ControlKind::Currency && descriptor.type == store::FieldType::Numeric) {
+        as<editors::TCurrencyEdit>(control)->setColumnLimit(descriptor.width, descriptor.decimals);
+        return;
+    }
+    if (descriptor.type != store::FieldType::Character)
+        return;
+    const int width = descriptor.width;
     if (kind == ControlKind::Attachment) {
         as<editors::TMultiMediaEdit>(control)->setPathLimit(width);
         return;
@@ -251,8 +276,16 @@ QString FormField::text() const
     }
 }
 
+void FormField::takeTypedText() const
+{
+    if (kind == ControlKind::Currency)
+        as<editors::TCurrencyEdit>(control)->takeTypedText();
+}
+
 bool FormField::isFilled() const
 {
+    if (kind == ControlKind::Picture)
+        return !as<editors::TDbMultiImgControl>(control)->isEmpty();
     if (text().isEmpty())
         return false;
     if (kind == ControlKind::Currency)

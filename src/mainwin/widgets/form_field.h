@@ -40,12 +40,14 @@ struct FormField {
     // only after a change unless `pictures` says Always (copying the record elsewhere).
     void writeValue(store::Table &table, PictureWrite pictures, bool todayWhenEmpty) const;
     void clearValue() const;
-    // A control the user types text into takes no more than its character column holds.
+    // A control the user types text or a number into takes no more than its column holds.
     void limitToColumn(const store::FieldList &columns) const;
+    // A number field reads what the user typed into it and has not yet left.
+    void takeTypedText() const;
 
     QString text() const;
     // Holds a value the record would keep: text and, for a currency field a value other
-    // than 0, for a date field a date. A picture field has no text and so never counts.
+    // than 0, for a date field a date; a picture field, a picture.
     bool isFilled() const;
     // What a required field must hold: text and, for a date field, a date.
     bool hasRequiredValue() const;

@@ -327,6 +327,7 @@ void TForm1::installRecordForm(RecordFormPages *pages)
 void TForm1::wireRecordForm()
 {
     RecordFormPages *form = recordFormPages_;
+    connect(form, &RecordFormPages::valuesChanged, this, [this] { session_->formChanged(); });
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
     form->editColours = [this](settings::ColourGroup group) {
@@ -892,11 +893,15 @@ void TForm1::changeSortOrder(const database::SortDescriptor &descriptor)
         return;
     }
     platform::BusyCursor busy;
+    // The form goes on showing the record it showed, which the new order has moved:
+    // the focus returns to the field the user was typing in, and the next keystroke
+    // must edit that record.
+    const quint32 shown = session_->isNewRecord() ? 0 : session_->formTable().recNo();
     session_->closeFormTable();
     if (database_->changeSort(descriptor))
         emit sortOrderChanged();
     recordList_->recountLetters();
-    session_->reload();
+    session_->reloadOn(shown);
 }
 
 void TForm1::setLetterTabsMode(settings::LetterTabs mode)

@@ -3,6 +3,7 @@
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/date_edit_text.h"
+#include "editors/paste_fitting.h"
 #include "editors/widgets/edit_lists_window.h"
 #include "editors/widgets/lookup.h"
 #include "editors/widgets/multi_img_control.h"
@@ -27,9 +28,12 @@
 #include "store/table.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QValidator>
 
 #include <algorithm>
 #include <map>
@@ -235,6 +240,7 @@ void RecordFormPages::addField(const FieldLayout &layout, QWidget *panel)
 
 void RecordFormPages::wireField(const FormField &field)
 {
+    watchChanges(field);
     switch (field.kind) {
     case ControlKind::Date:
         wireDateField(static_cast<editors::TDateEdit *>(field.control));
@@ -255,12 +261,29 @@ void RecordFormPages::wireField(const FormField &field)
         break;
     }
     QWidget *target = menuTarget(field.control);
+    if (qobject_cast<QLineEdit *>(target))
+        target->installEventFilter(this); // its paste key
     target->setContextMenuPolicy(Qt::CustomContextMenu);
     QWidget *control = field.control;
     connect(target, &QWidget::customContextMenuRequested, this, [this, control, target](const QPoint &at) {
         if (auto menu = createFieldMenu(positionOf(control)))
             menu->exec(target->mapToGlobal(at));
     });
+}
+
+// Also the program's own changes (loading a record) count: they come with a new record
+// shown, which is unsaved anyway.
+void RecordFormPages::watchChanges(const FormField &field)
+{
+    QWidget *control = field.control;
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        connect(line, &QLineEdit::textChanged, this, &RecordFormPages::valuesChanged);
+    else if (auto *lookup = qobject_cast<QComboBox *>(control))
+        connect(lookup, &QComboBox::editTextChanged, this, &RecordFormPages::valuesChanged);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        connect(memo, &QPlainTextEdit::textChanged, this, &RecordFormPages::valuesChanged);
+    else if (auto *picture = qobject_cast<editors::TMultiImgControl *>(control))
+        connect(picture, &editors::TMultiImgControl::pictureChanged, this, &RecordFormPages::valuesChanged);
 }
 
 void RecordFormPages::wireDateField(editors::TDateEdit *edit)
@@ -352,6 +375,7 @@ bool RecordFormPages::copyTo(store::Table &table) { return writeFields(table, Pi
 
 bool RecordFormPages::writeFields(store::Table &table, PictureWrite pictures)
 {
+    takeTypedNumbers();
     for (size_t p = 0; p < fields_.size(); ++p) {
         try {
             fields_[p].writeValue(table, pictures, todayDefaultFields.contains(int(p)));
@@ -396,8 +420,18 @@ bool RecordFormPages::requiredFieldsFilled() const
     });
 }
 
+// A command may run with the caret still in a number field (its key, a menu, the speed
+// bar): what the field shows is what the user means to store, and what decides whether
+// the record is empty.
+void RecordFormPages::takeTypedNumbers()
+{
+    for (const FormField &field : fields_)
+        field.takeTypedText();
+}
+
 bool RecordFormPages::checkValues()
 {
+    takeTypedNumbers();
     for (editors::TDateEdit *edit : dateControls_) {
         if (edit->isReadable())
             continue;
@@ -718,6 +752,8 @@ std::unique_ptr<QMenu> RecordFormPages::createFieldMenu(int position)
         };
         actions.autoFillOn = context_.settings.databaseOptions.autoFill;
     }
+    if (auto *edit = qobject_cast<QLineEdit *>(menuTarget(target.control)))
+        actions.paste = [this, edit] { pasteWhatFits(*edit); };
     const FieldMenuKind kind = multiLine ? FieldMenuKind::MultiLine
                                : lookup  ? FieldMenuKind::Lookup
                                          : FieldMenuKind::OneLine;
@@ -857,8 +893,35 @@ void RecordFormPages::saveLabelsAsTemplate()
 // ---------------------------------------------------------------------------
 // Events
 
+void RecordFormPages::pasteWhatFits(QLineEdit &edit)
+{
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (edit.isReadOnly() || !edit.isEnabled() || pasted.isEmpty())
+        return;
+    const QValidator *validator = edit.validator();
+    const int at = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int removed = edit.hasSelectedText() ? int(edit.selectedText().size()) : 0;
+    const QString part = editors::fittingPart(edit.text(), at, removed, pasted, [validator](QString candidate) {
+        int position = 0;
+        return !validator || validator->validate(candidate, position) != QValidator::Invalid;
+    });
+    edit.insert(part);
+    if (part.size() < pasted.size())
+        context_.prompt.inform(QStringLiteral("The pasted text does not fit the field: %1 of its %2 characters "
+                                              "were left out.")
+                                   .arg(pasted.size() - part.size())
+                                   .arg(pasted.size()),
+                               MessageKind::Information);
+}
+
 bool RecordFormPages::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            pasteWhatFits(*edit);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto *label = qobject_cast<QLabel *>(watched); label && label->property("Tag").toInt() > 0) {
             popUpLabelMenu(label);

@@ -27,6 +27,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 
@@ -152,6 +153,8 @@ public:
     std::function<void(int index)> editLists;
 
 signals:
+    // A control's value changed, by the user or by loading a record.
+    void valuesChanged();
     void labelsChanged();
     void fontsChanged();
     void coloursChanged();
@@ -170,6 +173,11 @@ private:
     void buildPages(const FormLayout &layout);
     void addField(const FieldLayout &layout, QWidget *panel);
     void wireField(const FormField &field);
+    void watchChanges(const FormField &field);
+    // Pastes as much of the clipboard's text as the field's column holds, and says what
+    // was left out.
+    void pasteWhatFits(QLineEdit &edit);
+    void takeTypedNumbers();
     void wireDateField(editors::TDateEdit *edit);
     void wireHandOffField(editors::THandOffEdit *edit);
     [[nodiscard]] bool writeFields(store::Table &table, PictureWrite pictures);

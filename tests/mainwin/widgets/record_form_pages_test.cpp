@@ -307,11 +307,11 @@ TEST_F(RecordFormPagesTest, ARecordIsEmptyWhenNoControlHoldsAValue)
     };
     const Case cases[] = {
         {"nothing", [](RecordFormPages &) {}, true},
-        {"only a picture",
+        {"only a picture", // collectors add the scan first
          [](RecordFormPages &form) {
              static_cast<editors::TDbMultiImgControl *>(form.fieldControl(Picture - 1))->setPicture(redSquare());
          },
-         true},
+         false},
         {"a currency of 0",
          [](RecordFormPages &form) { static_cast<editors::TCurrencyEdit *>(form.fieldControl(Cost - 1))->setValue(0); },
          true},
