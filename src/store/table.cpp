@@ -414,7 +414,10 @@ void Table::synchronise()
     synchronised_ = true;
     if (!changed)
         return;
-    if (files_->index)
+    // Inside a bulk pass the index header is the pass's own, marked dirty until the
+    // pass commits, so it says nothing about whether the index follows the data: the
+    // pass keeps the answer it found when it began.
+    if (files_->index && !bulk_)
         files_->indexUsable = indexFitsData(*files_->index, count);
     requireIndexUsable();
     if (tag_ >= 0) {
