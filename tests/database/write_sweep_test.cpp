@@ -492,6 +492,8 @@ bool expectTableConsistent(const SweepCase &sweep, const QString &folder, const 
         return false;
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("coins.jnl"))) << "the open finishes the swap";
+    for (const char *leftover : {"coins.dbf.pack", "coins.dbt.pack", "coins.dbf.empty", "coins.dbt.empty", "coins.mdx.new"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(leftover))) << leftover << " outlives the open after the pass";
     EXPECT_EQ(table.damage(), QString());
     const QStringList after = wholeRecords(table);
     table.close();
