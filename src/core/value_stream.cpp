@@ -1,9 +1,10 @@
 #include "core/value_stream.h"
 
+#include "core/log_categories.h"
+#include "core/whole_file.h"
 #include "store/text_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace numora {
@@ -191,18 +192,12 @@ std::optional<QByteArray> readSettingsFile(const QString &path)
 
 bool writeSettingsFile(const QString &path, const QByteArray &bytes)
 {
-    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames
-    // it over the target only in commit(), so a reader sees the old file or the new one,
-    // never a part. Writing in place where no temporary file can be made (a folder that
-    // lets us change files but not add them) would break that, so such a folder fails.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Callers tell the user which settings could not be saved; the reason goes to the log.
+    if (const FileWritten written = writeWholeFile(path, bytes); !written) {
+        qCWarning(lcSettings) << "Could not write" << path << ":" << written.failure;
         return false;
-    // commit() (Qt 6.4) misses a failure to flush its write buffer, a full disk say, and
-    // would rename the cut-off file over the target; so the buffer is flushed here first.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    return file.commit();
+    }
+    return true;
 }
 
 bool readListFile(const QString &path, const std::function<void(ValueReader &)> &readItem)

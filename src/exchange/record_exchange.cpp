@@ -1,6 +1,7 @@
 #include "exchange/record_exchange.h"
 
 #include "core/event_pacer.h"
+#include "core/whole_file.h"
 #include "database/database_manager.h"
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <map>
@@ -314,9 +314,9 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
     const ColumnList columns = table.isOpen() ? textColumns(table, options.columns) : ColumnList();
     if (!options.layout.usable() || columns.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        side.prompt.inform(kCouldNotCreate, MessageKind::Error, file.errorString());
+    WholeFileWriter file(path);
+    if (!file.start()) {
+        side.prompt.inform(kCouldNotCreate, MessageKind::Error, file.failure());
         return false;
     }
     side.progress.setCaption(kExporting);
@@ -349,13 +349,13 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
             ++position;
             if (out.size() >= kWriteChunk) {
                 if (file.write(out) != out.size())
-                    break;
+                    break; // the writer keeps the failure for commit() to report
                 out.clear();
             }
             pacer.tick();
             walk.resume();
         }
-        if (file.error() == QFileDevice::NoError)
+        if (file.failure().isEmpty())
             file.write(out);
         side.progress.setPosition(position);
     } catch (const store::DatabaseError &error) {
@@ -363,12 +363,9 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
     } catch (const store::EngineError &error) {
         failure = failureReason(error);
     }
-    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
     if (failure.isEmpty() && !file.commit())
-        failure = file.errorString();
+        failure = file.failure();
     if (!failure.isEmpty()) {
-        file.cancelWriting();
         side.prompt.inform(kCouldNotCreate, MessageKind::Error, failure);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "database/record_schema.h"
 #include "store/posix_io.h"
 #include "store/store_error.h"
+#include "support/full_disk.h"
 #include "support/open_catalogue.h"
 #include "support/temp_folder.h"
 
@@ -399,6 +400,29 @@ TEST_F(RecordExchangeTest, AFileThatCannotBeWrittenIsSaidAndAFailedExportKeepsTh
                  std::runtime_error);
     EXPECT_EQ(readAll(path("old.txt")), QByteArray("older contents\r\n"));
     EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList{"old.txt"});
+}
+
+// Large enough that the export writes more than one piece before its last.
+TEST_F(RecordExchangeTest, AnExportMeetingAFullDiskAtAnyWriteSaysSoAndKeepsTheOldFile)
+{
+    const QString notes = paragraph().repeated(600);
+    OpenCatalogue source({{{field::Descr, "Thaler"}, {field::Notes, notes}},
+                          {{field::Descr, "Ducat"}, {field::Notes, notes}},
+                          {{field::Descr, "Florin"}, {field::Notes, notes}}});
+    const TextExportOptions options{{',', '"'}, {column(field::Descr), column(field::Notes)}};
+    const QByteArray old = "older contents\r\n";
+    const int changes = test::failEachChange(path("old.txt"), [&] {
+        writeAll(path("old.txt"), old);
+        source.prompt.shown.clear();
+        return exportText(sideOf(source), formatsWith(settings::DateFormat::MonthDayYear), options, path("old.txt"));
+    }, [&] {
+        EXPECT_EQ(readAll(path("old.txt")), old);
+        EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList{"old.txt"});
+        ASSERT_EQ(source.prompt.shown.size(), 1u);
+        EXPECT_EQ(source.prompt.shown[0].text, "Could Not Create A File For Export!!!");
+        EXPECT_TRUE(source.prompt.shown[0].detail.contains("No space left on device")) << source.prompt.shown[0].detail.toStdString();
+    });
+    EXPECT_GE(changes, 4) << "two pieces, the flush and the rename";
 }
 
 // --- Lookup learning -----------------------------------------------------------
