@@ -387,7 +387,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                                                    : file.errorString());
         return report;
     }
-    const QByteArray bytes = file.readAll();
+    const ImportText text = importableText(file.readAll(), options.encoding);
     if (file.error() != QFileDevice::NoError) {
         side.prompt.inform(kCouldNotOpen, MessageKind::Error, file.errorString());
         return report;
@@ -395,9 +395,8 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
     file.close();
     report.opened = true;
 
-    const DetectedEncoding encoding = detectEncoding(bytes, options.encoding);
-    const store::TextCodec codec(encoding.encoding);
-    TextRecordReader reader(QByteArrayView(bytes).sliced(encoding.bomLength), options.layout, int(columns.size()));
+    const store::TextCodec codec(text.encoding);
+    TextRecordReader reader(text.bytes, options.layout, int(columns.size()));
     std::optional<TextRecord> items = reader.next();
     if (items && reader.line() == 1 && sameNames(*items, options.fieldNames, codec)) {
         report.headerSkipped = true;

@@ -245,6 +245,43 @@ TEST_F(RecordExchangeTest, TheOlderMemoMarkersAreWrittenOnRequestAndRead)
 
 // --- What an import reports ----------------------------------------------------
 
+// Spreadsheets save "Unicode text" as UTF-16 with a byte order mark, tab-separated.
+TEST_F(RecordExchangeTest, UnicodeTextFromASpreadsheetImportsInEitherByteOrder)
+{
+    const QString text = QStringLiteral("Ann\u00E9e \u20AC \U0001F600\t12.50\r\nM\u00E9xico\t-3\r\n");
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar c : text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        ImportEncoding choice;
+    } cases[] = {
+        {"little endian", littleEndian, ImportEncoding::Automatic},
+        {"big endian", bigEndian, ImportEncoding::Automatic},
+        {"little endian, UTF-8 chosen", littleEndian, ImportEncoding::Utf8},
+    };
+    const ColumnList columns{column(field::Descr), column(field::Cost)};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path("unicode.txt"), c.bytes);
+        TextImportOptions options = importOptions({'\t', 0}, columns);
+        options.encoding = c.choice;
+        OpenCatalogue target({});
+        const ImportReport report = importText(sideOf(target), formatsWith(settings::DateFormat::MonthDayYear), options,
+                                               path("unicode.txt"));
+        EXPECT_TRUE(report.clean()) << importWarning(report, true).toStdString();
+        EXPECT_EQ(target.storedTexts(column(field::Descr)),
+                  (QStringList{QStringLiteral("Ann\u00E9e \u20AC \U0001F600"), QStringLiteral("M\u00E9xico")}));
+        EXPECT_EQ(target.storedTexts(column(field::Cost)), (QStringList{"12.50", "-3.00"}));
+    }
+}
+
 TEST_F(RecordExchangeTest, ACleanImportIsSilentAndAHeaderLineIsSkippedAndSaid)
 {
     const ColumnList columns{column(field::Descr), column(field::Country)};
