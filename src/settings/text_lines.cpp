@@ -18,9 +18,17 @@ QString decodeText(const QByteArray &bytes)
     return store::TextCodec(store::TextEncoding::Windows1252).decode(bytes);
 }
 
+// Never between the two halves of a character outside the Basic Multilingual Plane.
+QStringView cutToLength(QStringView line, qsizetype length)
+{
+    if (line.size() <= length)
+        return line;
+    return line.first(length > 0 && line[length - 1].isHighSurrogate() ? length - 1 : length);
+}
+
 } // namespace
 
-std::optional<QStringList> readTextLines(const QString &path)
+std::optional<QStringList> readTextLines(const QString &path, LineBounds bounds)
 {
     const std::optional<QByteArray> bytes = readSettingsFile(path);
     if (!bytes)
@@ -31,7 +39,13 @@ std::optional<QStringList> readTextLines(const QString &path)
         text.chop(1);
     if (text.isEmpty())
         return QStringList();
-    return text.split(u'\n');
+    QStringList lines;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (lines.size() == bounds.lines)
+            break;
+        lines << cutToLength(line, bounds.length).toString();
+    }
+    return lines;
 }
 
 bool writeTextLines(const QString &path, const QStringList &lines)
