@@ -19,10 +19,9 @@ constexpr qsizetype kHeldBytes = 256 * 1024;
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(const QString &path) : path_(path)
+WholeFileWriter::WholeFileWriter(const QString &path, AtLink atLink) : path_(path)
 {
-    // A link is followed, as the user meant the file it names, and stays a link.
-    if (const QFileInfo info(path); info.isSymLink())
+    if (const QFileInfo info(path); atLink == AtLink::WriteTheFileItNames && info.isSymLink())
         path_ = info.symLinkTarget();
 }
 

@@ -16,13 +16,18 @@
 
 namespace numora {
 
+// What a symbolic link of the target's name gets: the file it names (the user chose the
+// name and meant that file), or the link itself replaced (a name taken from stored data,
+// which must not write anywhere outside its folder).
+enum class AtLink { WriteTheFileItNames, ReplaceTheLink };
+
 // A device for writers that stream (QImageWriter, QPdfWriter, QSvgGenerator, an export
 // written a piece at a time). Once a write has failed every later one fails too, and
 // commit() reports that first failure; destroying an uncommitted writer removes what it
 // wrote.
 class WholeFileWriter : public QIODevice {
 public:
-    explicit WholeFileWriter(const QString &path);
+    explicit WholeFileWriter(const QString &path, AtLink atLink = AtLink::WriteTheFileItNames);
     ~WholeFileWriter() override;
     WholeFileWriter(const WholeFileWriter &) = delete;
     WholeFileWriter &operator=(const WholeFileWriter &) = delete;
