@@ -16,6 +16,13 @@ QByteArray shortTextBytes(const QString &text)
     return store::TextCodec(store::TextEncoding::Utf8).encodeFitting(text, kShortTextMaxBytes);
 }
 
+QStringView cutAtCharacter(QStringView text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    return text.first(maxLength > 0 && text[maxLength - 1].isHighSurrogate() ? maxLength - 1 : maxLength);
+}
+
 // ValueWriter
 
 void ValueWriter::writeInteger(qint32 value)
@@ -121,17 +128,23 @@ qint32 ValueReader::readInteger()
     }
 }
 
-QString ValueReader::readString()
+QString ValueReader::readString(qsizetype maxLength)
 {
+    QString text;
     switch (readTag()) {
     case tag::ShortString:
-        return QString::fromUtf8(readRaw(readRawUInt8()));
+        text = QString::fromUtf8(readRaw(readRawUInt8()));
+        break;
     case tag::LongString:
         // Read as unsigned so a damaged length can only fail, never go negative.
-        return QString::fromUtf8(readRaw(qsizetype(quint32(readRawInt32()))));
+        text = QString::fromUtf8(readRaw(qsizetype(quint32(readRawInt32()))));
+        break;
     default:
         fail(QStringLiteral("The settings file holds another value where a text belongs."));
     }
+    if (text.size() > maxLength)
+        text = cutAtCharacter(text, maxLength).toString();
+    return text;
 }
 
 QByteArray ValueReader::readShortTextBytes() { return readRaw(readRawUInt8()); }
@@ -157,11 +170,11 @@ void ValueReader::readListEnd()
         fail(QStringLiteral("The settings file does not end a list where one ends."));
 }
 
-void ValueReader::readStringList(QStringList &texts)
+void ValueReader::readStringList(QStringList &texts, qsizetype maxLength)
 {
     readListBegin();
     while (!atListEnd())
-        texts << readString();
+        texts << readString(maxLength);
     readListEnd();
 }
 

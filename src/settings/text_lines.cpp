@@ -18,14 +18,6 @@ QString decodeText(const QByteArray &bytes)
     return store::TextCodec(store::TextEncoding::Windows1252).decode(bytes);
 }
 
-// Never between the two halves of a character outside the Basic Multilingual Plane.
-QStringView cutToLength(QStringView line, qsizetype length)
-{
-    if (line.size() <= length)
-        return line;
-    return line.first(length > 0 && line[length - 1].isHighSurrogate() ? length - 1 : length);
-}
-
 } // namespace
 
 std::optional<QStringList> readTextLines(const QString &path, LineBounds bounds)
@@ -43,7 +35,7 @@ std::optional<QStringList> readTextLines(const QString &path, LineBounds bounds)
     for (const QStringView line : QStringView(text).tokenize(u'\n')) {
         if (lines.size() == bounds.lines)
             break;
-        lines << cutToLength(line, bounds.length).toString();
+        lines << cutAtCharacter(line, bounds.length).toString();
     }
     return lines;
 }
