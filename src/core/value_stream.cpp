@@ -1,9 +1,10 @@
 #include "core/value_stream.h"
 
+#include "core/log_categories.h"
+#include "core/whole_file.h"
 #include "store/text_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace numora {
@@ -13,6 +14,13 @@ StreamError::StreamError(const QString &message) : std::runtime_error(message.to
 QByteArray shortTextBytes(const QString &text)
 {
     return store::TextCodec(store::TextEncoding::Utf8).encodeFitting(text, kShortTextMaxBytes);
+}
+
+QStringView cutAtCharacter(QStringView text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    return text.first(maxLength > 0 && text[maxLength - 1].isHighSurrogate() ? maxLength - 1 : maxLength);
 }
 
 // ValueWriter
@@ -120,17 +128,23 @@ qint32 ValueReader::readInteger()
     }
 }
 
-QString ValueReader::readString()
+QString ValueReader::readString(qsizetype maxLength)
 {
+    QString text;
     switch (readTag()) {
     case tag::ShortString:
-        return QString::fromUtf8(readRaw(readRawUInt8()));
+        text = QString::fromUtf8(readRaw(readRawUInt8()));
+        break;
     case tag::LongString:
         // Read as unsigned so a damaged length can only fail, never go negative.
-        return QString::fromUtf8(readRaw(qsizetype(quint32(readRawInt32()))));
+        text = QString::fromUtf8(readRaw(qsizetype(quint32(readRawInt32()))));
+        break;
     default:
         fail(QStringLiteral("The settings file holds another value where a text belongs."));
     }
+    if (text.size() > maxLength)
+        text = cutAtCharacter(text, maxLength).toString();
+    return text;
 }
 
 QByteArray ValueReader::readShortTextBytes() { return readRaw(readRawUInt8()); }
@@ -156,11 +170,11 @@ void ValueReader::readListEnd()
         fail(QStringLiteral("The settings file does not end a list where one ends."));
 }
 
-void ValueReader::readStringList(QStringList &texts)
+void ValueReader::readStringList(QStringList &texts, qsizetype maxLength)
 {
     readListBegin();
     while (!atListEnd())
-        texts << readString();
+        texts << readString(maxLength);
     readListEnd();
 }
 
@@ -191,18 +205,12 @@ std::optional<QByteArray> readSettingsFile(const QString &path)
 
 bool writeSettingsFile(const QString &path, const QByteArray &bytes)
 {
-    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames
-    // it over the target only in commit(), so a reader sees the old file or the new one,
-    // never a part. Writing in place where no temporary file can be made (a folder that
-    // lets us change files but not add them) would break that, so such a folder fails.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Callers tell the user which settings could not be saved; the reason goes to the log.
+    if (const FileWritten written = writeWholeFile(path, bytes); !written) {
+        qCWarning(lcSettings) << "Could not write" << path << ":" << written.failure;
         return false;
-    // commit() (Qt 6.4) misses a failure to flush its write buffer, a full disk say, and
-    // would rename the cut-off file over the target; so the buffer is flushed here first.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    return file.commit();
+    }
+    return true;
 }
 
 bool readListFile(const QString &path, const std::function<void(ValueReader &)> &readItem)

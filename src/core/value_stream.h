@@ -40,6 +40,17 @@ constexpr int kShortTextMaxBytes = 255;
 // The UTF-8 bytes of `text`, cut to fit a short text.
 QByteArray shortTextBytes(const QString &text);
 
+// The longest text each kind of use can show. A reader takes no more, so a damaged file
+// (a name of millions of characters) cannot make every later use of the text slow.
+namespace text_bound {
+inline constexpr qsizetype Name = 1024;  // a name or caption shown in a list, a label, a menu
+inline constexpr qsizetype Path = 4096;  // a file path or an address
+inline constexpr qsizetype Line = 65536; // a line of text the user wrote
+} // namespace text_bound
+
+// `text` up to `maxLength` characters, never between the halves of a surrogate pair.
+QStringView cutAtCharacter(QStringView text, qsizetype maxLength);
+
 class ValueWriter {
 public:
     // Tagged integer with the smallest tag that holds it.
@@ -69,7 +80,8 @@ public:
     explicit ValueReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
     qint32 readInteger();
-    QString readString();
+    // Cut to `maxLength` characters (see text_bound).
+    QString readString(qsizetype maxLength);
     QString readShortText();
     // The bytes of a short text, undecoded.
     QByteArray readShortTextBytes();
@@ -81,9 +93,9 @@ public:
     // Whether the next byte is the end-of-list tag (not consumed).
     bool atListEnd();
     void readListEnd();
-    // A list of tagged strings, appended to `texts` one by one, so damage keeps those
-    // before it.
-    void readStringList(QStringList &texts);
+    // A list of tagged strings, each cut to `maxLength` characters, appended to `texts`
+    // one by one, so damage keeps those before it.
+    void readStringList(QStringList &texts, qsizetype maxLength);
 
     bool atEnd() const { return position_ >= bytes_.size(); }
     qsizetype position() const { return position_; }

@@ -33,10 +33,10 @@ QString systemTimeFormat()
 LogEntry readEntry(ValueReader &reader)
 {
     LogEntry entry;
-    entry.date = reader.readString();
-    entry.time = reader.readString();
-    entry.databaseName = reader.readString();
-    entry.description = reader.readString();
+    entry.date = reader.readString(text_bound::Name);
+    entry.time = reader.readString(text_bound::Name);
+    entry.databaseName = reader.readString(text_bound::Name);
+    entry.description = reader.readString(text_bound::Line);
     return entry;
 }
 

@@ -19,6 +19,7 @@ namespace record_column {
 constexpr int Number = 0;
 constexpr int Mark = 1;
 constexpr int FirstField = 2;
+constexpr int FieldCount = 26;
 constexpr int fieldColumn(int fieldNumber) { return fieldNumber + 1; }
 } // namespace record_column
 

@@ -1,7 +1,9 @@
 #include "database/sort_state.h"
 
+#include "core/log_categories.h"
+#include "core/whole_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace numora::database {
 
@@ -19,13 +21,13 @@ SortDescriptor SortState::load(const QString &path)
 
 bool SortState::save(const QString &path, const SortDescriptor &descriptor)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const char bytes[4] = {char(descriptor.primary), char(descriptor.primaryDescending ? 1 : 0),
                            char(descriptor.secondary), char(descriptor.secondaryDescending ? 1 : 0)};
-    file.write(bytes, 4);
-    return file.commit();
+    if (const FileWritten written = writeWholeFile(path, QByteArrayView(bytes, 4)); !written) {
+        qCWarning(lcDatabase) << "Could not keep the sort order:" << written.failure;
+        return false;
+    }
+    return true;
 }
 
 bool SortState::buildKeys(const store::FieldList &fields)

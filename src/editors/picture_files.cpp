@@ -2,13 +2,13 @@
 
 #include "editors/gif_writer.h"
 #include "editors/pcx_codec.h"
+#include "core/whole_file.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace numora::editors {
@@ -24,16 +24,13 @@ QString extensionOf(const QString &path)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !bytes.isEmpty() && writeWholeFile(path, bytes);
 }
 
 bool writeWithQt(const QImage &image, const QString &path, const char *format, int quality = -1)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    WholeFileWriter file(path);
+    if (!file.start())
         return false;
     QImageWriter writer(&file, format);
     writer.setQuality(quality);

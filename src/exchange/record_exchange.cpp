@@ -2,6 +2,7 @@
 
 #include "core/event_pacer.h"
 #include "core/log_categories.h"
+#include "core/whole_file.h"
 #include "database/database_manager.h"
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <map>
@@ -315,9 +315,9 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
     const ColumnList columns = table.isOpen() ? textColumns(table, options.columns) : ColumnList();
     if (!options.layout.usable() || columns.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        side.prompt.inform(kCouldNotCreate, MessageKind::Error, file.errorString());
+    WholeFileWriter file(path);
+    if (!file.start()) {
+        side.prompt.inform(kCouldNotCreate, MessageKind::Error, file.failure());
         return false;
     }
     side.progress.setCaption(kExporting);
@@ -350,13 +350,13 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
             ++position;
             if (out.size() >= kWriteChunk) {
                 if (file.write(out) != out.size())
-                    break;
+                    break; // the writer keeps the failure for commit() to report
                 out.clear();
             }
             pacer.tick();
             walk.resume();
         }
-        if (file.error() == QFileDevice::NoError)
+        if (file.failure().isEmpty())
             file.write(out);
         side.progress.setPosition(position);
     } catch (const store::DatabaseError &error) {
@@ -364,12 +364,9 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
     } catch (const store::EngineError &error) {
         failure = failureReason(error);
     }
-    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
     if (failure.isEmpty() && !file.commit())
-        failure = file.errorString();
+        failure = file.failure();
     if (!failure.isEmpty()) {
-        file.cancelWriting();
         side.prompt.inform(kCouldNotCreate, MessageKind::Error, failure);
         return false;
     }
@@ -391,7 +388,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                                                    : file.errorString());
         return report;
     }
-    const QByteArray bytes = file.readAll();
+    const ImportText text = importableText(file.readAll(), options.encoding);
     if (file.error() != QFileDevice::NoError) {
         side.prompt.inform(kCouldNotOpen, MessageKind::Error, file.errorString());
         return report;
@@ -399,9 +396,8 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
     file.close();
     report.opened = true;
 
-    const DetectedEncoding encoding = detectEncoding(bytes, options.encoding);
-    const store::TextCodec codec(encoding.encoding);
-    TextRecordReader reader(QByteArrayView(bytes).sliced(encoding.bomLength), options.layout, int(columns.size()));
+    const store::TextCodec codec(text.encoding);
+    TextRecordReader reader(text.bytes, options.layout, int(columns.size()));
     std::optional<TextRecord> items = reader.next();
     if (items && reader.line() == 1 && sameNames(*items, options.fieldNames, codec)) {
         report.headerSkipped = true;

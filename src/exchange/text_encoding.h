@@ -21,6 +21,15 @@ struct DetectedEncoding {
 // is valid UTF-8, else Windows-1252. A mark is skipped with UTF-8 chosen as well.
 DetectedEncoding detectEncoding(QByteArrayView bytes, ImportEncoding choice);
 
+// A file's text as the delimited-text reader takes it: the bytes after any byte order
+// mark, in `encoding`. A file with a UTF-16 mark (what spreadsheets save as "Unicode
+// text") comes back as UTF-8, unless the user chose Windows-1252 for it.
+struct ImportText {
+    QByteArray bytes;
+    store::TextEncoding encoding = store::TextEncoding::Utf8;
+};
+ImportText importableText(const QByteArray &bytes, ImportEncoding choice);
+
 // The bytes before the first record of an export: the mark, or nothing.
 QByteArray exportPreamble(bool withByteOrderMark);
 

@@ -28,14 +28,14 @@ void readLinks(ValueReader &reader, std::vector<LinkPair> &links)
 {
     links.clear();
     QStringList fields;
-    reader.readStringList(fields);
+    reader.readStringList(fields, text_bound::Name);
     QStringList targets;
     const auto pairUp = [&] {
         for (qsizetype position = 0; position < std::min(fields.size(), targets.size()); ++position)
             links.push_back({fields[position], targets[position]});
     };
     try {
-        reader.readStringList(targets);
+        reader.readStringList(targets, text_bound::Path);
     } catch (const StreamError &) {
         pairUp();
         throw;
@@ -126,8 +126,8 @@ void HtmlReportDefinition::write(ValueWriter &writer) const
 
 void HtmlReportDefinition::read(ValueReader &reader)
 {
-    name = reader.readString();
-    reportFolder = reader.readString();
+    name = reader.readString(text_bound::Name);
+    reportFolder = reader.readString(text_bound::Path);
     imageFormat = codeOrDefault(reader.readRawUInt8(), ImageFormat::Jpeg, ImageFormat::Gif);
     generateImageFiles = !readFlag(reader);
     imageLetter = reader.readRawUInt8();
@@ -143,7 +143,7 @@ void HtmlReportDefinition::read(ValueReader &reader)
     fields.read(reader);
     readLinks(reader, links);
     description.clear();
-    reader.readStringList(description);
+    reader.readStringList(description, text_bound::Line);
 }
 
 bool HtmlReportDefinition::loadCurrent(const QString &settingsFolder)

@@ -167,7 +167,7 @@ void HeaderFooterDefinition::read(ValueReader &reader)
                                      PictureAlignment::Left);
     textLook = TextLook::readFrom(block, kTextLook);
     lines.clear();
-    reader.readStringList(lines);
+    reader.readStringList(lines, text_bound::Line);
 }
 
 // MenuItem
@@ -183,10 +183,10 @@ void MenuItem::write(ValueWriter &writer) const
 
 void MenuItem::read(ValueReader &reader)
 {
-    text = reader.readString();
-    hint = reader.readString();
-    url = reader.readString();
-    pictureFile = reader.readString();
+    text = reader.readString(text_bound::Name);
+    hint = reader.readString(text_bound::Line);
+    url = reader.readString(text_bound::Path);
+    pictureFile = reader.readString(text_bound::Path);
     showText = readFlag(reader);
 }
 
@@ -212,7 +212,7 @@ void PageMenu::read(ValueReader &reader)
     look.colour = reader.readRawInt32();
     look.style = storedStyle(reader.readRawUInt8());
     look.fontSize = storedFontSize(reader.readRawUInt8());
-    look.fontName = reader.readString();
+    look.fontName = reader.readString(text_bound::Name);
     look.bold = readFlag(reader);
     look.italic = readFlag(reader);
     look.underlined = readFlag(reader);
@@ -256,10 +256,10 @@ void PageDefinition::read(ValueReader &reader)
     verticalMenu.read(reader);
     horizontalMenu.read(reader);
     keywords.clear();
-    reader.readStringList(keywords);
+    reader.readStringList(keywords, text_bound::Line);
     description.clear();
-    reader.readStringList(description);
-    templatePage = reader.readString();
+    reader.readStringList(description, text_bound::Line);
+    templatePage = reader.readString(text_bound::Path);
 }
 
 } // namespace numora::html

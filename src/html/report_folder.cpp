@@ -1,10 +1,8 @@
 #include "html/report_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include "core/whole_file.h"
 
-#include <cstdio>
+#include <QDir>
 
 namespace numora::html {
 
@@ -18,62 +16,47 @@ bool isPlainFileName(const QString &name)
         && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-ReportFile::ReportFile(const QString &path) : path_(path)
+ReportFile::ReportFile(const QString &path)
+    : path_(path), file_(std::make_unique<WholeFileWriter>(path, AtLink::ReplaceTheLink))
 {
-    const QFileInfo target(path);
-    // The leading dot keeps a half-written page out of sight of a browser's folder view.
-    temporary_ = std::make_unique<QTemporaryFile>(target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temporary_->open())
-        temporary_.reset();
+    if (!file_->start())
+        file_.reset();
 }
 
 ReportFile::~ReportFile() = default;
 
-bool ReportFile::isOpen() const { return temporary_ != nullptr; }
+bool ReportFile::isOpen() const { return file_ != nullptr; }
 
 void ReportFile::writeText(const QString &text)
 {
     text_ += text;
     if (text_.size() >= kBufferBytes)
-        flushBuffer();
+        writeHeldText();
 }
 
+// A failed write is kept by the writer and reported by commit().
 void ReportFile::write(const QByteArray &bytes)
 {
-    if (!text_.isEmpty())
-        flushBuffer();
-    buffer_ += bytes;
-    if (buffer_.size() >= kBufferBytes)
-        flushBuffer();
+    writeHeldText();
+    if (file_)
+        file_->write(bytes);
 }
 
-void ReportFile::flushBuffer()
+void ReportFile::writeHeldText()
 {
-    buffer_ += text_.toUtf8();
+    if (file_ && !text_.isEmpty())
+        file_->write(text_.toUtf8());
     text_.clear();
-    if (temporary_ && !failed_ && temporary_->write(buffer_) != buffer_.size())
-        failed_ = true;
-    buffer_.clear();
 }
 
 bool ReportFile::commit()
 {
-    if (!temporary_)
+    if (!file_)
         return false;
-    flushBuffer();
-    if (failed_ || !temporary_->flush())
-        return false;
-    temporary_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::ReadOther);
-    // rename() replaces the directory entry itself: a link of that name is replaced, its
-    // target untouched; a folder of that name makes it fail.
-    const QByteArray from = QFile::encodeName(temporary_->fileName());
-    const QByteArray to = QFile::encodeName(path_);
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return false;
-    temporary_->setAutoRemove(false);
-    temporary_.reset();
-    return true;
+    writeHeldText();
+    const bool committed = file_->commit();
+    file_.reset();
+    return committed;
 }
 
 bool writeFileInFolder(const QString &folder, const QString &name, const QByteArray &bytes)

@@ -1,8 +1,8 @@
 #pragma once
 // The folder a report is written into, and every file written there. A file is written
-// as a temporary file in the folder and renamed over its name when complete, so an
-// existing symbolic link or special file of that name is replaced, never written
-// through, and a page cut short by an error never replaces a good one. Names come from
+// whole or not at all (core/whole_file) and a symbolic link or special file of its name
+// is replaced, never written through, so a page cut short by an error or a full disk
+// never replaces a good one. Names come from
 // stored definitions and records; only a plain name inside the folder is accepted.
 
 #include <QByteArray>
@@ -10,7 +10,9 @@
 
 #include <memory>
 
-class QTemporaryFile;
+namespace numora {
+class WholeFileWriter;
+}
 
 namespace numora::html {
 
@@ -36,13 +38,11 @@ public:
     [[nodiscard]] bool commit();
 
 private:
-    void flushBuffer();
+    void writeHeldText();
 
     QString path_;
-    std::unique_ptr<QTemporaryFile> temporary_;
+    std::unique_ptr<WholeFileWriter> file_;
     QString text_;
-    QByteArray buffer_;
-    bool failed_ = false;
 };
 
 // Writes a whole file in the folder `folder`; false on any failure or for a name that is

@@ -36,7 +36,7 @@ QList<StoredSection> readStoredSections(const QByteArray &bytes)
     ValueReader reader(bytes);
     const bool whole = readList(reader, [&stored](ValueReader &r) {
         StoredSection section;
-        section.text = r.readString();
+        section.text = r.readString(text_bound::Name);
         section.width = r.readInteger();
         stored.append(section);
     });

@@ -45,7 +45,9 @@ QStringList orderedPageCaptions(QStringList captions, const QString &line)
 
 std::optional<QString> readPageOrder(const QString &settingsFolder, const QString &recordFileName)
 {
-    const auto lines = settings::readTextLines(pageOrderPath(settingsFolder, recordFileName));
+    // One character a page, and the form has far fewer pages than this.
+    constexpr settings::LineBounds kOrderLine{1, 256};
+    const auto lines = settings::readTextLines(pageOrderPath(settingsFolder, recordFileName), kOrderLine);
     if (!lines || lines->isEmpty())
         return std::nullopt;
     return lines->front();

@@ -73,7 +73,9 @@ void TipBrowser::show(int number)
 
 std::optional<QStringList> TipBrowser::readHints()
 {
-    std::optional<QStringList> lines = settings::readTextLines(path_);
+    // A tip is a few short paragraphs, a line each.
+    constexpr settings::LineBounds kHintLines{100000, 4096};
+    std::optional<QStringList> lines = settings::readTextLines(path_, kHintLines);
     if (!lines)
         prompt_.inform(QStringLiteral("Cannot open the Hints file."), MessageKind::Error);
     return lines;

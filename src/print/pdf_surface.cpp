@@ -1,10 +1,10 @@
 #include "print/pdf_surface.h"
 
 #include "print/sheet_layout.h"
+#include "core/whole_file.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace numora::print {
 
@@ -15,9 +15,9 @@ PdfSurface::~PdfSurface() { discard(); }
 bool PdfSurface::openDevice()
 {
     discard();
-    file_ = std::make_unique<QSaveFile>(path_);
-    if (!file_->open(QIODevice::WriteOnly)) {
-        setErrorText(file_->errorString());
+    file_ = std::make_unique<WholeFileWriter>(path_);
+    if (!file_->start()) {
+        setErrorText(file_->failure());
         file_.reset();
         return false;
     }
@@ -59,7 +59,7 @@ bool PdfSurface::closeDevice()
     if (!fileIsSound())
         return false;
     if (!file_->commit()) {
-        setErrorText(file_->errorString());
+        setErrorText(file_->failure());
         file_.reset();
         return false;
     }
@@ -71,9 +71,9 @@ void PdfSurface::abandonDevice() { discard(); }
 
 bool PdfSurface::fileIsSound()
 {
-    if (file_->error() == QFileDevice::NoError)
+    if (file_->failure().isEmpty())
         return true;
-    setErrorText(file_->errorString());
+    setErrorText(file_->failure());
     return false;
 }
 
@@ -83,7 +83,7 @@ void PdfSurface::discard()
         painter_.end();
     writer_.reset();
     if (file_)
-        file_->cancelWriting();
+        file_->cancel();
     file_.reset(); // removes the file written so far
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 class QPdfWriter;
-class QSaveFile;
+namespace numora {
+class WholeFileWriter;
+}
 
 namespace numora::print {
 
@@ -30,7 +32,7 @@ private:
     void discard();
 
     QString path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<WholeFileWriter> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     int pagesDelivered_ = 0;

@@ -124,10 +124,10 @@ bool FilterList::read(ValueReader &reader)
         const quint8 kind = r.readRawUInt8();
         const bool unset = r.readRawUInt8() != 0;
         const quint8 op = r.readRawUInt8();
-        const QString value1 = r.readString();
-        const QString value2 = r.readString();
+        const QString value1 = r.readString(text_bound::Line);
+        const QString value2 = r.readString(text_bound::Line);
         QStringList values;
-        if (!readList(r, [&](ValueReader &entry) { values << entry.readString(); }))
+        if (!readList(r, [&](ValueReader &entry) { values << entry.readString(text_bound::Line); }))
             throw StreamError(QStringLiteral("The values of a condition are damaged."));
         if (!isUsable(column, op)) {
             qCInfo(lcSettings) << "a filter condition on column" << column << "with operator" << op

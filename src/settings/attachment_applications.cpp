@@ -15,8 +15,10 @@ AttachmentApplications::AttachmentApplications(const QString &settingsFolder)
 
 QStringList AttachmentApplications::read() const
 {
+    // A command each, no longer than a path may be; the window lists a handful.
+    constexpr LineBounds kCommands{256, 4096};
     QStringList applications =
-        path_.isEmpty() ? QStringList() : readTextLines(path_).value_or(QStringList());
+        path_.isEmpty() ? QStringList() : readTextLines(path_, kCommands).value_or(QStringList());
     applications.removeAll(QString());
     if (applications.isEmpty()) {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));

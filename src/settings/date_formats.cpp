@@ -1,5 +1,6 @@
 #include "settings/date_formats.h"
 
+#include "database/record_schema.h"
 #include "settings/settings_messages.h"
 #include "settings/text_lines.h"
 #include "store/folder_lookup.h"
@@ -21,6 +22,9 @@ constexpr std::array<FormatText, 4> kFormats = {{
     {"YYYY/MM/DD", "yyyy/MM/dd"},
     {"YYYY", "yyyy"},
 }};
+
+// A code is a small number; a longer line is damage, read as the default.
+constexpr qsizetype kCodeMaxLength = 8;
 
 } // namespace
 
@@ -50,7 +54,7 @@ void DateFormatList::load(const QString &settingsFolder)
 {
     formats_.clear();
     const std::optional<QStringList> lines =
-        readTextLines(store::resolveInFolder(settingsFolder, kDateFormatsFile));
+        readTextLines(store::resolveInFolder(settingsFolder, kDateFormatsFile), {database::record_column::FieldCount, kCodeMaxLength});
     for (const QString &line : lines.value_or(QStringList())) {
         bool ok = false;
         const int code = line.trimmed().toInt(&ok);

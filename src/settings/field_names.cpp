@@ -7,9 +7,17 @@
 
 namespace numora::settings {
 
+namespace {
+
+// A name is a form label and a report heading; one longer than this shows nowhere whole,
+// and every report would carry it for each record.
+constexpr qsizetype kFieldNameMaxLength = 255;
+
+} // namespace
+
 bool FieldNameList::readFrom(const QString &path)
 {
-    const std::optional<QStringList> lines = readTextLines(path);
+    const std::optional<QStringList> lines = readTextLines(path, {database::record_column::FieldCount, kFieldNameMaxLength});
     names_ = lines.value_or(QStringList());
     return lines.has_value();
 }

@@ -8,7 +8,9 @@ namespace numora::settings {
 
 QStringList RecordTemplateNames::read() const
 {
-    return readTextLines(listPath_).value_or(QStringList());
+    // A name is one line of the template list; longer ones are damage, not typing.
+    constexpr LineBounds kNames{10000, 1024};
+    return readTextLines(listPath_, kNames).value_or(QStringList());
 }
 
 NamesChangeFailure

@@ -30,8 +30,8 @@ bool isPlainFileName(const QString &fileName)
 std::optional<SettingsTemplate> readTemplate(ValueReader &reader)
 {
     SettingsTemplate item;
-    item.name = reader.readString();
-    item.fileName = reader.readString();
+    item.name = reader.readString(text_bound::Name);
+    item.fileName = reader.readString(text_bound::Name);
     if (!isPlainFileName(item.fileName)) {
         qCWarning(lcSettings) << "a template names an unusable settings file and is left out:" << item.fileName;
         return std::nullopt;

@@ -20,7 +20,7 @@ QString decodeText(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<QStringList> readTextLines(const QString &path)
+std::optional<QStringList> readTextLines(const QString &path, LineBounds bounds)
 {
     const std::optional<QByteArray> bytes = readSettingsFile(path);
     if (!bytes)
@@ -31,7 +31,13 @@ std::optional<QStringList> readTextLines(const QString &path)
         text.chop(1);
     if (text.isEmpty())
         return QStringList();
-    return text.split(u'\n');
+    QStringList lines;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (lines.size() == bounds.lines)
+            break;
+        lines << cutAtCharacter(line, bounds.length).toString();
+    }
+    return lines;
 }
 
 bool writeTextLines(const QString &path, const QStringList &lines)

@@ -9,9 +9,17 @@
 
 namespace numora::settings {
 
-// The lines of the file (a final line end adds no empty line), or nothing when the file
-// cannot be read.
-std::optional<QStringList> readTextLines(const QString &path);
+// How much of a file its reader takes: the first `lines` lines, each cut to `length`
+// characters. Each reader sets them to what its use can show, so a damaged or hostile
+// file cannot make every later use of its texts slow.
+struct LineBounds {
+    qsizetype lines;
+    qsizetype length;
+};
+
+// The lines of the file within `bounds` (a final line end adds no empty line), or
+// nothing when the file cannot be read.
+std::optional<QStringList> readTextLines(const QString &path, LineBounds bounds);
 [[nodiscard]] bool writeTextLines(const QString &path, const QStringList &lines);
 
 } // namespace numora::settings

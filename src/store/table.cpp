@@ -88,6 +88,26 @@ QString journalPathOf(const QString &folder, const QString &fileName)
     return resolveInFolder(folder, companionName(fileName, "jnl"));
 }
 
+// What pack, empty and an index rebuild write beside the table before they put it in
+// place. Each of them holds the table exclusively, so a handle that has the table open
+// knows that such a file is left by a pass that was killed.
+QString packedPath(const QString &path) { return path + QStringLiteral(".pack"); }
+QString emptiedPath(const QString &path) { return path + QStringLiteral(".empty"); }
+QString freshIndexPath(const QString &mdxPath) { return mdxPath + QStringLiteral(".new"); }
+
+// A killed pass's files can be as large as the table, so they go at the next open
+// rather than waiting for the next pass of the same kind. A journal still naming them
+// would need them, so nothing goes while one is there.
+void removePassLeftovers(const TablePaths &paths, const QString &journalPath)
+{
+    if (QFileInfo::exists(journalPath))
+        return;
+    for (const QString &leftover : {packedPath(paths.dbf), packedPath(paths.dbt), emptiedPath(paths.dbf),
+                                    emptiedPath(paths.dbt), freshIndexPath(paths.mdx)})
+        if (QFileInfo::exists(leftover))
+            posix::removeLeftover(leftover);
+}
+
 // Another handle anywhere holding the table open makes whole-table file operations
 // (delete, rename, empty) unsafe; they ask the open region first.
 void requireNoOtherUser(const QString &dbfPath)
@@ -264,6 +284,8 @@ void Table::open()
         const ScopedLock writing(files->fd(), lock_region::Write, 1, LockKind::Exclusive);
         files->dbf->rollBackTornWrite();
     }
+    if (!readOnly_)
+        removePassLeftovers(files->paths, journalPathOf(folder_, fileName_));
 
     if (files->dbf->layout().hasMemoColumns()) {
         if (!QFileInfo::exists(files->paths.dbt))
@@ -421,7 +443,10 @@ void Table::synchronise()
     synchronised_ = true;
     if (!changed)
         return;
-    if (files_->index)
+    // Inside a bulk pass the index header is the pass's own, marked dirty until the
+    // pass commits, so it says nothing about whether the index follows the data: the
+    // pass keeps the answer it found when it began.
+    if (files_->index && !bulk_)
         files_->indexUsable = indexFitsData(*files_->index, count);
     requireIndexUsable();
     if (tag_ >= 0) {
@@ -1367,7 +1392,7 @@ void Table::rebuildAllTags()
         expressions.push_back(&expression);
     auto entries = entriesForAllTags(expressions);
 
-    const QString fresh = files_->paths.mdx + QStringLiteral(".new");
+    const QString fresh = freshIndexPath(files_->paths.mdx);
     try {
         IndexFile::create(fresh, recordCountSeen_, KeyExpression::KeysVersion);
         IndexFile index(fresh, true);
@@ -1667,8 +1692,8 @@ Leftover Table::pack(bool regenerate)
         cancel();
     synchronise();
     const DbfLayout &layout = files_->dbf->layout();
-    const QString packedDbf = files_->paths.dbf + QStringLiteral(".pack");
-    const QString packedDbt = files_->paths.dbt + QStringLiteral(".pack");
+    const QString packedDbf = packedPath(files_->paths.dbf);
+    const QString packedDbt = packedPath(files_->paths.dbt);
     if (files_->index)
         files_->index->beginUpdate(); // a crash from here on leaves the index marked stale
     try {
@@ -1761,8 +1786,8 @@ Leftover Table::emptyTable()
         requireExclusive("empty the table");
         if (state_ != TableState::Browse)
             cancel();
-        const QString emptyDbf = files_->paths.dbf + QStringLiteral(".empty");
-        const QString emptyDbt = files_->paths.dbt + QStringLiteral(".empty");
+        const QString emptyDbf = emptiedPath(files_->paths.dbf);
+        const QString emptyDbt = emptiedPath(files_->paths.dbt);
         if (files_->index)
             files_->index->beginUpdate();
         const DbfLayout &layout = files_->dbf->layout();

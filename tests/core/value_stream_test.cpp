@@ -84,8 +84,38 @@ TEST(ValueStreamTest, StringsPickTheTagByByteLength)
         EXPECT_EQ(writer.bytes().left(c.head.size()), c.head) << c.text.size();
         EXPECT_EQ(writer.bytes().size(), c.head.size() + c.text.toUtf8().size());
         ValueReader reader(writer.bytes());
-        EXPECT_EQ(reader.readString(), c.text);
+        EXPECT_EQ(reader.readString(text_bound::Line), c.text);
         EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+// A damaged settings file may hold a text of millions of characters where a name
+// belongs; a reader takes only what its use can show.
+TEST(ValueStreamTest, TextsAreReadUpToTheirReadersBoundAndCutAtACharacterBoundary)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    constexpr qsizetype bound = text_bound::Name;
+    struct Case {
+        const char *name;
+        QString written;
+        QString read;
+    };
+    const std::vector<Case> cases = {
+        {"three million characters", QString(3'000'000, u'N'), QString(bound, u'N')},
+        {"as long as the bound", QString(bound, u'a'), QString(bound, u'a')},
+        {"a pair across the bound", QString(bound - 1, u'a') + smile, QString(bound - 1, u'a')},
+        {"a pair just inside", QString(bound - 2, u'a') + smile + u'b', QString(bound - 2, u'a') + smile},
+    };
+    for (const Case &c : cases) {
+        ValueWriter writer;
+        writer.writeString(c.written);
+        writer.writeStringList({c.written});
+        ValueReader reader(writer.bytes());
+        EXPECT_EQ(reader.readString(text_bound::Name), c.read) << c.name;
+        QStringList list;
+        reader.readStringList(list, text_bound::Name);
+        EXPECT_EQ(list, QStringList{c.read}) << c.name;
+        EXPECT_TRUE(reader.atEnd()) << c.name;
     }
 }
 
@@ -143,7 +173,7 @@ TEST(ValueStreamTest, DamagedValuesThrowAndLeaveTheReaderAtTheEnd)
         std::function<void(ValueReader &)> read;
     };
     const auto readInteger = [](ValueReader &r) { r.readInteger(); };
-    const auto readString = [](ValueReader &r) { r.readString(); };
+    const auto readString = [](ValueReader &r) { r.readString(text_bound::Line); };
     const std::vector<Case> cases = {
         {"empty input", "", readInteger},
         {"integer cut short", "04010203", readInteger},

@@ -7,6 +7,7 @@
 #include "store/key_expression.h"
 #include "store/posix_io.h"
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/peer_process.h"
 #include "support/scripted_prompt.h"
 #include "support/qt_printers.h"
@@ -436,6 +437,22 @@ TEST_F(DatabaseManagerTest, SortDescriptorRoundTripsThroughTheIdxFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\x09\x01\x02\x00", 4));
     EXPECT_EQ(SortState::load(QDir(databaseFolder).filePath("missing.idx")), SortDescriptor{});
+}
+
+// data.idx is the sort the list comes back in; a full disk must not leave it empty.
+TEST_F(DatabaseManagerTest, ASortThatCannotBeSavedLeavesTheOneSavedBefore)
+{
+    createRecords({"a"});
+    ASSERT_TRUE(manager.openDatabase());
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Cost, true, Descr, false}));
+    ASSERT_TRUE(manager.saveSort());
+    const QString path = QDir(databaseFolder).filePath("data.idx");
+    const QByteArray saved = test::fileBytes(path);
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    test::failEachChange(path, [&] {
+        test::writeFileBytes(path, saved);
+        return manager.saveSort();
+    }, [&] { EXPECT_EQ(test::fileBytes(path), saved); });
 }
 
 TEST_F(DatabaseManagerTest, CopyAndPasteThroughTheCopyBuffer)

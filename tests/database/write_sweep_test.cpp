@@ -264,6 +264,22 @@ void deleteRecords(const QString &folder, const Report &report)
     }
 }
 
+// As Delete Selected Records deletes: one pass over the list's order.
+void deleteInBulk(const QString &folder, const Report &report)
+{
+    Table table;
+    openTable(table, folder, "BYDESCR");
+    BulkUpdate bulk(table);
+    for (const int number : {2, 3}) {
+        if (!table.findKey(describe("COIN", number)))
+            throw DatabaseError(QStringLiteral("coin %1 is not found").arg(number));
+        table.remove();
+    }
+    bulk.finish();
+    for (const int number : {2, 3})
+        report.removed(describe("coin", number));
+}
+
 void reviseAll(const QString &folder, const Report &report)
 {
     Table table;
@@ -423,6 +439,7 @@ const std::vector<SweepCase> &sweepCases()
          {}, false, true},
         {"delete", deleteRecords, [](const QString &descr) { return numberOf(descr) == 2 || numberOf(descr) == 3 ? QString() : descr; }, {}, false, true},
         {"bulk append", appendInBulk, unchanged, {describe("new", TemplateRecords + 1), describe("new", TemplateRecords + 2)}, false, false},
+        {"bulk delete", deleteInBulk, [](const QString &descr) { return numberOf(descr) == 2 || numberOf(descr) == 3 ? QString() : descr; }, {}, false, true},
         {"bulk update", reviseAll, [](const QString &descr) { return describe("revised", numberOf(descr)); }, {}, false, true},
         {"tag build", buildTag, unchanged, {}, false, false},
         {"pack", pack, unchanged, {}, false, false},
@@ -498,6 +515,8 @@ bool expectTableConsistent(const SweepCase &sweep, const QString &folder, const 
         return false;
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("coins.jnl"))) << "the open finishes the swap";
+    for (const char *leftover : {"coins.dbf.pack", "coins.dbt.pack", "coins.dbf.empty", "coins.dbt.empty", "coins.mdx.new"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(leftover))) << leftover << " outlives the open after the pass";
     EXPECT_EQ(table.damage(), QString());
     const QStringList after = wholeRecords(table);
     table.close();
@@ -580,7 +599,7 @@ void sweepEveryChange(const Sweep &sweep)
         const Outcome counted = runInChild(sweep.run, folder->path(), {});
         ASSERT_TRUE(counted.done) << counted.failure.toStdString();
         changes = counted.changes;
-        sweep.check(folder->path(), counted);
+        EXPECT_FALSE(sweep.check(folder->path(), counted)) << "an undisturbed run leaves the index stale";
     }
     ASSERT_GT(changes, 0u);
     for (const FaultMode &mode : modes) {

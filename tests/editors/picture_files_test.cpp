@@ -1,9 +1,12 @@
 #include "editors/picture_files.h"
 #include "editors/test_pictures.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 
@@ -44,6 +47,25 @@ TEST(PictureFilesTest, TheExtensionChoosesTheFileType)
         const QImage back = loadPictureFile(path);
         EXPECT_GE(largestChannelDifference(back, picture), 0) << c.name;
         EXPECT_LE(largestChannelDifference(back, picture), c.largestDifference) << c.name;
+    }
+}
+
+TEST(PictureFilesTest, AFullDiskKeepsThePictureFileThatWasThere)
+{
+    test::TempFolder folder;
+    const QImage picture = gradientPicture(400, 300);
+    const QByteArray old = "the picture saved last week";
+    for (const char *name : {"picture.bmp", "picture.png", "picture.pcx", "picture.gif", "picture.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(QString::fromLatin1(name));
+        test::failEachChange(path, [&] {
+            test::writeFileBytes(path, old);
+            return savePictureFile(picture, path);
+        }, [&] {
+            EXPECT_EQ(test::fileBytes(path), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(name)});
+        });
+        QFile::remove(path);
     }
 }
 

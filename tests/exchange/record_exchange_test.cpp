@@ -6,6 +6,7 @@
 #include "database/record_schema.h"
 #include "store/posix_io.h"
 #include "store/store_error.h"
+#include "support/full_disk.h"
 #include "support/open_catalogue.h"
 #include "support/temp_folder.h"
 
@@ -244,6 +245,43 @@ TEST_F(RecordExchangeTest, TheOlderMemoMarkersAreWrittenOnRequestAndRead)
 
 // --- What an import reports ----------------------------------------------------
 
+// Spreadsheets save "Unicode text" as UTF-16 with a byte order mark, tab-separated.
+TEST_F(RecordExchangeTest, UnicodeTextFromASpreadsheetImportsInEitherByteOrder)
+{
+    const QString text = QStringLiteral("Ann\u00E9e \u20AC \U0001F600\t12.50\r\nM\u00E9xico\t-3\r\n");
+    QByteArray littleEndian("\xFF\xFE");
+    QByteArray bigEndian("\xFE\xFF");
+    for (const QChar c : text) {
+        littleEndian += char(c.unicode() & 0xFF);
+        littleEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() >> 8);
+        bigEndian += char(c.unicode() & 0xFF);
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        ImportEncoding choice;
+    } cases[] = {
+        {"little endian", littleEndian, ImportEncoding::Automatic},
+        {"big endian", bigEndian, ImportEncoding::Automatic},
+        {"little endian, UTF-8 chosen", littleEndian, ImportEncoding::Utf8},
+    };
+    const ColumnList columns{column(field::Descr), column(field::Cost)};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path("unicode.txt"), c.bytes);
+        TextImportOptions options = importOptions({'\t', 0}, columns);
+        options.encoding = c.choice;
+        OpenCatalogue target({});
+        const ImportReport report = importText(sideOf(target), formatsWith(settings::DateFormat::MonthDayYear), options,
+                                               path("unicode.txt"));
+        EXPECT_TRUE(report.clean()) << importWarning(report, true).toStdString();
+        EXPECT_EQ(target.storedTexts(column(field::Descr)),
+                  (QStringList{QStringLiteral("Ann\u00E9e \u20AC \U0001F600"), QStringLiteral("M\u00E9xico")}));
+        EXPECT_EQ(target.storedTexts(column(field::Cost)), (QStringList{"12.50", "-3.00"}));
+    }
+}
+
 TEST_F(RecordExchangeTest, ACleanImportIsSilentAndAHeaderLineIsSkippedAndSaid)
 {
     const ColumnList columns{column(field::Descr), column(field::Country)};
@@ -399,6 +437,29 @@ TEST_F(RecordExchangeTest, AFileThatCannotBeWrittenIsSaidAndAFailedExportKeepsTh
                  std::runtime_error);
     EXPECT_EQ(readAll(path("old.txt")), QByteArray("older contents\r\n"));
     EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList{"old.txt"});
+}
+
+// Large enough that the export writes more than one piece before its last.
+TEST_F(RecordExchangeTest, AnExportMeetingAFullDiskAtAnyWriteSaysSoAndKeepsTheOldFile)
+{
+    const QString notes = paragraph().repeated(600);
+    OpenCatalogue source({{{field::Descr, "Thaler"}, {field::Notes, notes}},
+                          {{field::Descr, "Ducat"}, {field::Notes, notes}},
+                          {{field::Descr, "Florin"}, {field::Notes, notes}}});
+    const TextExportOptions options{{',', '"'}, {column(field::Descr), column(field::Notes)}};
+    const QByteArray old = "older contents\r\n";
+    const int changes = test::failEachChange(path("old.txt"), [&] {
+        writeAll(path("old.txt"), old);
+        source.prompt.shown.clear();
+        return exportText(sideOf(source), formatsWith(settings::DateFormat::MonthDayYear), options, path("old.txt"));
+    }, [&] {
+        EXPECT_EQ(readAll(path("old.txt")), old);
+        EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList{"old.txt"});
+        ASSERT_EQ(source.prompt.shown.size(), 1u);
+        EXPECT_EQ(source.prompt.shown[0].text, "Could Not Create A File For Export!!!");
+        EXPECT_TRUE(source.prompt.shown[0].detail.contains("No space left on device")) << source.prompt.shown[0].detail.toStdString();
+    });
+    EXPECT_GE(changes, 4) << "two pieces, the flush and the rename";
 }
 
 // --- Lookup learning -----------------------------------------------------------

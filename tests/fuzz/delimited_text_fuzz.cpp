@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     layout.separator = char(data[0]);
     layout.delimiter = char(data[1]);
     const int columnCount = 1 + data[2] % 40;
-    const QByteArrayView bytes(data + 3, qsizetype(size - 3));
-    const DetectedEncoding encoding = detectEncoding(bytes, ImportEncoding::Automatic);
+    const ImportText text = importableText(QByteArray(reinterpret_cast<const char *>(data) + 3, qsizetype(size - 3)),
+                                           ImportEncoding::Automatic);
     if (layout.usable())
-        (void)readTextRecords(bytes.sliced(encoding.bomLength), layout, columnCount);
+        (void)readTextRecords(text.bytes, layout, columnCount);
     return 0;
 }

@@ -13,7 +13,7 @@ void readOne(ValueReader &reader, quint8 choice)
 {
     switch (choice % 11) {
     case 0: (void)reader.readInteger(); break;
-    case 1: (void)reader.readString(); break;
+    case 1: (void)reader.readString(text_bound::Name); break;
     case 2: (void)reader.readShortText(); break;
     case 3: (void)reader.readRaw(choice); break;
     case 4: (void)reader.readRawInt16(); break;
@@ -23,11 +23,11 @@ void readOne(ValueReader &reader, quint8 choice)
     case 8: reader.readListEnd(); break;
     case 9: {
         QStringList texts;
-        reader.readStringList(texts);
+        reader.readStringList(texts, text_bound::Name);
         break;
     }
     default:
-        (void)readList(reader, [](ValueReader &item) { (void)item.readString(); });
+        (void)readList(reader, [](ValueReader &item) { (void)item.readString(text_bound::Line); });
     }
 }
 

@@ -2,6 +2,8 @@
 #include "html/page_part_writer.h"
 
 #include "html_site.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +412,25 @@ TEST(HtmlGenerator, RefusalsWriteNoPage)
         EXPECT_EQ(site.prompt.texts(), expected) << c.name;
         EXPECT_TRUE(site.files().isEmpty()) << c.name;
     }
+}
+
+TEST(HtmlGenerator, APageMeetingAFullDiskIsSaidAndTheOneThereBeforeStays)
+{
+    HtmlSite site;
+    site.add({Coin("A")});
+    site.select({"Description"});
+    ASSERT_TRUE(QDir().mkpath(site.folder()));
+    const QString index = QDir(site.folder()).filePath("index.htm");
+    const QByteArray old = "last year's page";
+    numora::test::failEachChange(index, [&] {
+        numora::test::writeFileBytes(index, old);
+        site.prompt.shown.clear();
+        return site.generate().generated && site.prompt.shown.empty();
+    }, [&] {
+        EXPECT_EQ(numora::test::fileBytes(index), old);
+        EXPECT_EQ(site.prompt.texts(), QStringList{"index.htm file could not be created!"});
+        EXPECT_EQ(site.files(), QStringList{"index.htm"});
+    });
 }
 
 TEST(HtmlGenerator, PagesReplaceLinksInsteadOfWritingThroughThem)

@@ -177,6 +177,29 @@ TEST(Maintenance, DeletingSelectedRecordsNeedsAFilterFirst)
     EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), 3);
 }
 
+// The deletions run in one pass with one index commit; an index left marked unfinished
+// would make every later sort fail until a reindex.
+TEST(Maintenance, AfterDeletingSelectedRecordsTheListSortsAgain)
+{
+    Maintained m;
+    database::DatabaseManager &manager = m.catalogue.manager;
+    const database::SortDescriptor byDescription{Descr, true, 0, false};
+    ASSERT_TRUE(manager.changeSort(byDescription)); // its tag is there to be used again
+    ASSERT_TRUE(manager.changeSort(database::SortDescriptor{}));
+    ASSERT_TRUE(manager.setFilterState(database::FilterState::Normal));
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::DeleteSelectedRecords);
+    EXPECT_TRUE(manager.changeSort(byDescription));
+    EXPECT_EQ(m.catalogue.prompt.texts(), QStringList{"All Displayed Records Deleted."});
+
+    store::Table &table = manager.recordTable();
+    QStringList listed;
+    for (table.first(); !table.eof(); table.next())
+        listed << table.text(Descr);
+    EXPECT_EQ(listed, QStringList{"Florin"});
+    EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList{"Florin"});
+}
+
 TEST(Maintenance, BackupMessagesOfferHelpOnMaintenance)
 {
     Maintained m;

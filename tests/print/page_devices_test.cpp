@@ -2,6 +2,8 @@
 #include "print/page_writer.h"
 #include "print/pdf_surface.h"
 #include "print/recording_surface.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +21,7 @@
 
 using namespace numora::print;
 using numora::test::TempFolder;
+namespace test = numora::test;
 
 namespace {
 
@@ -206,6 +209,25 @@ TEST(PdfSurface, ACancelledJobLeavesNoFileAndTheOldOneUntouched)
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("yesterday's report"));
+}
+
+TEST(PdfSurface, AFullDiskFailsTheJobWithTheReasonAndKeepsTheOldFile)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("report.pdf"));
+    const QByteArray old = "yesterday's report";
+    QString error;
+    test::failEachChange(path, [&] {
+        test::writeFileBytes(path, old);
+        PdfSurface pdf(path);
+        const PrintResult result = printSample(pdf, 3);
+        error = result.error;
+        return result.outcome == PrintOutcome::Completed;
+    }, [&] {
+        EXPECT_EQ(test::fileBytes(path), old);
+        EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    });
 }
 
 TEST(PdfSurface, AnUnwritablePathFailsWithTheReason)

@@ -10,8 +10,20 @@
 namespace numora::settings {
 namespace {
 
-TEST(FieldNamesTest, ReadsLinesInAnyLineEndAndTheWindowsEncoding)
+// A damaged labels.dat must not make every report carry a name of millions of
+// characters for each record, nor the form get names for fields it does not have.
+TEST(FieldNamesTest, ReadsLinesInAnyLineEndAndEncodingUpToWhatTheFieldsCanShow)
 {
+    const QString longName(3'000'000, u'N');
+    // A character outside the Basic Multilingual Plane across the cut is left out whole.
+    const QString straddling = QString(254, u'a') + QStringLiteral("\U0001F600");
+    QByteArray manyLines;
+    QStringList fieldNames;
+    for (int i = 1; i <= 10'000; ++i) {
+        manyLines += "Field " + QByteArray::number(i) + '\n';
+        if (i <= 26)
+            fieldNames << QStringLiteral("Field %1").arg(i);
+    }
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -25,6 +37,9 @@ TEST(FieldNamesTest, ReadsLinesInAnyLineEndAndTheWindowsEncoding)
         {"utf-8", "Ann\xc3\xa9" "e\n", {"Année"}},
         {"windows-1252", "Ann\xe9" "e\n", {"Année"}},
         {"empty file", "", {}},
+        {"a name of three million characters", longName.toUtf8() + "\nCountry\n", {longName.left(255), "Country"}},
+        {"a name cut inside a character", straddling.toUtf8() + '\n', {straddling.left(254)}},
+        {"more names than fields", manyLines, fieldNames},
     };
     test::TempFolder folder;
     for (const Case &c : cases) {

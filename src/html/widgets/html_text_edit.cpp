@@ -1,6 +1,7 @@
 #include "html/widgets/html_text_edit.h"
 
 #include "core/prompt.h"
+#include "core/whole_file.h"
 #include "html/page_part_writer.h"
 
 #include <QContextMenuEvent>
@@ -8,7 +9,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -98,10 +98,8 @@ void HtmlTextEdit::saveTo(const QString &file)
 {
     if (QFileInfo::exists(file) && !prompt_.confirm(QString::fromLatin1(kFileExistsMessage)))
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(toPlainText().toUtf8() + '\n') < 0
-        || !out.commit())
-        prompt_.inform(QString::fromLatin1(kFileNotCreatedMessage).arg(file), MessageKind::Error, out.errorString());
+    if (const FileWritten written = writeWholeFile(file, toPlainText().toUtf8() + '\n'); !written)
+        prompt_.inform(QString::fromLatin1(kFileNotCreatedMessage).arg(file), MessageKind::Error, written.failure);
 }
 
 void HtmlTextEdit::clearAfterAsking()

@@ -1,5 +1,8 @@
 #include "mainwin/widgets/field_menus.h"
 
+#include "core/whole_file.h"
+#include "platform/message_box_prompt.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -121,10 +124,12 @@ void loadMemoText(QWidget *memo)
 void saveMemoText(QWidget *memo)
 {
     const QString path = QFileDialog::getSaveFileName(memo, {}, {}, kTextFiles);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (path.isEmpty())
         return;
-    QTextStream(&file) << static_cast<QPlainTextEdit *>(memo)->toPlainText();
+    const FileWritten written = writeWholeFile(path, static_cast<QPlainTextEdit *>(memo)->toPlainText().toUtf8());
+    if (!written)
+        platform::MessageBoxPrompt(memo).inform(QStringLiteral("The text could not be saved to %1.").arg(path),
+                                                MessageKind::Error, written.failure);
 }
 
 } // namespace numora::mainwin

@@ -1,9 +1,10 @@
 #include "statistics/widgets/chart_files.h"
 
+#include "core/whole_file.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace numora::statistics {
@@ -21,9 +22,9 @@ std::optional<ChartFormat> chartFormatOf(const QString &path)
 QString writeChartFile(const QString &path, ChartFormat format, QSize size, const QString &title,
                        const std::function<void(QPainter &)> &paint)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    WholeFileWriter file(path);
+    if (!file.start())
+        return file.failure();
     bool drawn = false;
     if (format == ChartFormat::Png) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -46,12 +47,9 @@ QString writeChartFile(const QString &path, ChartFormat format, QSize size, cons
             drawn = painter.end();
         }
     }
-    if (!drawn) {
-        file.cancelWriting();
-        return file.error() != QFileDevice::NoError ? file.errorString()
-                                                     : QStringLiteral("The chart could not be drawn.");
-    }
-    return file.commit() ? QString() : file.errorString();
+    if (!drawn && file.failure().isEmpty())
+        return QStringLiteral("The chart could not be drawn.");
+    return file.commit() ? QString() : file.failure();
 }
 
 } // namespace numora::statistics

@@ -1,6 +1,6 @@
 #pragma once
 // "Sa&ve Chart...": a chart painted into a PNG picture or an SVG drawing, chosen by the
-// file's suffix. The file appears whole or not at all (QSaveFile), so a failed save
+// file's suffix. The file appears whole or not at all (WholeFileWriter), so a failed save
 // never leaves a cut file or spoils an older one.
 
 #include <QSize>

@@ -9,7 +9,10 @@
 
 #include "html/attribute_rules.h"
 #include "html/folder_emptying.h"
+#include "html/page_part_writer.h"
 #include "html/html_site.h"
+#include "support/file_bytes.h"
+#include "support/full_disk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -308,6 +311,27 @@ TEST_F(HtmlDialogsTest, TagsGoInAtTheCaretAndTheClipboardKeepsItsText)
     dialog.okButton()->click();
     EXPECT_EQ(dialog.page().footer.lines, QStringList{text.toPlainText()});
     EXPECT_TRUE(dialog.page().header.lines.isEmpty());
+}
+
+TEST_F(HtmlDialogsTest, SavingTheTextOnAFullDiskSaysSoAndKeepsTheOldFile)
+{
+    HtmlTextEdit text(prompt);
+    text.setPlainText(QStringLiteral("<B>Coins of Peru</B>"));
+    const QString path = QDir(settings.path()).filePath(QStringLiteral("header.htm"));
+    const QByteArray old = "last year's header\n";
+    numora::test::failEachChange(path, [&] {
+        numora::test::writeFileBytes(path, old);
+        prompt.shown.clear();
+        prompt.answer(Button::Yes); // to "File already exists"
+        text.saveTo(path);
+        return prompt.shown.size() == 1;
+    }, [&] {
+        EXPECT_EQ(numora::test::fileBytes(path), old);
+        ASSERT_EQ(prompt.shown.size(), 2u);
+        EXPECT_EQ(prompt.shown[1].text, QString::fromLatin1(kFileNotCreatedMessage).arg(path));
+        EXPECT_TRUE(prompt.shown[1].detail.contains(QStringLiteral("No space left on device")))
+            << prompt.shown[1].detail.toStdString();
+    });
 }
 
 TEST_F(HtmlDialogsTest, TheExpandedTextIsTheTextItself)
