@@ -217,7 +217,7 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
     ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, Cost, false}));
     const TagDefinition tag = manager.recordTable().tags().back();
     EXPECT_EQ(tag.name, "IDX1");
-    EXPECT_EQ(tag.expression, "UPPER(DESCR)+STR(999999999999999999-COST,20,4)");
+    EXPECT_EQ(tag.expression, "UPPER(DESCR)+STR(1000000000000000-COST,19,2)");
     EXPECT_TRUE(tag.descending);
     QStringList order;
     Table &table = manager.recordTable();
