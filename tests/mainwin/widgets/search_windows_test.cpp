@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -35,7 +36,7 @@
 namespace numora::mainwin {
 namespace {
 
-constexpr int Description = 1, Country = 2, Notes = 25;
+constexpr int Description = 1, Country = 2, Custom2 = 20, Notes = 25;
 const QString kOneFound = "1 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records.";
 
 class SearchWindowsTest : public testing::Test {
@@ -44,7 +45,7 @@ protected:
     {
         collection.writeRecords({{{Description, "Aureus"}, {Country, "Rome"}},
                                  {{Description, "Denarius"}, {Country, "Rome"}, {Notes, "Bought at the Quetzal sale."}},
-                                 {{Description, "Drachm"}, {Country, "Greece"}},
+                                 {{Description, "Drachm"}, {Country, "Greece"}, {Custom2, "1999-12-25"}},
                                  {{Description, "Sestertius"}, {Country, "Rome"}}});
         settings.folders = collection.folders();
         settings.databaseOptions.letterTabs = settings::LetterTabs::DontUse;
@@ -208,6 +209,28 @@ TEST_F(SearchWindowsTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
     EXPECT_EQ(listed(), QStringList{"Denarius"});
     EXPECT_EQ(window->recordList()->sortCaption(2), "Normal Filter");
     EXPECT_TRUE(window->clientArea()->isEnabled());
+}
+
+// A date typed with a two- or four-digit year in the system's order finds its record,
+// also where the system's short date has a two-digit year (en_US, de_DE).
+TEST_F(SearchWindowsTest, ADateTypedWithEitherYearWidthIsFound)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    const std::pair<QLocale, QString> cases[] = {
+        {us, "12/25/1999"}, {us, "12/25/99"}, {de, "25.12.1999"}, {de, "25.12.99"}, {fr, "25/12/1999"}, {fr, "25/12/99"},
+    };
+    TFindDlg &find = openFind();
+    find.nonStop()->setChecked(true);
+    for (const auto &[locale, typed] : cases) {
+        SCOPED_TRACE((locale.name() + " " + typed).toStdString());
+        QLocale::setDefault(locale);
+        prompt.shown.clear();
+        search(find, typed);
+        EXPECT_EQ(prompt.texts(), QStringList{kOneFound});
+        EXPECT_EQ(listed(), QStringList{"Drachm"});
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 // The walk lets the window system run; a close that arrives then must wait for the walk,
