@@ -15,6 +15,7 @@
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/replace_dialog.h"
 #include "mainwin/widgets/search_windows.h"
+#include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
 
@@ -296,6 +297,50 @@ TEST_F(SearchWindowsTest, AReplaceRunChangesTheListedRecordsAndIsLogged)
     replace.close();
     EXPECT_EQ(window->searchWindows().replaceWindow(), &replace) << "closing only hides it";
     EXPECT_FALSE(replace.isVisible());
+}
+
+// A number typed into Replace with the system's separators is stored as the form would
+// store it; one the separators do not read replaces nothing and says why.
+TEST_F(SearchWindowsTest, AReplacedNumberIsTypedWithTheSystemSeparators)
+{
+    constexpr int Weight = 16;
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    struct Case {
+        QLocale locale;
+        QString typed;
+        QString stored; // every record's weight afterwards
+        QString message, detail;
+    };
+    const QString replacedAll = "4 records were Replaced.\r0 records failed the Replace.";
+    const Case cases[] = {
+        {us, "1,234.5", "1234.5000", replacedAll, ""},
+        {de, "1.234,5678", "1234.5678", replacedAll, ""},
+        {fr, "0,7734", "0.7734", replacedAll, ""},
+        {de, "12.50", "0.7734", "No records were replaced!", "\"12.50\" is not a number."},
+    };
+    TReplaceDlg &replace = openReplace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.locale.name() + " " + c.typed).toStdString());
+        QLocale::setDefault(c.locale);
+        prompt.shown.clear();
+        auto *fields = replace.findChild<QComboBox *>("ComboBox1");
+        fields->setCurrentIndex(fields->findText("Weight", Qt::MatchStartsWith));
+        QLineEdit *with = replace.findChild<QLineEdit *>("Edit2");
+        test::pressKey(with, Qt::Key_A, {}, Qt::ControlModifier);
+        test::typeText(with, c.typed);
+        replace.findChild<QGroupBox *>("RadioGroup2")->findChildren<QRadioButton *>().at(1)->setChecked(true);
+        replace.findChild<QPushButton *>("BitBtn1")->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(prompt.shown.empty());
+        EXPECT_EQ(prompt.shown.back().text, c.message);
+        EXPECT_EQ(prompt.shown.back().detail, c.detail);
+        store::Table table;
+        collection.open(table, "data.dbf");
+        for (table.first(); !table.eof(); table.next())
+            EXPECT_EQ(table.text(database::record_column::fieldColumn(Weight)), c.stored);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
