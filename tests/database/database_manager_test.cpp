@@ -230,6 +230,42 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
     EXPECT_EQ(manager.recordTable().tags().size(), 2u);
 }
 
+// A database sorted by a numeric column before its keys kept every decimal holds a tag
+// with the old key: the saved sort now builds a tag with the exact key, and the old tag
+// still opens and is kept up to date.
+TEST_F(DatabaseManagerTest, ASavedNumericSortBuildsItsExactKeyBesideTheOldTag)
+{
+    createRecords({"a", "b", "c", "d"});
+    const std::map<QString, double> costs = {{"a", 12.21}, {"b", 12.25}, {"c", -5}, {"d", 3}};
+    {
+        Table table;
+        table.open({.folder = databaseFolder, .fileName = "data.dbf", .exclusive = true});
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.setNumber(Cost, costs.at(table.text(Descr)));
+            table.post();
+        }
+        table.addTag(TagDefinition{"IDX1", "STR(999999999999999999-COST,20,4)"});
+    }
+    ASSERT_TRUE(SortState::save(QDir(databaseFolder).filePath("data.idx"), SortDescriptor{Cost, true, 0, false}));
+    ASSERT_TRUE(manager.openDatabase());
+    Table &table = manager.recordTable();
+    EXPECT_EQ(table.tagName(), "IDX2");
+    QStringList order;
+    for (table.first(); !table.eof(); table.next())
+        order << table.text(Descr);
+    EXPECT_EQ(order, QStringList({"b", "a", "d", "c"}));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    manager.closeAll();
+
+    Table old;
+    old.open({.folder = databaseFolder, .fileName = "data.dbf", .tagName = "IDX1"});
+    QStringList oldOrder;
+    for (old.first(); !old.eof(); old.next())
+        oldOrder << old.text(Descr);
+    EXPECT_EQ(oldOrder.size(), 4);
+}
+
 // Building an index reads every record, which takes seconds on a large collection.
 TEST_F(DatabaseManagerTest, ANewSortIndexShowsItsProgressAndAReusedOneDoesNot)
 {
