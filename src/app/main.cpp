@@ -24,6 +24,7 @@
 #include "database/table_templates.h"
 #include "reports/report_definition.h"
 #include "reports/label_definition.h"
+#include "search/filter_condition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,9 +148,9 @@ void constructMainWindow(Run &run)
     database::ensureTableTemplates(run.settings.folders.programFolder);
     run.mainWindow = std::make_unique<mainwin::TForm3>(run.settings, run.prompt, run.progress);
     mainwin::TForm3 &window = *run.mainWindow;
-    // Typed filter numbers read with the desktop's separators, as the user writes them.
-    const QLocale system = QLocale::system();
-    window.setFilterNumberSeparators(firstOr(system.decimalPoint(), u'.'), firstOr(system.groupSeparator(), u','));
+    // Typed filter numbers and dates read with the desktop's separators, as the user
+    // writes them.
+    window.setFilterSeparators(search::systemFilterFormat(QLocale::system()));
     window.setCurrentDefinitions({run.currentReport, run.currentLabel});
     window.setMaintenanceReminder(&run.maintenanceReminder);
     window.closeHooks.markHiddenToTray = [&run] { run.owner->markHiddenToTray(); };

@@ -1,6 +1,6 @@
 #include "database/sort_keys.h"
 
-#include <algorithm>
+#include "database/record_schema.h"
 
 namespace numora::database {
 
@@ -9,14 +9,28 @@ namespace {
 constexpr int PrimaryWidthLimit = 59;
 constexpr int KeyWidthLimit = 99;
 
-const QString kEighteenNines = QStringLiteral("999999999999999999");
 const QString kLastDate = QStringLiteral("{12/31/3099}");
 
 bool isTextLike(store::FieldType type) { return type == store::FieldType::Character || type == store::FieldType::Memo; }
 bool hasKey(store::FieldType type) { return isTextLike(type) || type == store::FieldType::Numeric || type == store::FieldType::Date; }
 
-QString descendingNumber(const QString &name) { return QStringLiteral("STR(%1-%2,20,4)").arg(kEighteenNines, name); }
 QString descendingDate(const QString &name) { return QStringLiteral("STR(%1-%2,10,0)").arg(kLastDate, name); }
+
+struct KeyPart {
+    QString expression;
+    int width = 0; // what the part reports, which limits the part after it
+};
+
+// A column of width w holds less than 10^w in magnitude, so 10^w plus or minus its value
+// is positive and below 2 * 10^w: STR then writes every key right aligned at one width
+// with all the column's decimals, and text order is number order, negatives included.
+// The width (integer digits, point, decimals) is at most 40 for dBASE's widest column.
+KeyPart numericKey(const store::FieldDescriptor &field, bool descending)
+{
+    const QString offset = QLatin1Char('1') + QString(field.width, QLatin1Char('0'));
+    const int width = field.width + 1 + (field.decimals > 0 ? field.decimals + 1 : 0);
+    return {QStringLiteral("STR(%1%2%3,%4,%5)").arg(offset, descending ? QStringLiteral("-") : QStringLiteral("+"), field.name).arg(width).arg(field.decimals), width};
+}
 
 SortKey singleFieldKey(const store::FieldDescriptor &field, bool descending)
 {
@@ -27,16 +41,11 @@ SortKey singleFieldKey(const store::FieldDescriptor &field, bool descending)
     case store::FieldType::Memo:
         return {QStringLiteral("UPPER(MLINE(%1,1))").arg(name), descending};
     case store::FieldType::Numeric:
-        return {descending ? descendingNumber(name) : QStringLiteral("STR(%1,20,4)").arg(name), false};
+        return {numericKey(field, descending).expression, false};
     default: // date
         return {descending ? descendingDate(name) : QStringLiteral("DTOS(%1)").arg(name), false};
     }
 }
-
-struct KeyPart {
-    QString expression;
-    int width = 0; // what the part reports, which limits the part after it
-};
 
 KeyPart keyPart(const store::FieldDescriptor &field, int limit, bool descending)
 {
@@ -50,10 +59,8 @@ KeyPart keyPart(const store::FieldDescriptor &field, int limit, bool descending)
         return {QStringLiteral("UPPER(SUBSTR(%1,1,%2))").arg(name).arg(limit), limit};
     case store::FieldType::Memo:
         return {QStringLiteral("UPPER(SUBSTR(MLINE(%1,1),1,%2))").arg(name).arg(limit), limit};
-    case store::FieldType::Numeric: {
-        const int width = std::min(limit, 20);
-        return {descending ? descendingNumber(name) : QStringLiteral("STR(%1,%2,4)").arg(name).arg(width), width};
-    }
+    case store::FieldType::Numeric:
+        return numericKey(field, descending);
     default: // date
         return {descending ? descendingDate(name) : QStringLiteral("DTOS(%1)").arg(name), 0};
     }
@@ -94,6 +101,10 @@ std::optional<SortKey> plainSortKey(const store::FieldList &fields, const SortDe
     const store::FieldDescriptor *primary = column(descriptor.primary);
     if (!primary)
         return std::nullopt;
+    // The record number is never negative, and this key is the one the table template
+    // and every existing index carry for entry order.
+    if (descriptor.primary == record_column::Number && !descriptor.primaryDescending && !descriptor.hasSecondary())
+        return SortKey{QStringLiteral("STR(%1,20,4)").arg(primary->name), false};
     if (!descriptor.hasSecondary())
         return singleFieldKey(*primary, descriptor.primaryDescending);
     const store::FieldDescriptor *secondary = column(descriptor.secondary);

@@ -5,8 +5,9 @@
 //
 // Text keys sort descending through the tag's descending option; numeric and date keys
 // cannot share that option with a text part going the other way, so they get a
-// reversed form of their own (subtracted from eighteen nines, or from 31 December
-// 3099).
+// reversed form of their own (subtracted from a power of ten above the column's values,
+// or from 31 December 3099). Numeric keys keep all the column's decimals and order
+// negative values before positive ones.
 
 #include "store/field.h"
 

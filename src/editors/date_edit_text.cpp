@@ -327,11 +327,38 @@ std::optional<QDate> DateEditText::read(const QString &text) const
     return date;
 }
 
+namespace {
+
+// The system's order with a year as wide as the one typed: people write the whole year
+// where the system's short date has two digits ("12/25/1999" under "M/d/yy"), and the
+// short one where it has four.
+DatePattern withYearOfWidth(DatePattern system, qsizetype typedDigits)
+{
+    const DatePattern fourDigits = patternOf(formatOf(system));
+    if (typedDigits > 2)
+        return fourDigits;
+    switch (fourDigits) {
+    case DatePattern::DayMonthYear:
+        return DatePattern::DayMonthShortYear;
+    case DatePattern::YearMonthDay:
+        return DatePattern::ShortYearMonthDay;
+    case DatePattern::MonthDayYear:
+        return DatePattern::MonthDayShortYear;
+    default:
+        return fourDigits;
+    }
+}
+
+} // namespace
+
 QDate readTypedDate(const QString &text, const QString &systemFormat)
 {
-    DateEditText field(patternFromSystemFormat(systemFormat), separatorFromSystemFormat(systemFormat));
+    const DatePattern system = patternFromSystemFormat(systemFormat);
+    const QChar separator = separatorFromSystemFormat(systemFormat);
+    QStringList groups = text.trimmed().split(separator);
+    const qsizetype yearAt = formatOf(system) == settings::DateFormat::YearMonthDay ? 0 : groups.size() - 1;
+    DateEditText field(withYearOfWidth(system, groups[yearAt].size()), separator);
     const QStringList widths = field.emptyText().split(field.separator());
-    QStringList groups = text.trimmed().split(field.separator());
     if (groups.size() != widths.size())
         return {};
     for (qsizetype g = 0; g < groups.size(); ++g) {

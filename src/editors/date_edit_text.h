@@ -106,7 +106,8 @@ private:
 // A date typed as free text where no date field guides the typing (the Find window's
 // search text), read as a date field of the system's short date format reads it: each
 // group between the format's separators may leave out its leading zeros, so "4/3/2020"
-// reads as "04/03/2020" does. A null date for anything else.
+// reads as "04/03/2020" does, and the year may have two digits or four whichever the
+// format has. A null date for anything else.
 QDate readTypedDate(const QString &text, const QString &systemFormat);
 
 // What leaving a date field does: a text that cannot be read as a date is reported

@@ -4,6 +4,7 @@
 #include "store/store_error.h"
 #include "store/table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace numora::search {
@@ -83,6 +84,18 @@ DateParts partsOf(settings::DateFormat order)
 
 } // namespace
 
+FilterTextFormat systemFilterFormat(const QLocale &locale)
+{
+    const auto firstOr = [](const QString &text, QChar fallback) { return text.isEmpty() ? fallback : text.front(); };
+    FilterTextFormat format;
+    format.decimalSeparator = firstOr(locale.decimalPoint(), u'.');
+    format.thousandsSeparator = firstOr(locale.groupSeparator(), u',');
+    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    const auto separator = std::find_if(shortDate.begin(), shortDate.end(), [](QChar c) { return !c.isLetter() && !c.isSpace(); });
+    format.dateSeparator = separator == shortDate.end() ? u'/' : *separator;
+    return format;
+}
+
 std::optional<store::Decimal> readFilterNumber(const QString &text, const FilterTextFormat &format)
 {
     QString plain = text;
@@ -102,7 +115,9 @@ std::optional<store::Decimal> readFilterNumber(const QString &text, const Filter
 
 std::optional<QDate> readFilterDate(const QString &text, const FilterTextFormat &format)
 {
-    const QStringList parts = text.trimmed().split(format.dateSeparator);
+    QStringList parts = text.trimmed().split(format.dateSeparator);
+    if (parts.size() != 3)
+        parts = text.trimmed().split(u'/');
     if (parts.size() != 3)
         return std::nullopt;
     std::array<int, 3> numbers{};
@@ -180,19 +195,21 @@ void FilterCondition::prepare(const FilterTextFormat &format)
     date1_ = date2_ = std::nullopt;
     if (op_ == FilterOperator::OneOf)
         return;
+    // Dates first: where "." separates both thousands and a date's parts, "25.12.1999"
+    // would otherwise read as the number 25121999.
     const bool between = op_ == FilterOperator::Between;
-    const auto n1 = readFilterNumber(value1_, format);
-    const auto n2 = between ? readFilterNumber(value2_, format) : std::nullopt;
-    if (n1 && (!between || n2)) {
-        number1_ = n1;
-        number2_ = n2;
-        return;
-    }
     const auto d1 = readFilterDate(value1_, format);
     const auto d2 = between ? readFilterDate(value2_, format) : std::nullopt;
     if (d1 && (!between || d2)) {
         date1_ = d1;
         date2_ = d2;
+        return;
+    }
+    const auto n1 = readFilterNumber(value1_, format);
+    const auto n2 = between ? readFilterNumber(value2_, format) : std::nullopt;
+    if (n1 && (!between || n2)) {
+        number1_ = n1;
+        number2_ = n2;
     }
 }
 

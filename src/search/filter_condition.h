@@ -13,6 +13,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -38,11 +39,16 @@ struct FilterTextFormat {
     bool operator==(const FilterTextFormat &) const = default;
 };
 
+// The system's separators: its decimal and thousands separators and the one of its short
+// date format ("." in Germany); the date order and year stay as they are.
+FilterTextFormat systemFilterFormat(const QLocale &locale);
+
 // Every thousands separator removed, then the decimal separator read as the point. Text
 // that does not read gives nothing (and counts as 0 where a number is needed).
 std::optional<store::Decimal> readFilterNumber(const QString &text, const FilterTextFormat &format);
 // Three numbers joined by the date separator, in the format's order; nothing for text
-// that is no valid date.
+// that is no valid date. "/" joins them too, as filters typed before the system's
+// separator counted were written with it.
 std::optional<QDate> readFilterDate(const QString &text, const FilterTextFormat &format);
 // The date written in the format's order, e.g. "05/07/1999" for 7 May with day/month/year.
 QString writeFilterDate(QDate date, const FilterTextFormat &format);

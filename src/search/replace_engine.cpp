@@ -5,7 +5,10 @@
 #include "search/detached_mark_hook.h"
 #include "core/event_pacer.h"
 #include "search/search_text.h"
+#include "search/typed_number.h"
 #include "store/store_error.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -99,6 +102,7 @@ void ReplaceEngine::replace(const ReplaceRequest &request)
 void ReplaceEngine::run(const ReplaceRequest &request, database::FilterState scope)
 {
     replaced_ = failed_ = passed_ = 0;
+    firstFailure_.clear();
     if (const std::optional<bool> stopped = runOnSecondView(request, scope))
         tellOutcome(*stopped);
 }
@@ -208,21 +212,35 @@ ReplaceEngine::Outcome ReplaceEngine::replaceRecord(store::Table &view, const Re
     database::ChangeResult result = context_.changes.edit(view);
     if (!result) {
         qCInfo(lcRecords).noquote() << "replace left record" << recno << "unchanged:" << result.reason();
-        return Outcome::Failed;
+        return failed(result.reason());
     }
     const Change change = applyChange(view, request, number);
     if (change != Change::Applied) {
         view.cancel();
-        return change == Change::Skip ? Outcome::Skipped : Outcome::Failed;
+        return change == Change::Skip ? Outcome::Skipped : failed(refusal_);
     }
     result = context_.changes.post(view);
     if (!result) {
         qCInfo(lcRecords).noquote() << "replace could not store record" << recno << ":" << result.reason();
         if (view.isEditing())
             view.cancel();
-        return Outcome::Failed;
+        return failed(result.reason());
     }
     return Outcome::Replaced;
+}
+
+ReplaceEngine::Outcome ReplaceEngine::failed(const QString &reason)
+{
+    if (firstFailure_.isEmpty())
+        firstFailure_ = reason;
+    return Outcome::Failed;
+}
+
+ReplaceEngine::Change ReplaceEngine::refuse(const QString &reason)
+{
+    qCInfo(lcRecords).noquote() << "replace refused:" << reason;
+    refusal_ = reason;
+    return Change::Refused;
 }
 
 bool ReplaceEngine::outsideScope(const store::Table &view, database::FilterState scope) const
@@ -244,7 +262,15 @@ bool ReplaceEngine::outsideScope(const store::Table &view, database::FilterState
 bool ReplaceEngine::lacksSubstring(const store::Table &view, const ReplaceRequest &request) const
 {
     return modeForField(type_, request.mode) == ReplaceMode::Substring && !upperSubstring_.isEmpty()
-           && !upperAscii(view.text(column_)).contains(upperSubstring_);
+           && !upperAscii(shownText(view)).contains(upperSubstring_);
+}
+
+// A number's piece is typed as the user sees the number, with the system's separators.
+QString ReplaceEngine::shownText(const store::Table &view) const
+{
+    if (type_ != store::FieldType::Numeric || view.isNull(column_))
+        return view.text(column_);
+    return QLocale().toString(view.number(column_), 'f', view.fields()[size_t(column_)].decimals);
 }
 
 ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const ReplaceRequest &request, qint64 number)
@@ -259,7 +285,7 @@ ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const Repla
     case ReplaceMode::Substring: {
         if (upperSubstring_.isEmpty())
             return setValue(view, request.replaceWith);
-        QString text = view.text(column_);
+        QString text = shownText(view);
         const qsizetype at = upperAscii(text).indexOf(upperSubstring_);
         if (at < 0)
             return Change::Skip;
@@ -273,19 +299,24 @@ ReplaceEngine::Change ReplaceEngine::applyChange(store::Table &view, const Repla
 }
 
 // A value the column cannot hold as it is (no number for a number field, more text than
-// a text field takes) leaves the record as it was instead of storing something else.
+// a text field takes) leaves the record as it was instead of storing something else. A
+// number is typed with the system's separators, as in the record form.
 ReplaceEngine::Change ReplaceEngine::setValue(store::Table &view, const QString &value)
 {
+    QString stored = value;
+    if (type_ == store::FieldType::Numeric && !value.trimmed().isEmpty()) {
+        const std::optional<QString> number = storeNumberText(value, QLocale());
+        if (!number)
+            return refuse(QStringLiteral("\"%1\" is not a number.").arg(value));
+        stored = *number;
+    }
     try {
-        view.setText(column_, value);
+        view.setText(column_, stored);
     } catch (const store::DatabaseError &error) {
-        qCInfo(lcRecords).noquote() << "replace refused" << value << ":" << error.message();
-        return Change::Refused;
+        return refuse(error.message());
     }
-    if (type_ == store::FieldType::Character && view.text(column_) != withoutTrailingBlanks(value)) {
-        qCInfo(lcRecords).noquote() << "replace refused" << value << ": longer than the field";
-        return Change::Refused;
-    }
+    if (type_ == store::FieldType::Character && view.text(column_) != withoutTrailingBlanks(value))
+        return refuse(QStringLiteral("\"%1\" is longer than the field.").arg(value));
     return Change::Applied;
 }
 
@@ -296,8 +327,7 @@ ReplaceEngine::Change ReplaceEngine::setNumbered(store::Table &view, qint64 numb
     try {
         view.setInteger(column_, number);
     } catch (const store::DatabaseError &error) {
-        qCInfo(lcRecords).noquote() << "replace refused" << number << ":" << error.message();
-        return Change::Refused;
+        return refuse(error.message());
     }
     return Change::Applied;
 }
@@ -311,8 +341,8 @@ void ReplaceEngine::tellOutcome(bool stopped)
                                        .arg(replaced_)
                                        .arg(failed_),
                                    MessageKind::Information);
-        else
-            context_.prompt.inform(QString::fromLatin1(kNothingReplaced), MessageKind::Information);
+        else // when every record failed, the first reason says why
+            context_.prompt.inform(QString::fromLatin1(kNothingReplaced), MessageKind::Information, firstFailure_);
     }
     if (replaced_ > 0)
         context_.log.add(context_.databaseName, QStringLiteral("%1 Records Replaced.").arg(replaced_));

@@ -104,12 +104,15 @@ private:
     std::vector<Visit> visitsInOrder(const ReplaceRequest &request, database::FilterState scope,
                                      const store::Bookmark &start);
     bool lacksSubstring(const store::Table &view, const ReplaceRequest &request) const;
+    QString shownText(const store::Table &view) const;
     Outcome replaceRecord(store::Table &view, const ReplaceRequest &request, database::FilterState scope,
                           qint64 number);
     bool outsideScope(const store::Table &view, database::FilterState scope) const;
     Change applyChange(store::Table &view, const ReplaceRequest &request, qint64 number);
     Change setValue(store::Table &view, const QString &value);
     Change setNumbered(store::Table &view, qint64 number);
+    Change refuse(const QString &reason);
+    Outcome failed(const QString &reason);
     void tellOutcome(bool stopped);
 
     ReplaceContext context_;
@@ -124,6 +127,8 @@ private:
     int replaced_ = 0;
     int failed_ = 0;
     int passed_ = 0;
+    QString refusal_;      // why the last value was refused
+    QString firstFailure_; // why the run's first failed record failed
 };
 
 } // namespace numora::search

@@ -218,7 +218,7 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
     ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, Cost, false}));
     const TagDefinition tag = manager.recordTable().tags().back();
     EXPECT_EQ(tag.name, "IDX1");
-    EXPECT_EQ(tag.expression, "UPPER(DESCR)+STR(999999999999999999-COST,20,4)");
+    EXPECT_EQ(tag.expression, "UPPER(DESCR)+STR(1000000000000000-COST,19,2)");
     EXPECT_TRUE(tag.descending);
     QStringList order;
     Table &table = manager.recordTable();
@@ -229,6 +229,42 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
     ASSERT_TRUE(manager.changeSort(SortDescriptor{0, false, 0, false}));
     EXPECT_EQ(manager.recordTable().tagName(), "IDX0") << "an existing tag with the same key is reused";
     EXPECT_EQ(manager.recordTable().tags().size(), 2u);
+}
+
+// A database sorted by a numeric column before its keys kept every decimal holds a tag
+// with the old key: the saved sort now builds a tag with the exact key, and the old tag
+// still opens and is kept up to date.
+TEST_F(DatabaseManagerTest, ASavedNumericSortBuildsItsExactKeyBesideTheOldTag)
+{
+    createRecords({"a", "b", "c", "d"});
+    const std::map<QString, double> costs = {{"a", 12.21}, {"b", 12.25}, {"c", -5}, {"d", 3}};
+    {
+        Table table;
+        table.open({.folder = databaseFolder, .fileName = "data.dbf", .exclusive = true});
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.setNumber(Cost, costs.at(table.text(Descr)));
+            table.post();
+        }
+        table.addTag(TagDefinition{"IDX1", "STR(999999999999999999-COST,20,4)"});
+    }
+    ASSERT_TRUE(SortState::save(QDir(databaseFolder).filePath("data.idx"), SortDescriptor{Cost, true, 0, false}));
+    ASSERT_TRUE(manager.openDatabase());
+    Table &table = manager.recordTable();
+    EXPECT_EQ(table.tagName(), "IDX2");
+    QStringList order;
+    for (table.first(); !table.eof(); table.next())
+        order << table.text(Descr);
+    EXPECT_EQ(order, QStringList({"b", "a", "d", "c"}));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    manager.closeAll();
+
+    Table old;
+    old.open({.folder = databaseFolder, .fileName = "data.dbf", .tagName = "IDX1"});
+    QStringList oldOrder;
+    for (old.first(); !old.eof(); old.next())
+        oldOrder << old.text(Descr);
+    EXPECT_EQ(oldOrder.size(), 4);
 }
 
 // Building an index reads every record, which takes seconds on a large collection.

@@ -2,6 +2,8 @@
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace numora::editors {
@@ -235,6 +237,31 @@ TEST(DateEditTextTest, ATypedDateReadsUnderTheSystemFormat)
     };
     for (const Case &c : cases)
         EXPECT_EQ(readTypedDate(c.text, c.systemFormat), c.date) << c.text << " under " << c.systemFormat;
+}
+
+// Under each system's own short date format (en_US "M/d/yy", de_DE "dd.MM.yy", fr_FR
+// "dd/MM/yyyy"), a date reads with a two- or four-digit year in the system's order.
+TEST(DateEditTextTest, ATypedDateTakesEitherYearWidthUnderTheSystemsOwnFormat)
+{
+    struct Case {
+        QLocale locale;
+        QString text;
+        QDate date;
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    const QDate christmas(1999, 12, 25);
+    const Case cases[] = {
+        {us, "12/25/1999", christmas}, {us, "12/25/99", christmas}, {us, "1/2/2003", {2003, 1, 2}},
+        {us, "25/12/1999", {}}, {us, "12.25.1999", {}}, {us, "12/25/19999", {}},
+        {de, "25.12.1999", christmas}, {de, "25.12.99", christmas}, {de, "1.2.2003", {2003, 2, 1}},
+        {de, "12.25.1999", {}}, {de, "25/12/1999", {}},
+        {fr, "25/12/1999", christmas}, {fr, "25/12/99", christmas}, {fr, "12/25/1999", {}},
+    };
+    for (const Case &c : cases) {
+        const QString format = c.locale.dateFormat(QLocale::ShortFormat);
+        EXPECT_EQ(readTypedDate(c.text, format), c.date) << c.text.toStdString() << " under " << format.toStdString();
+    }
 }
 
 TEST(DateEditTextTest, LeavingAnUnreadableTextIsReported)

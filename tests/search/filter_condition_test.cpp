@@ -4,6 +4,8 @@
 #include "support/coin_table.h"
 #include "support/temp_folder.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace numora::search {
@@ -196,6 +198,47 @@ TEST_F(FilterConditionTest, ComparesEachKindAsTheFieldsHoldIt)
         const quint8 kind = c.kind == 0 ? fieldKindForColumn(table, c.column) : c.kind == 0xFF ? 0 : c.kind;
         condition.set(kind, c.op, QString::fromUtf8(c.value1), QString::fromUtf8(c.value2), c.values, c.format);
         EXPECT_EQ(condition.holdsFor(table, c.format), c.expected);
+    }
+}
+
+// The separators come from the system (en_US "/" and ",", de_DE "." and ".", fr_FR "/"
+// and a narrow space); dates in the system's order also keep reading with "/", as filters
+// saved before were typed.
+TEST_F(FilterConditionTest, ValuesReadWithTheSystemsSeparators)
+{
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        DateFormat order;
+        int column;
+        const char *field;
+        Op op;
+        const char *value1;
+        const char *value2;
+        bool expected;
+    };
+    const Case cases[] = {
+        {QLocale::English, QLocale::UnitedStates, DateFormat::MonthDayYear, column::Bought, "1999-12-26", Op::Greater, "12/25/1999", "", true},
+        {QLocale::English, QLocale::UnitedStates, DateFormat::MonthDayYear, column::Descr, "1,234.5", Op::Equal, "1234.50", "", true},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Bought, "1999-12-26", Op::Greater, "25.12.1999", "", true},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Bought, "1999-12-24", Op::Greater, "25.12.1999", "", false},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Bought, "2000-01-01", Op::Between, "25.12.1999", "2.1.2000", true},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Bought, "1999-12-26", Op::Greater, "25/12/1999", "", true},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Descr, "01.01.2000", Op::Greater, "25.12.1999", "", true},
+        {QLocale::German, QLocale::Germany, DateFormat::DayMonthYear, column::Cost, "1234.5", Op::Equal, "1.234,5", "", true},
+        {QLocale::French, QLocale::France, DateFormat::DayMonthYear, column::Bought, "1999-12-26", Op::Greater, "25/12/1999", "", true},
+        {QLocale::French, QLocale::France, DateFormat::DayMonthYear, column::Cost, "12.5", Op::Equal, "12,5", "", true},
+    };
+    for (const Case &c : cases) {
+        const QLocale locale(c.language, c.territory);
+        SCOPED_TRACE((locale.name() + " " + c.value1).toStdString());
+        FilterTextFormat system = systemFilterFormat(locale);
+        system.dateOrder = c.order;
+        system.currentYear = 2026;
+        putRecord(c.column, QString::fromUtf8(c.field));
+        FilterCondition condition(c.column);
+        condition.set(fieldKindForColumn(table, c.column), c.op, c.value1, c.value2, {}, system);
+        EXPECT_EQ(condition.holdsFor(table, system), c.expected);
     }
 }
 

@@ -178,6 +178,73 @@ ReplaceRequest wholeField(int fieldEntry, const QString &value)
     return request;
 }
 
+// Sets the program's locale for one case and puts the machine's back afterwards.
+struct LocaleScope {
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(QLocale::system()); }
+};
+
+const QLocale kEnglishUs(QLocale::English, QLocale::UnitedStates);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale kFrench(QLocale::French, QLocale::France);
+
+// Numbers typed with the separators the form shows: Weight keeps four decimals, and a
+// piece of a number is the piece the user sees.
+TEST(ReplaceRun, NumbersAreTypedWithTheSystemSeparators)
+{
+    constexpr int Weight = 16;
+    struct Case {
+        QLocale locale;
+        ReplaceMode mode;
+        QString substring;
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {kEnglishUs, ReplaceMode::EntireField, "", "1,234.5", "1234.5000"},
+        {kEnglishUs, ReplaceMode::EntireField, "", "-0.7734", "-0.7734"},
+        {kGerman, ReplaceMode::EntireField, "", "12,5", "12.5000"},
+        {kGerman, ReplaceMode::EntireField, "", "1.234,5678", "1234.5678"},
+        {kGerman, ReplaceMode::EntireField, "", " -31,1035 ", "-31.1035"},
+        {kFrench, ReplaceMode::EntireField, "", "1 234,5", "1234.5000"},
+        {kFrench, ReplaceMode::EntireField, "", QString("9\u202F999\u202F999,9999"), "9999999.9999"},
+        {kGerman, ReplaceMode::Substring, "7,77", "8,88", "8.8800"},
+        {kEnglishUs, ReplaceMode::Substring, "7.77", "8.88", "8.8800"},
+        {kFrench, ReplaceMode::Substring, "7,77", "8,88", "8.8800"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.locale.name() + " " + c.typed).toStdString());
+        const LocaleScope locale(c.locale);
+        ReplaceSession s({{{Descr, "a"}, {Weight, "7.7700"}}});
+        ReplaceRequest request = wholeField(s.entryOf(Weight), c.typed);
+        request.mode = c.mode;
+        request.substringOrStart = c.substring;
+        s.engine->replace(request);
+        EXPECT_EQ(s.values(Weight), QStringList{c.stored});
+        EXPECT_EQ(s.prompt.texts(), QStringList({kWarning, replacedMessage(1, 0)}));
+    }
+}
+
+// A value the system's separators do not read fails on every record, and the user hears
+// why beside "No records were replaced!".
+TEST(ReplaceRun, ANumberThatDoesNotReadSaysWhy)
+{
+    constexpr int Weight = 16;
+    const std::pair<QLocale, QString> cases[] = {
+        {kGerman, "12.50"}, {kEnglishUs, "12,50"}, {kFrench, "12.5.0"}, {kGerman, "12abc"}, {kEnglishUs, "1,2,3"},
+    };
+    for (const auto &[localeOfCase, typed] : cases) {
+        SCOPED_TRACE((localeOfCase.name() + " " + typed).toStdString());
+        const LocaleScope locale(localeOfCase);
+        ReplaceSession s({{{Descr, "a"}, {Weight, "7.7700"}}, {{Descr, "b"}}});
+        s.engine->replace(wholeField(s.entryOf(Weight), typed));
+        EXPECT_EQ(s.values(Weight), QStringList({"7.7700", ""}));
+        ASSERT_EQ(s.prompt.shown.size(), 2u);
+        EXPECT_EQ(s.prompt.shown[1].text, kNothingReplaced);
+        EXPECT_EQ(s.prompt.shown[1].detail, QString("\"%1\" is not a number.").arg(typed));
+    }
+}
+
 // The outcome is told once the run has ended, so the window answers again when it shows.
 TEST(ReplaceRun, ARunThatReplacedLeavesOneLogEntry)
 {

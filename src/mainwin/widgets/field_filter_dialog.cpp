@@ -38,11 +38,19 @@ settings::DateFormat editorDateOrder(settings::DateFormat order)
     return order == settings::DateFormat::Year ? settings::DateFormat::MonthDayYear : order;
 }
 
-QWidget *makeEditor(quint8 kind, settings::DateFormat dateOrder, Prompt &prompt, QWidget *parent)
+// A number editor shows the column's decimals: the condition takes the editor's text, so
+// fewer would round "0.7734" to "0.77" and the condition would mark other records.
+QString numberFormatFor(int decimals)
+{
+    return decimals > 0 ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0");
+}
+
+QWidget *makeEditor(quint8 kind, const store::FieldDescriptor &field, settings::DateFormat dateOrder, Prompt &prompt,
+                    QWidget *parent)
 {
     if (kind == field_kind::Number) {
         auto *edit = new editors::TCurrencyEdit(parent);
-        edit->setDisplayFormat(QStringLiteral(",0.00"));
+        edit->setDisplayFormat(numberFormatFor(field.decimals));
         return edit;
     }
     if (kind == field_kind::Date) {
@@ -95,7 +103,8 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
     }
 
     for (int editor = 0; editor < 2; ++editor)
-        editors_[size_t(editor)] = makeEditor(kind_, filter.format().dateOrder, prompt, this);
+        editors_[size_t(editor)] = makeEditor(kind_, filter.recordFields().at(size_t(condition.column())),
+                                              filter.format().dateOrder, prompt, this);
     auto *values = new QHBoxLayout;
     values->addWidget(word_);
     values->addWidget(editors_[0]);

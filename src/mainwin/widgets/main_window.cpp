@@ -448,10 +448,11 @@ void TForm1::applyFilterState(database::FilterState state)
     recordList_->recountLetters();
 }
 
-void TForm1::setFilterNumberSeparators(QChar decimal, QChar thousands)
+void TForm1::setFilterSeparators(const search::FilterTextFormat &separators)
 {
-    filterSeparators_.decimalSeparator = decimal;
-    filterSeparators_.thousandsSeparator = thousands;
+    filterSeparators_.decimalSeparator = separators.decimalSeparator;
+    filterSeparators_.thousandsSeparator = separators.thousandsSeparator;
+    filterSeparators_.dateSeparator = separators.dateSeparator;
 }
 
 search::FilterTextFormat TForm1::filterTextFormat() const

@@ -162,9 +162,9 @@ public:
     // print; until they are given, both do nothing.
     void setCurrentDefinitions(CurrentDefinitions definitions);
 
-    // How typed filter numbers read; set before start(). The program passes the
-    // system's separators, tests keep the fixed default.
-    void setFilterNumberSeparators(QChar decimal, QChar thousands);
+    // The separators typed filter numbers and dates read with (search::systemFilterFormat);
+    // set before start(). The program passes the system's, tests keep the fixed default.
+    void setFilterSeparators(const search::FilterTextFormat &separators);
     // The next show only clears the tag instead of showing the first record again.
     void setHideTag() { hideTag_ = true; }
     const settings::ColourScheme &colours() const { return colours_; }

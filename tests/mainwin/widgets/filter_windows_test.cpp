@@ -8,12 +8,14 @@
 #include "database/record_schema.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
+#include "editors/widgets/editor_events.h"
 #include "editors/widgets/filter_edit.h"
 #include "search/filter_templates.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -175,6 +177,61 @@ TEST_F(FilterWindowsTest, TheFieldWindowGivesEachColumnTypeItsEditor)
     EXPECT_STREQ(editorOf(0), editors::TFilterEdit::staticMetaObject.className());
     EXPECT_STREQ(editorOf(1), editors::TCurrencyEdit::staticMetaObject.className());
     EXPECT_STREQ(editorOf(2), editors::TDateEdit::staticMetaObject.className());
+}
+
+// A number condition keeps the column's decimals under the system's separators: the
+// filter compares what was typed, and opening the window again and pressing OK keeps it.
+TEST_F(FilterWindowsTest, NumberConditionsKeepTheColumnsDecimals)
+{
+    constexpr int kSilver = column::fieldColumn(17); // four decimals
+    struct Case {
+        QLocale locale;
+        FilterOperator op;
+        QString first, second;
+        const char *value1, *value2;
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    const Case cases[] = {
+        {us, FilterOperator::Equal, "0.7734", "", "0.7734", "0"},
+        {us, FilterOperator::Between, "0.773", "0.7740", "0.773", "0.774"},
+        {us, FilterOperator::Equal, "1234.56789", "", "1234.5679", "0"},
+        {de, FilterOperator::Equal, "0,7734", "", "0.7734", "0"},
+        {de, FilterOperator::Between, "0,7730", "0,774", "0.773", "0.774"},
+        {fr, FilterOperator::Greater, "31,1035", "", "31.1035", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.locale.name() + " " + c.first).toStdString());
+        QLocale::setDefault(c.locale);
+        filter.clear();
+        filter.setFormat(search::systemFilterFormat(QLocale()));
+        filter.add(kSilver);
+        const auto typed = [&](const QString &value) {
+            return search::readFilterNumber(value, filter.format()).value_or(store::Decimal());
+        };
+        {
+            TFieldFilterDlg dialog(filter, 0, {}, prompt);
+            dialog.show();
+            dialog.operatorButton(c.op)->click();
+            for (auto [editor, text] : {std::pair{dialog.firstEditor(), c.first}, {dialog.secondEditor(), c.second}}) {
+                test::enterField(editor);
+                test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier); // over the "0.0000" shown
+                test::typeText(editor, text);
+                test::leaveField(editor);
+            }
+            dialog.accept();
+        }
+        for (int opening = 0; opening < 2; ++opening) {
+            EXPECT_EQ(typed(filter.at(0)->value1()), *store::Decimal::parse(c.value1)) << opening;
+            if (c.op == FilterOperator::Between) {
+                EXPECT_EQ(typed(filter.at(0)->value2()), *store::Decimal::parse(c.value2)) << opening;
+            }
+            TFieldFilterDlg again(filter, 0, {}, prompt);
+            again.show();
+            again.accept();
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(FilterWindowsTest, TheSentenceFollowsTheOperator)

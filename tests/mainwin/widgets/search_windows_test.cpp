@@ -18,6 +18,7 @@
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/replace_dialog.h"
 #include "mainwin/widgets/search_windows.h"
+#include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
 #include "store/posix_io.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -50,7 +52,7 @@ protected:
     {
         collection.writeRecords({{{Description, "Aureus"}, {Country, "Rome"}},
                                  {{Description, "Denarius"}, {Country, "Rome"}, {Notes, "Bought at the Quetzal sale."}},
-                                 {{Description, "Drachm"}, {Country, "Greece"}},
+                                 {{Description, "Drachm"}, {Country, "Greece"}, {Custom2, "1999-12-25"}},
                                  {{Description, "Sestertius"}, {Country, "Rome"}}});
         settings.folders = collection.folders();
         settings.databaseOptions.letterTabs = settings::LetterTabs::DontUse;
@@ -216,6 +218,28 @@ TEST_F(SearchWindowsTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
     EXPECT_TRUE(window->clientArea()->isEnabled());
 }
 
+// A date typed with a two- or four-digit year in the system's order finds its record,
+// also where the system's short date has a two-digit year (en_US, de_DE).
+TEST_F(SearchWindowsTest, ADateTypedWithEitherYearWidthIsFound)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    const std::pair<QLocale, QString> cases[] = {
+        {us, "12/25/1999"}, {us, "12/25/99"}, {de, "25.12.1999"}, {de, "25.12.99"}, {fr, "25/12/1999"}, {fr, "25/12/99"},
+    };
+    TFindDlg &find = openFind();
+    find.nonStop()->setChecked(true);
+    for (const auto &[locale, typed] : cases) {
+        SCOPED_TRACE((locale.name() + " " + typed).toStdString());
+        QLocale::setDefault(locale);
+        prompt.shown.clear();
+        search(find, typed);
+        EXPECT_EQ(prompt.texts(), QStringList{kOneFound});
+        EXPECT_EQ(listed(), QStringList{"Drachm"});
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
 // The walk lets the window system run; a close that arrives then must wait for the walk,
 // which it stops, whichever window the user closed.
 TEST_F(SearchWindowsTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
@@ -279,6 +303,50 @@ TEST_F(SearchWindowsTest, AReplaceRunChangesTheListedRecordsAndIsLogged)
     replace.close();
     EXPECT_EQ(window->searchWindows().replaceWindow(), &replace) << "closing only hides it";
     EXPECT_FALSE(replace.isVisible());
+}
+
+// A number typed into Replace with the system's separators is stored as the form would
+// store it; one the separators do not read replaces nothing and says why.
+TEST_F(SearchWindowsTest, AReplacedNumberIsTypedWithTheSystemSeparators)
+{
+    constexpr int Weight = 16;
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        fr(QLocale::French, QLocale::France);
+    struct Case {
+        QLocale locale;
+        QString typed;
+        QString stored; // every record's weight afterwards
+        QString message, detail;
+    };
+    const QString replacedAll = "4 records were Replaced.\r0 records failed the Replace.";
+    const Case cases[] = {
+        {us, "1,234.5", "1234.5000", replacedAll, ""},
+        {de, "1.234,5678", "1234.5678", replacedAll, ""},
+        {fr, "0,7734", "0.7734", replacedAll, ""},
+        {de, "12.50", "0.7734", "No records were replaced!", "\"12.50\" is not a number."},
+    };
+    TReplaceDlg &replace = openReplace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.locale.name() + " " + c.typed).toStdString());
+        QLocale::setDefault(c.locale);
+        prompt.shown.clear();
+        auto *fields = replace.findChild<QComboBox *>("ComboBox1");
+        fields->setCurrentIndex(fields->findText("Weight", Qt::MatchStartsWith));
+        QLineEdit *with = replace.findChild<QLineEdit *>("Edit2");
+        test::pressKey(with, Qt::Key_A, {}, Qt::ControlModifier);
+        test::typeText(with, c.typed);
+        replace.findChild<QGroupBox *>("RadioGroup2")->findChildren<QRadioButton *>().at(1)->setChecked(true);
+        replace.findChild<QPushButton *>("BitBtn1")->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(prompt.shown.empty());
+        EXPECT_EQ(prompt.shown.back().text, c.message);
+        EXPECT_EQ(prompt.shown.back().detail, c.detail);
+        store::Table table;
+        collection.open(table, "data.dbf");
+        for (table.first(); !table.eof(); table.next())
+            EXPECT_EQ(table.text(database::record_column::fieldColumn(Weight)), c.stored);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
