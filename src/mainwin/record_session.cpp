@@ -611,10 +611,7 @@ void RecordSession::reloadOn(quint32 recordNumber)
     // The letter is the record's under the new order, read from its own row.
     QChar letter;
     const bool found = formTable_.isOpen() && readStore(prompt_, [&] {
-        formTable_.first();
-        while (!formTable_.eof() && formTable_.recNo() != recordNumber)
-            formTable_.next();
-        if (!formTable_.eof())
+        if (formTable_.gotoBookmark(store::Bookmark{recordNumber}))
             letter = database_.recordLetter(formTable_);
     });
     if (!found || !showInList(recordNumber, letter))
