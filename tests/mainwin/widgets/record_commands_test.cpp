@@ -68,12 +68,19 @@ protected:
     static void settle() { QApplication::processEvents(); }
 
     RecordFormPages &form() const { return *window->findChild<RecordFormPages *>(); }
-    QLineEdit *field(int number) const { return static_cast<QLineEdit *>(form().fieldControl(number - 1)); }
+    // The control the user types into: a lookup field's is its edit box.
+    QWidget *field(int number) const
+    {
+        QWidget *control = form().fieldControl(number - 1);
+        if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+            return combo->lineEdit();
+        return control;
+    }
 
     // What the user types goes to the end of the field's text.
     void typeInto(int number, const QString &text)
     {
-        QLineEdit *edit = field(number);
+        QWidget *edit = field(number);
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, text);
     }
