@@ -120,8 +120,8 @@ struct ImportReport {
 // Warnings shown when an import stored less than it read; empty when clean.
 QString importWarning(const ImportReport &report, bool fromText);
 
-// The text export into `path` (through QSaveFile: an older file stays whole until the
-// new one is complete). Nothing happens without a usable layout and a column. A file
+// The text export into `path` (through WholeFileWriter: an older file stays whole
+// until the new one is complete). Nothing happens without a usable layout and a column. A file
 // that cannot be written is said, with the system's reason. Returns whether it was
 // written.
 bool exportText(const ExchangeSide &side, const ValueFormats &formats,

@@ -159,7 +159,6 @@ struct Table::Bulk {
     // Records rewritten in place wait here, with the bytes they replace, and reach the
     // data file through one rollback journal per batch.
     std::map<quint32, DbfFile::Rewrite> rewrites;
-    qsizetype rewriteBytes = 0;
     QString rewriteFailure;
     quint32 countAtStart = 0;
     quint32 chunkFirst = 0; // first record number held in chunk, 0 = none
@@ -598,7 +597,6 @@ void Table::holdRewrite(quint32 recno, const QByteArray &bytes)
         held->second.newImage = bytes;
     } else if (QByteArray oldImage = readRecordBytes(recno); files_->dbf->rewriteCanTear(recno, oldImage, bytes)) {
         bulk.rewrites.emplace(recno, DbfFile::Rewrite{std::move(oldImage), bytes});
-        bulk.rewriteBytes += bytes.size();
     } else {
         files_->dbf->overwriteRecordDirectly(recno, bytes);
     }
@@ -606,7 +604,7 @@ void Table::holdRewrite(quint32 recno, const QByteArray &bytes)
         const int length = files_->dbf->layout().recordLength;
         bulk.chunk.replace(qsizetype(recno - bulk.chunkFirst) * length, length, bytes);
     }
-    if (bulk.rewriteBytes >= HeldRewriteBytes)
+    if (qsizetype(bulk.rewrites.size()) * bytes.size() >= HeldRewriteBytes)
         writeHeldRewrites(bulk);
 }
 
@@ -622,11 +620,9 @@ void Table::writeHeldRewrites(Bulk &bulk)
         bulk.rewriteFailure = error.message();
         bulk.chunkFirst = 0;
         bulk.rewrites.clear();
-        bulk.rewriteBytes = 0;
         throw;
     }
     bulk.rewrites.clear();
-    bulk.rewriteBytes = 0;
 }
 
 void Table::loadRecord(quint32 recno)
