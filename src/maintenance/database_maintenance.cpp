@@ -1,5 +1,6 @@
 #include "maintenance/database_maintenance.h"
 
+#include "accounts/login.h"
 #include "core/help_topics.h"
 #include "core/log_categories.h"
 #include "database/activity_log.h"
@@ -16,9 +17,17 @@ QString records(int count) { return QString::number(count) + QStringLiteral(" re
 
 } // namespace
 
+bool mayMaintain(const Maintainer &who, Prompt &prompt)
+{
+    if (accounts::mayRunGuarded(who.login, who.folders, true))
+        return true;
+    prompt.inform(QStringLiteral("You have to be logged in as Supervisor to maintain the Public Database!"), MessageKind::Warning);
+    return false;
+}
+
 DatabaseMaintenance::DatabaseMaintenance(database::DatabaseManager &database, database::ActivityLog &log,
-                                         Prompt &prompt, MaintenanceHooks hooks)
-    : database_(database), log_(log), prompt_(prompt), hooks_(std::move(hooks))
+                                         Prompt &prompt, Maintainer who, MaintenanceHooks hooks)
+    : database_(database), log_(log), prompt_(prompt), who_(who), hooks_(std::move(hooks))
 {
     try {
         databaseName_ = database_.databaseName();
@@ -36,6 +45,8 @@ void DatabaseMaintenance::call(const std::function<void()> &hook)
 
 void DatabaseMaintenance::run(Operation operation)
 {
+    if (!mayMaintain(who_, prompt_))
+        return;
     switch (operation) {
     case Operation::Reindex:
         rebuild(QStringLiteral("Rebuilding indexes may be time consuming. Are you sure you want to do this?"),
@@ -67,7 +78,9 @@ bool DatabaseMaintenance::confirmedAndAllowed(const QString &operationLine)
     const std::optional<QString> typed = hooks_.strongConfirm ? hooks_.strongConfirm(operationLine, kCannotBeUndone) : std::nullopt;
     if (typed != QStringLiteral("YES"))
         return false;
-    return !hooks_.securityCheck || hooks_.securityCheck();
+    if (hooks_.securityCheck && !hooks_.securityCheck())
+        return false;
+    return mayMaintain(who_, prompt_);
 }
 
 void DatabaseMaintenance::withProgress(const QString &caption, const std::function<void()> &pass)

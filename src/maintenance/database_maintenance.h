@@ -7,8 +7,14 @@
 // from success. The window hands back what the main window must renew afterwards.
 //
 // The window supplies what needs a widget or lives above this layer through the hooks.
+//
+// On the public database folder only the supervisor maintains: every other account,
+// whatever its access, could otherwise empty or replace the collection all users share.
+// The rule is asked again by every operation when it runs, and after its security check,
+// since an accepted check may have changed who is working.
 
 #include "core/prompt.h"
+#include "settings/login_state.h"
 
 #include <QString>
 
@@ -51,6 +57,15 @@ struct MaintenanceHooks {
     std::function<void(const QString &caption, const std::function<void()> &pass)> withProgress;
 };
 
+// Who is maintaining, and which database folder is open; both live for the whole run.
+struct Maintainer {
+    const settings::LoginState &login;
+    const settings::Folders &folders;
+};
+
+// Whether `who` may maintain the open database; tells the user why not.
+[[nodiscard]] bool mayMaintain(const Maintainer &who, Prompt &prompt);
+
 // What the main window renews once the window closes.
 struct MaintenanceOutcome {
     bool databaseChanged = false;
@@ -62,7 +77,7 @@ class DatabaseMaintenance {
 public:
     // All must outlive this. The database's name is read now, as the log entries name it.
     DatabaseMaintenance(database::DatabaseManager &database, database::ActivityLog &log, Prompt &prompt,
-                        MaintenanceHooks hooks);
+                        Maintainer who, MaintenanceHooks hooks);
 
     void run(Operation operation);
     const MaintenanceOutcome &outcome() const { return outcome_; }
@@ -76,7 +91,7 @@ private:
     void backup();
     void restore();
     // The strong confirmation with the operation's line and the warning, then the
-    // security check; false when either was not given.
+    // security check and the rule again; false when any of them says no.
     bool confirmedAndAllowed(const QString &operationLine);
     void withProgress(const QString &caption, const std::function<void()> &pass);
     void log(const QString &description);
@@ -85,6 +100,7 @@ private:
     database::DatabaseManager &database_;
     database::ActivityLog &log_;
     Prompt &prompt_;
+    Maintainer who_;
     MaintenanceHooks hooks_;
     QString databaseName_;
     MaintenanceOutcome outcome_;

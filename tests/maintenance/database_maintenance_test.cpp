@@ -42,7 +42,7 @@ struct Maintained {
         hooks.recordBackup = [this] { ++backupsNoted; };
         hooks.recordMaintenance = [this] { ++maintenanceNoted; };
         hooks.running = [this](bool running) { busy += running ? 1 : -1; };
-        return DatabaseMaintenance(catalogue.manager, catalogue.log, catalogue.prompt, std::move(hooks));
+        return DatabaseMaintenance(catalogue.manager, catalogue.log, catalogue.prompt, {login, folders}, std::move(hooks));
     }
 
     QStringList logged() const
@@ -54,6 +54,8 @@ struct Maintained {
     }
 
     test::OpenCatalogue catalogue;
+    settings::LoginState login; // the supervisor, on the public folder
+    settings::Folders folders = catalogue.collection.folders();
     std::optional<QString> typed = QStringLiteral("YES");
     bool securityAccepts = true;
     int backupsNoted = 0;
@@ -383,7 +385,8 @@ TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)
     MaintenanceHooks hooks;
     hooks.editLists = [&] { ++listsEdited; };
     hooks.showLog = [&] { ++logsShown; };
-    DatabaseMaintenance maintenance(m.catalogue.manager, m.catalogue.log, m.catalogue.prompt, std::move(hooks));
+    DatabaseMaintenance maintenance(m.catalogue.manager, m.catalogue.log, m.catalogue.prompt, {m.login, m.folders},
+                                    std::move(hooks));
     maintenance.run(Operation::DisplayLog);
     EXPECT_FALSE(maintenance.outcome().listsChanged);
     maintenance.run(Operation::EditLists);
@@ -391,6 +394,71 @@ TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)
     EXPECT_EQ(logsShown, 1);
     EXPECT_TRUE(maintenance.outcome().listsChanged);
     EXPECT_FALSE(maintenance.outcome().databaseChanged);
+}
+
+const QString kSupervisorOnly = "You have to be logged in as Supervisor to maintain the Public Database!";
+
+// Only the supervisor maintains the public folder. An account with read-and-write access
+// there is refused by every operation, before any question and with nothing changed on
+// disk; the same account maintains its own folder. A security check that lets another
+// account in is refused after the check, as the rule is asked again.
+TEST(Maintenance, ThePublicFolderIsTheSupervisorsAlone)
+{
+    enum class Who { Supervisor, WriterInPublic, WriterInPrivate, CheckedInAsWriter };
+    struct Case {
+        const char *name;
+        Who who;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"supervisor on the public folder", Who::Supervisor, false},
+        {"read-and-write account on the public folder", Who::WriterInPublic, true},
+        {"read-and-write account on its own folder", Who::WriterInPrivate, false},
+        {"security check passed by a read-and-write account", Who::CheckedInAsWriter, true},
+    };
+    for (const Case &c : cases) {
+        for (const Operation operation : {Operation::Reindex, Operation::DeleteIndexes, Operation::Pack, Operation::DeleteAllRecords,
+                                          Operation::DeleteSelectedRecords, Operation::Repair, Operation::Backup, Operation::Restore,
+                                          Operation::EditLists, Operation::DisplayLog}) {
+            SCOPED_TRACE(std::string(c.name) + " / operation " + std::to_string(int(operation)));
+            const bool checked = operation >= Operation::DeleteAllRecords && operation <= Operation::Restore;
+            if (c.who == Who::CheckedInAsWriter && !checked)
+                continue; // no security check to change who is working
+            Maintained m;
+            ASSERT_TRUE(m.catalogue.manager.backup().ok);
+            ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+            if (c.who == Who::WriterInPublic || c.who == Who::WriterInPrivate)
+                m.login = {.supervisor = false, .userId = "carl", .accessLevel = settings::AccessLevel::ReadWrite};
+            if (c.who == Who::WriterInPrivate) // the same tables, opened as the account's own database
+                m.folders.dataRoot = m.catalogue.collection.databaseFile("elsewhere");
+            int listsEdited = 0;
+            MaintenanceHooks hooks;
+            hooks.strongConfirm = [](const QString &, const QString &) { return QStringLiteral("YES"); };
+            hooks.securityCheck = [&] {
+                if (c.who == Who::CheckedInAsWriter)
+                    m.login = {.supervisor = false, .userId = "carl", .accessLevel = settings::AccessLevel::ReadWrite};
+                return true;
+            };
+            hooks.editLists = [&] { ++listsEdited; };
+            hooks.showLog = [&] { ++listsEdited; };
+            for (int answers = 0; answers < 3; ++answers)
+                m.catalogue.prompt.answer(Button::Yes);
+            DatabaseMaintenance maintenance(m.catalogue.manager, m.catalogue.log, m.catalogue.prompt, {m.login, m.folders},
+                                            std::move(hooks));
+            maintenance.run(operation);
+
+            const QStringList texts = m.catalogue.prompt.texts();
+            EXPECT_EQ(texts.contains(kSupervisorOnly), c.refused) << texts.join(" | ").toStdString();
+            if (!c.refused)
+                continue;
+            EXPECT_EQ(texts.last(), kSupervisorOnly);
+            EXPECT_EQ(listsEdited, 0);
+            EXPECT_EQ(m.logged(), QStringList());
+            m.catalogue.manager.closeAll();
+            EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Thaler", "Ducat", "Florin"}));
+            EXPECT_FALSE(QFileInfo::exists(m.catalogue.collection.databaseFile("TEMP$$$.DBF")));
+        }
+    }
 }
 
 } // namespace

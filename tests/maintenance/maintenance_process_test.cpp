@@ -36,11 +36,15 @@ ino_t inodeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
+// The supervisor, whom the folder rule lets maintain whatever folder is open.
+const settings::LoginState kSupervisor;
+const settings::Folders kAnyFolders;
+
 DatabaseMaintenance maintenanceOf(test::OpenCatalogue &catalogue)
 {
     MaintenanceHooks hooks;
     hooks.strongConfirm = [](const QString &, const QString &) { return QStringLiteral("YES"); };
-    return DatabaseMaintenance(catalogue.manager, catalogue.log, catalogue.prompt, std::move(hooks));
+    return DatabaseMaintenance(catalogue.manager, catalogue.log, catalogue.prompt, {kSupervisor, kAnyFolders}, std::move(hooks));
 }
 
 class RefusedWhileInUse : public ::testing::TestWithParam<Operation> {};

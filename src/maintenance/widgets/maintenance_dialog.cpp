@@ -62,7 +62,7 @@ MaintenanceDialog::MaintenanceDialog(const MaintenanceSide &side, MaintenanceHoo
                 shown.emplace(*window, caption);
             pass();
         };
-    maintenance_ = std::make_unique<DatabaseMaintenance>(side.database, side.log, side.prompt, std::move(hooks));
+    maintenance_ = std::make_unique<DatabaseMaintenance>(side.database, side.log, side.prompt, side.who, std::move(hooks));
 
     auto *grid = new QGridLayout;
     int row = 0;

@@ -28,6 +28,7 @@ struct MaintenanceSide {
     database::ActivityLog &log;
     Prompt &prompt;
     Progress &progress; // the Progress window, when it is one, is shown for long passes
+    Maintainer who;
 };
 
 class MaintenanceDialog : public QDialog {

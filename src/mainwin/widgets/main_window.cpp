@@ -1,5 +1,6 @@
 #include "mainwin/widgets/main_window.h"
 
+#include "accounts/login.h"
 #include "core/log_categories.h"
 #include "reports/widgets/destination_chooser.h"
 #include "core/product_constants.h"
@@ -585,6 +586,9 @@ void TForm1::showRecordState(const RecordDisplay &display)
     recordSpeedBar_->setCounters(recordCounters(display.position, display.count, display.newRecord));
     for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
         action(command)->setEnabled(!display.readOnly);
+    // The public folder is maintained by the supervisor alone, whatever an account may write.
+    if (!accounts::mayRunGuarded(settings_.login, settings_.folders, true))
+        action(Command::Maintenance)->setEnabled(false);
     recordSpeedBar_->button(RecordButton::Synchronize)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Print)->setEnabled(true);
     recordSpeedBar_->button(RecordButton::Undo)->setEnabled(!viewOnly);

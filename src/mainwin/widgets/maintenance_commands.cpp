@@ -21,7 +21,9 @@ namespace numora::mainwin {
 
 void TForm1::openMaintenance(bool fromReminder)
 {
-    if (!session_->commit())
+    // The command is disabled where the rule says no, but the reminder leads here too.
+    const maintenance::Maintainer who{settings_.login, settings_.folders};
+    if (!maintenance::mayMaintain(who, prompt_) || !session_->commit())
         return;
     session_->closeFormTable();
     maintenance::MaintenanceHooks hooks;
@@ -44,7 +46,7 @@ void TForm1::openMaintenance(bool fromReminder)
         maintenance::TLogForm log(activityLog(), prompt_, this);
         log.exec();
     };
-    maintenance::MaintenanceDialog dialog({*database_, activityLog(), prompt_, progress_}, std::move(hooks), fromReminder, this);
+    maintenance::MaintenanceDialog dialog({*database_, activityLog(), prompt_, progress_, who}, std::move(hooks), fromReminder, this);
     dialog.exec();
     afterMaintenance(dialog.outcome());
 }

@@ -19,6 +19,10 @@ using namespace numora::maintenance;
 
 namespace {
 
+// The supervisor, whom the folder rule lets maintain whatever folder is open.
+const settings::LoginState kSupervisor;
+const settings::Folders kAnyFolders;
+
 struct Caption {
     Operation operation;
     QString caption;
@@ -42,7 +46,7 @@ TEST(MaintenanceDialog, ShowsEveryOperationAndMarksWhatTheReminderAsksFor)
         {Operation::DisplayLog, "Display &Log", "Display Maintenance Log", false},
     };
     for (const bool fromReminder : {false, true}) {
-        MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress}, {}, fromReminder);
+        MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress, {kSupervisor, kAnyFolders}}, {}, fromReminder);
         EXPECT_EQ(dialog.windowTitle(), "Database Maintenance");
         EXPECT_EQ(dialog.closeButton()->text(), "&Close");
         for (const Caption &c : captions) {
@@ -63,7 +67,7 @@ TEST(MaintenanceDialog, TypedYesInSmallLettersConfirms)
     int backupsNoted = 0;
     MaintenanceHooks hooks;
     hooks.recordBackup = [&] { ++backupsNoted; };
-    MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress}, std::move(hooks), false);
+    MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress, {kSupervisor, kAnyFolders}}, std::move(hooks), false);
     QString typed;
     QString caption;
     auto *waiting = new QTimer;
@@ -100,7 +104,7 @@ TEST(MaintenanceDialog, CloseIsDisabledWhileAnOperationRuns)
         closeEnabled.push_back(shown->closeButton()->isEnabled());
         pass();
     };
-    MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress}, std::move(hooks), false);
+    MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress, {kSupervisor, kAnyFolders}}, std::move(hooks), false);
     shown = &dialog;
     QFile(catalogue.collection.databaseFile("BACKUP")).open(QIODevice::WriteOnly); // the backup fails
     dialog.button(Operation::Backup)->click();

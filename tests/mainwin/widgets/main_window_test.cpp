@@ -622,6 +622,54 @@ TEST(MainWindowReadOnly, CaptionStatusAndCommandsFollowTheReadOnlyState)
     }
 }
 
+// On the public folder only the supervisor may open Maintenance: an account with
+// read-and-write access finds the menu item and the speed bar button disabled, and a
+// click on the button opens nothing. In its own folder the same account maintains.
+TEST(MainWindowMaintenance, OnThePublicFolderOnlyTheSupervisorMayOpenIt)
+{
+    struct Case {
+        const char *name;
+        bool supervisor;
+        bool ownFolder;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"the supervisor", true, false, true},
+        {"a read-and-write account on the public folder", false, false, false},
+        {"a read-and-write account on its own folder", false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CatalogueFolders collection;
+        collection.writeDescriptions({"Aureus", "Denarius"});
+        settings::RunSettings settings;
+        settings.folders = collection.folders();
+        if (c.ownFolder) // the same tables, opened as the account's own database
+            settings.folders.dataRoot = collection.databaseFile("elsewhere");
+        settings.login = {.supervisor = c.supervisor, .userId = c.supervisor ? "Supervisor" : "carl",
+                          .accessLevel = settings::AccessLevel::ReadWrite};
+        test::ScriptedPrompt prompt;
+        NoProgress progress;
+        TForm3 window(settings, prompt, progress);
+        window.start();
+        QApplication::processEvents();
+        EXPECT_EQ(window.action(Command::Maintenance)->isEnabled(), c.enabled);
+        QToolButton *button = nullptr;
+        for (const auto &page : window.speedBar()->buttons())
+            for (QToolButton *candidate : page)
+                if (candidate->text() == "Maintenance")
+                    button = candidate;
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+        if (!c.enabled) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(prompt.texts(), QStringList());
+        }
+    }
+}
+
 // F4 opens the record form popup; `whileOpen` sees it as the user does and may pick an
 // item from it.
 void withRecordFormPopup(TForm1 &window, const std::function<void(QMenu &)> &whileOpen)
