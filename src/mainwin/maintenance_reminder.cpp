@@ -37,6 +37,18 @@ void MaintenanceReminder::load(const QString &settingsFolder)
     dates_ = settings::readMaintenanceDates(settingsFolder);
 }
 
+bool MaintenanceReminder::noteBackup(const QString &settingsFolder, const QDateTime &now)
+{
+    dates_.recordBackup(now);
+    return settings::writeMaintenanceDates(settingsFolder, dates_);
+}
+
+bool MaintenanceReminder::noteMaintenance(const QString &settingsFolder, const QDateTime &now)
+{
+    dates_.recordMaintenance(now);
+    return settings::writeMaintenanceDates(settingsFolder, dates_);
+}
+
 bool MaintenanceReminder::saveAtProgramEnd(const QString &settingsFolder, const QDateTime &now)
 {
     dates_.startCountingFrom(now);

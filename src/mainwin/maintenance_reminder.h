@@ -6,8 +6,8 @@
 //
 // One MaintenanceReminder lives for the run (the program keeps it beside the main
 // window): it holds the run's remind.dat dates, which the Database Maintenance window
-// updates through dates(), and the go-to-maintenance choice, which lasts until the run
-// ends.
+// updates through noteBackup() and noteMaintenance(), and the go-to-maintenance choice,
+// which lasts until the run ends.
 
 #include "settings/maintenance_dates.h"
 
@@ -38,6 +38,11 @@ public:
     const settings::MaintenanceDates &dates() const { return dates_; }
 
     void load(const QString &settingsFolder);
+    // A backup, or a reindex or pack, that succeeded just now: its dates change and
+    // remind.dat is written at once, so a run that ends in a crash keeps them. False when
+    // it could not be written; the program's end tries again.
+    [[nodiscard]] bool noteBackup(const QString &settingsFolder, const QDateTime &now);
+    [[nodiscard]] bool noteMaintenance(const QString &settingsFolder, const QDateTime &now);
     // The program's end: a task never done counts from now, then remind.dat is written.
     // False when it could not be written.
     [[nodiscard]] bool saveAtProgramEnd(const QString &settingsFolder, const QDateTime &now);

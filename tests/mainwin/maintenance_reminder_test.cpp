@@ -34,6 +34,23 @@ TEST(MaintenanceReminderTest, ADatabaseUsedForTheFirstTimeIsRemindedOnceThenTwoW
     EXPECT_TRUE(next.isDue(firstClose.addDays(14), true));
 }
 
+// A backup or a reindex or pack is written to remind.dat when it is noted, with its
+// reminder date; the program's end is not waited for.
+TEST(MaintenanceReminderTest, ANotedDateIsWrittenAtOnce)
+{
+    test::TempFolder folder;
+    MaintenanceReminder run;
+    run.load(folder.path());
+    ASSERT_TRUE(run.noteBackup(folder.path(), kMarch14At11));
+    EXPECT_EQ(settings::readMaintenanceDates(folder.path()),
+              (MaintenanceDates{dayNumber(kMarch14At11), dayNumber(kMarch14At11), 0, 0}));
+    ASSERT_TRUE(run.noteMaintenance(folder.path(), kMarch14At11.addDays(1)));
+    EXPECT_EQ(settings::readMaintenanceDates(folder.path()),
+              (MaintenanceDates{dayNumber(kMarch14At11), dayNumber(kMarch14At11), dayNumber(kMarch14At11.addDays(1)),
+                                dayNumber(kMarch14At11.addDays(1))}));
+    EXPECT_FALSE(run.noteBackup(folder.file("unplugged"), kMarch14At11)) << "a folder that is gone";
+}
+
 TEST(MaintenanceReminderTest, DaysAreCountedWholeAfterRoundingEachDate)
 {
     struct Case {

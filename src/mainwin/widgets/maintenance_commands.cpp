@@ -28,14 +28,18 @@ void TForm1::openMaintenance(bool fromReminder)
     session_->closeFormTable();
     maintenance::MaintenanceHooks hooks;
     hooks.securityCheck = [this] { return securityCheck(); };
-    // The reminder counts its fortnights from these; remind.dat is written at program end.
-    hooks.recordBackup = [this] {
-        if (maintenanceReminder_)
-            maintenanceReminder_->dates().recordBackup(QDateTime::currentDateTime());
+    // The reminder counts its fortnights from these dates.
+    const auto noted = [](bool written) {
+        if (!written)
+            qCWarning(lcSettings) << "remind.dat could not be written; the program's end tries again";
     };
-    hooks.recordMaintenance = [this] {
+    hooks.recordBackup = [this, noted] {
         if (maintenanceReminder_)
-            maintenanceReminder_->dates().recordMaintenance(QDateTime::currentDateTime());
+            noted(maintenanceReminder_->noteBackup(settings_.folders.settingsFolder, QDateTime::currentDateTime()));
+    };
+    hooks.recordMaintenance = [this, noted] {
+        if (maintenanceReminder_)
+            noted(maintenanceReminder_->noteMaintenance(settings_.folders.settingsFolder, QDateTime::currentDateTime()));
     };
     hooks.editLists = [this] {
         if (recordFormPages_ && recordFormPages_->editLists)

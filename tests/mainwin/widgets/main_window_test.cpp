@@ -16,6 +16,7 @@
 #include "mainwin/widgets/color_grid.h"
 #include "mainwin/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_form_pages.h"
+#include "mainwin/maintenance_reminder.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_speed_bar.h"
@@ -246,6 +247,36 @@ TEST_F(MainWindowTest, MaintenanceThatDropsTheSortsTagReopensInEntryOrder)
     EXPECT_EQ(window.database().recordCount(), 4u);
     ASSERT_FALSE(window.activityLog().entries().empty());
     EXPECT_EQ(window.activityLog().entries().back().description, "Indexes Deleted.");
+}
+
+// A reindex's date reaches remind.dat as soon as it is done, not only at the program's
+// end, so a run that crashes afterwards still knows when the database was maintained.
+TEST_F(MainWindowTest, AReindexDateIsOnDiskAtOnce)
+{
+    MaintenanceReminder reminder;
+    window.setMaintenanceReminder(&reminder);
+    auto *waiting = new QTimer;
+    waiting->setInterval(10);
+    QObject::connect(waiting, &QTimer::timeout, [waiting, this] {
+        auto *dialog = qobject_cast<maintenance::MaintenanceDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        waiting->deleteLater();
+        prompt.answer(Button::Yes);
+        QTest::mouseClick(dialog->button(maintenance::Operation::Reindex), Qt::LeftButton);
+        dialog->accept();
+    });
+    waiting->start();
+    window.action(Command::Maintenance)->trigger();
+    settle();
+    window.setMaintenanceReminder(nullptr);
+
+    ASSERT_FALSE(window.activityLog().entries().empty());
+    EXPECT_EQ(window.activityLog().entries().back().description, "Database Reindexed.");
+    const settings::MaintenanceDates stored = settings::readMaintenanceDates(settings.folders.settingsFolder);
+    EXPECT_GT(stored.lastMaintenance, 0);
+    EXPECT_EQ(stored.lastMaintenanceReminder, stored.lastMaintenance);
+    EXPECT_EQ(stored.lastBackup, 0);
 }
 
 // On a database the user may write, nothing in the menus or on the speed bar is greyed.
