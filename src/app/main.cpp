@@ -27,7 +27,6 @@
 #include "search/filter_condition.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QLocale>
 #include <QSessionManager>
@@ -188,16 +187,6 @@ int runMessageLoop(Run &run)
     mainwin::TForm3 &window = *run.mainWindow;
     lifecycle::OwnerWindowTeardown ownerTeardown;
     ownerTeardown.closeTables = [&window] { window.database().closeAll(); };
-    ownerTeardown.saveTemplateLists = [&run, &window] {
-        const QString folder = run.settings.folders.settingsFolder;
-        const bool headers = window.recordList()->header()->templates().saveList(
-            QDir(folder).filePath(settings::kHeaderTemplatesFile));
-        const bool labels =
-            window.labelTemplates().saveList(QDir(folder).filePath(settings::kLabelTemplatesFile));
-        const bool filters =
-            window.filterTemplates().saveList(QDir(folder).filePath(settings::kFilterTemplatesFile));
-        return headers && labels && filters;
-    };
     lifecycle::MainWindowTeardown teardown = window.teardown();
     teardown.saveReportList = [&run] {
         return run.currentReport.saveCurrent(run.settings.folders.settingsFolder);

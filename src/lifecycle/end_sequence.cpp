@@ -21,11 +21,14 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
         {"list header", mainWindow.saveListHeader},
         {"filter", mainWindow.saveFilter},
         {"program-wide options",
-         [run] { return settings::saveProgramOptions(run->programOptions, run->folders); }},
+         [run] {
+             return settings::saveProgramOptions(run->programOptionsRead, run->programOptions,
+                                                 run->folders);
+         }},
         {"database options",
          [run] {
-             return settings::saveDatabaseOptions(run->databaseOptions, run->folders,
-                                                  run->recordTableFileName);
+             return settings::saveDatabaseOptions(run->databaseOptionsRead,
+                                                  settings::databaseOptionsNow(*run), run->folders);
          }},
         {"report list", mainWindow.saveReportList},
         {"page order", mainWindow.savePageOrder},
@@ -34,7 +37,6 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
         {"close tables again", reportsByThrowing(ownerWindow.closeTables)},
         {"clean-end marker",
          [run, held = &marker] { return held->markEndedCleanly(run->folders.settingsFolder); }},
-        {"template lists", ownerWindow.saveTemplateLists},
         {"release global lists", reportsByThrowing(ownerWindow.releaseGlobalLists)},
     };
 }

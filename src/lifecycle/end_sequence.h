@@ -1,11 +1,13 @@
 #pragma once
 // What happens when the owner window is destroyed: the main window goes first and saves
-// its settings, then the owner window marks the run as ended cleanly and saves the
-// template lists. Order of the main window's part: suppress layout work, wnd.dat, the
-// sort descriptor, the list header, the filter, the program-wide options, the database
-// options, the report list, the form page order, release its lists, close the tables.
-// Then the owner window's part: close the tables again, write the clean-end marker, save
-// the template lists, release the global lists.
+// its settings, then the owner window marks the run as ended cleanly. Order of the main
+// window's part: suppress layout work, wnd.dat, the sort descriptor, the list header, the
+// filter, the program-wide options, the database options, the report list, the form page
+// order, release its lists, close the tables. Then the owner window's part: close the
+// tables again, write the clean-end marker, release the global lists. The template lists
+// are not written here: each change wrote its list at once, and a list rewritten at the
+// end would undo what other running copies saved meanwhile. For the same reason both
+// options files get only the fields this run changed (see saveProgramOptions()).
 //
 // The steps this module can do itself (wnd.dat, both options files, shut.dat) it does from
 // the run's settings; the others are callbacks of their owners. A step that fails does not
@@ -37,7 +39,6 @@ struct MainWindowTeardown {
 // Supplied by the owner window.
 struct OwnerWindowTeardown {
     std::function<void()> closeTables; // harmless when they are closed already
-    std::function<bool()> saveTemplateLists;
     std::function<void()> releaseGlobalLists;
 };
 

@@ -285,7 +285,7 @@ int ListHeaderModel::indexOfField(int field) const
 }
 
 HeaderTemplateList::HeaderTemplateList(ListHeaderModel &header)
-    : settings::SettingsTemplateList(std::make_unique<HeaderTemplateKind>(header))
+    : settings::SettingsTemplateList(std::make_unique<HeaderTemplateKind>(header), settings::kHeaderTemplatesFile)
 {
 }
 

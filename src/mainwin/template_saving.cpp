@@ -4,40 +4,45 @@
 #include "settings/settings_messages.h"
 #include "settings/template_list.h"
 
-#include <QDir>
-
 namespace numora::mainwin {
 
 namespace {
 
 const QString kCouldNotSaveTemplate = QStringLiteral("Could not Save the Template!");
 
-} // namespace
-
-bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, const QString &listPath,
-                    Prompt &prompt)
+// Tells the user why a change failed; true when it did not.
+bool told(const settings::TemplateChange &change, Prompt &prompt)
 {
-    if (templates.find(name) >= 0) {
+    using settings::TemplateChange;
+    switch (change.outcome) {
+    case TemplateChange::Done: return true;
+    case TemplateChange::DuplicateName:
         prompt.inform(QStringLiteral("Duplicate name - Template Not Saved!"), MessageKind::Error);
-        return false;
-    }
-    const std::optional<QString> fileName = templates.freeFileName();
-    if (!fileName) {
+        break;
+    case TemplateChange::NoFreeFileName:
         prompt.inform(kCouldNotSaveTemplate, MessageKind::Error,
                       QStringLiteral("Every template file name is in use. Delete a template first."));
-        return false;
+        break;
+    case TemplateChange::SettingsNotSaved:
+        prompt.inform(kCouldNotSaveTemplate, MessageKind::Error, QStringLiteral("Cannot write %1").arg(change.path));
+        break;
+    case TemplateChange::ListNotSaved:
+        prompt.inform(settings::message::kCouldNotSaveTemplateList, MessageKind::Error, change.path);
+        break;
     }
-    if (!templates.add(name)) {
-        prompt.inform(kCouldNotSaveTemplate, MessageKind::Error,
-                      QStringLiteral("Cannot write %1").arg(QDir(templates.settingsFolder()).filePath(*fileName)));
-        return false;
-    }
-    if (templates.saveList(listPath))
-        return true;
-    // Unlisted, the new settings file would be found by no one and overwritten later.
-    templates.remove(templates.find(name));
-    prompt.inform(settings::message::kCouldNotSaveTemplateList, MessageKind::Error, listPath);
     return false;
+}
+
+} // namespace
+
+bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
+{
+    return told(templates.add(name), prompt);
+}
+
+bool deleteTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
+{
+    return told(templates.remove(name), prompt);
 }
 
 } // namespace numora::mainwin

@@ -1,7 +1,7 @@
 #pragma once
-// "Save As Template" for the list header and the field labels: the current settings
-// become a new named template, and the list file is written at once so the new settings
-// file is never left unlisted.
+// "Save As Template" and "Delete Template" for the filter, the list header and the field
+// labels: each is one change of the shared list file, written at once (see
+// SettingsTemplateList), and a failure reaches the user with its reason.
 
 #include <QString>
 
@@ -14,10 +14,12 @@ class SettingsTemplateList;
 
 namespace numora::mainwin {
 
-// Saves the current settings as template `name` and writes the list to `listPath`. A
-// failure is told to the user with its reason and leaves the templates, the list file
-// and the settings files as they were. True when the template was saved.
-bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, const QString &listPath,
-                    Prompt &prompt);
+// Saves the current settings as template `name`. A failure is told to the user with its
+// reason and leaves the templates, the list file and the settings files as they were.
+// True when the template was saved.
+[[nodiscard]] bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt);
+
+// Deletes template `name`; a list that cannot be written is told to the user and keeps it.
+[[nodiscard]] bool deleteTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt);
 
 } // namespace numora::mainwin

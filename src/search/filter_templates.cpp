@@ -22,7 +22,7 @@ private:
 } // namespace
 
 FilterTemplateList::FilterTemplateList(FilterList &filter)
-    : settings::SettingsTemplateList(std::make_unique<FilterTemplateKind>(filter))
+    : settings::SettingsTemplateList(std::make_unique<FilterTemplateKind>(filter), settings::kFilterTemplatesFile)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/program_options.h"
 #include "settings/scrambled_text.h"
+#include "settings/settings_file_lock.h"
 #include "store/folder_lookup.h"
 
 #include <QDir>
@@ -159,12 +160,26 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
     return bytes.has_value();
 }
 
-bool saveDatabaseOptions(const DatabaseOptions &options, const Folders &folders,
-                         const QString &recordTableFileName)
+bool saveDatabaseOptions(const StoredDatabaseOptions &read, const StoredDatabaseOptions &now,
+                         const Folders &folders)
 {
-    return writeSettingsFile(store::resolveInFolder(folders.settingsFolder, kOptionsFile),
-                             encodeDatabaseOptions(options, {recordTableFileName,
-                                                             folders.databaseFolder}));
+    if (now == read)
+        return true;
+    return mergeIntoSettingsFile(
+        store::resolveInFolder(folders.settingsFolder, kOptionsFile),
+        [&](const std::optional<QByteArray> &onDisk) {
+            StoredDatabaseOptions stored = onDisk ? decodeDatabaseOptions(*onDisk) : read;
+            takeChangedFields(stored, read, now, &StoredDatabaseOptions::lastUsed);
+            using O = DatabaseOptions;
+            takeChangedFields(stored.options, read.options, now.options, &O::menusAndSpeedBars,
+                              &O::reserved2, &O::reserved3, &O::hintMessages, &O::letterTabs,
+                              &O::initialDataFile, &O::reserved7, &O::filterDateFormat,
+                              &O::speedBarLocation, &O::recordDeleteMode, &O::startHidden,
+                              &O::letterTabsLocation, &O::stayOnTop, &O::displayTips,
+                              &O::recordButtonFont, &O::lineEditFont, &O::memoEditFont,
+                              &O::autoFill, &O::displayReminders, &O::displayTrayIcon);
+            return encodeDatabaseOptions(stored.options, stored.lastUsed);
+        });
 }
 
 } // namespace numora::settings

@@ -79,6 +79,8 @@ using database::DatabaseLocation;
 struct StoredDatabaseOptions {
     DatabaseOptions options;
     DatabaseLocation lastUsed;
+
+    bool operator==(const StoredDatabaseOptions &) const = default;
 };
 
 QByteArray encodeDatabaseOptions(const DatabaseOptions &options, const DatabaseLocation &current);
@@ -96,9 +98,13 @@ bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginSta
 bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &recordTableFileName,
                          const LoginState &login);
 
-// Writes options.dat to the settings folder with the open database as the last used one.
-// Failures are not reported; the result says whether the write succeeded.
-[[nodiscard]] bool saveDatabaseOptions(const DatabaseOptions &options, const Folders &folders,
-                         const QString &recordTableFileName);
+// Writes what this run changed to options.dat in the settings folder: `read` holds the
+// options and the open database as the run began with them, `now` as they are (the open
+// database is the last used one). The file is read again under its lock and only the
+// changed fields are replaced, so several users of one folder keep each other's changes;
+// nothing changed, nothing is written. Failures are not reported; the result says whether
+// the write succeeded.
+[[nodiscard]] bool saveDatabaseOptions(const StoredDatabaseOptions &read,
+                                       const StoredDatabaseOptions &now, const Folders &folders);
 
 } // namespace numora::settings

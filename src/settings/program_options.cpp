@@ -2,6 +2,7 @@
 
 #include "settings/password_hash.h"
 #include "settings/scrambled_text.h"
+#include "settings/settings_file_lock.h"
 #include "store/folder_lookup.h"
 
 #include <QDir>
@@ -100,18 +101,27 @@ ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
     return result;
 }
 
-bool saveProgramOptions(const ProgramOptions &options, const Folders &folders)
+bool saveProgramOptions(const ProgramOptions &read, const ProgramOptions &now, const Folders &folders)
 {
-    // A supervisor password an earlier version kept in the clear is hashed at its first
-    // save; its text is known, so nothing asks the supervisor again.
-    ProgramOptions stored = options;
-    stored.supervisorPassword = storedPassword(options.supervisorPassword);
-    const QByteArray bytes = encodeProgramOptions(stored);
+    if (now == read)
+        return true;
+    const auto merge = [&](const std::optional<QByteArray> &onDisk) {
+        ProgramOptions stored = read;
+        if (onDisk)
+            decodeProgramOptions(*onDisk, stored);
+        takeChangedFields(stored, read, now, &ProgramOptions::passwordMode,
+                          &ProgramOptions::publicFilesAccess, &ProgramOptions::dataRoot,
+                          &ProgramOptions::usersCount, &ProgramOptions::supervisorPassword);
+        // A supervisor password an earlier version kept in the clear is hashed at its
+        // first save; its text is known, so nothing asks the supervisor again.
+        stored.supervisorPassword = storedPassword(stored.supervisorPassword);
+        return encodeProgramOptions(stored);
+    };
     bool saved =
-        writeSettingsFile(store::resolveInFolder(folders.programFolder, kOptionsFile), bytes);
-    const QString dataRoot = dataRootFolder(options, folders.programFolder);
+        mergeIntoSettingsFile(store::resolveInFolder(folders.programFolder, kOptionsFile), merge);
+    const QString dataRoot = dataRootFolder(now, folders.programFolder);
     if (dataRoot != QDir::cleanPath(folders.programFolder))
-        saved = writeSettingsFile(store::resolveInFolder(dataRoot, kOptionsFile), bytes) && saved;
+        saved = mergeIntoSettingsFile(store::resolveInFolder(dataRoot, kOptionsFile), merge) && saved;
     return saved;
 }
 

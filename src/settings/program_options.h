@@ -63,9 +63,13 @@ struct ProgramOptionsLoad {
 // the data root in force and makes the program folder current.
 ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders);
 
-// Writes options.dat to the program folder and, when the data root named differs from it,
-// to the data root as well. The supervisor password is always written as a hash.
-// Failures are not reported; the result says whether both writes succeeded.
-[[nodiscard]] bool saveProgramOptions(const ProgramOptions &options, const Folders &folders);
+// Writes what this run changed (the fields in which `now` differs from `read`, the options
+// as loaded) to options.dat in the program folder and, when the data root named differs
+// from it, in the data root as well: each file is read again under its lock and only those
+// fields are replaced, so a change another user saved meanwhile stays. Nothing changed,
+// nothing is written. The supervisor password is always written as a hash. Failures are
+// not reported; the result says whether every write succeeded.
+[[nodiscard]] bool saveProgramOptions(const ProgramOptions &read, const ProgramOptions &now,
+                                      const Folders &folders);
 
 } // namespace numora::settings

@@ -23,9 +23,15 @@ bool loadDatabaseSettings(RunSettings &settings, const SettingsListHooks &lists)
 {
     const bool read = loadDatabaseOptions(settings.databaseOptions, settings.folders,
                                           settings.recordTableFileName, settings.login);
+    settings.databaseOptionsRead = databaseOptionsNow(settings);
     call(lists.loadTemplateLists, settings.folders.settingsFolder);
     call(lists.loadReportList, settings.folders.settingsFolder);
     return read;
+}
+
+StoredDatabaseOptions databaseOptionsNow(const RunSettings &settings)
+{
+    return {settings.databaseOptions, {settings.recordTableFileName, settings.folders.databaseFolder}};
 }
 
 StartupSettings::StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,
@@ -70,6 +76,7 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
     Outcome outcome;
     settings.folders = Folders::forProgramFolder(setUpProgramFolder(request_.programFolder));
     outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
+    settings.programOptionsRead = settings.programOptions;
     // Told before anything is made in the program folder, so the user knows why the
     // collection about to open is not the usual one.
     if (!outcome.programOptions.missingDataRoot.isEmpty())

@@ -32,6 +32,10 @@ struct RunSettings {
     LoginState login;
     DatabaseOptions databaseOptions;
     QString recordTableFileName = QStringLiteral("data.dbf");
+    // Both options as loaded: at the end of the run only what differs from them is
+    // written, so a change another user saved meanwhile is not undone.
+    ProgramOptions programOptionsRead;
+    StoredDatabaseOptions databaseOptionsRead;
     FieldNameList fieldNames;
     DateFormatList dateFormats;
     SummarySettings summary;
@@ -57,6 +61,9 @@ struct SettingsListHooks {
 // Step 4: the database options of the database folder, then the lists beside them.
 // Opening another database folder later repeats it. True when options.dat was read.
 bool loadDatabaseSettings(RunSettings &settings, const SettingsListHooks &lists);
+
+// The database options as the run holds them now, the open database as the last used one.
+StoredDatabaseOptions databaseOptionsNow(const RunSettings &settings);
 
 class StartupSettings {
 public:

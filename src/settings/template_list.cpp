@@ -1,10 +1,11 @@
 #include "settings/template_list.h"
 
 #include "core/log_categories.h"
-#include "settings/settings_messages.h"
+#include "settings/settings_file_lock.h"
 #include "core/value_stream.h"
 #include "store/folder_lookup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -61,9 +62,14 @@ private:
 
 } // namespace
 
-SettingsTemplateList::SettingsTemplateList(std::unique_ptr<TemplateKind> kind) : kind_(std::move(kind)) {}
+SettingsTemplateList::SettingsTemplateList(std::unique_ptr<TemplateKind> kind, QString listFileName)
+    : kind_(std::move(kind)), listFileName_(std::move(listFileName))
+{
+}
 
 SettingsTemplateList::~SettingsTemplateList() = default;
+
+QString SettingsTemplateList::listPath() const { return settingsFilePath(listFileName_); }
 
 void SettingsTemplateList::loadList(const QString &path)
 {
@@ -76,17 +82,9 @@ void SettingsTemplateList::loadList(const QString &path)
         qCInfo(lcSettings) << "damage ends the templates of" << path << "after" << items_.size();
 }
 
-bool SettingsTemplateList::saveList(const QString &path, Prompt &prompt) const
+bool SettingsTemplateList::writeList() const
 {
-    if (saveList(path))
-        return true;
-    prompt.inform(message::kCouldNotSaveTemplateList, MessageKind::Error, path);
-    return false;
-}
-
-bool SettingsTemplateList::saveList(const QString &path) const
-{
-    return writeListFile(path, [this](ValueWriter &writer) {
+    return writeListFile(listPath(), [this](ValueWriter &writer) {
         for (const SettingsTemplate &item : items_) {
             writer.writeString(item.name);
             writer.writeString(item.fileName);
@@ -94,15 +92,37 @@ bool SettingsTemplateList::saveList(const QString &path) const
     });
 }
 
-bool SettingsTemplateList::add(const QString &name)
+TemplateChange SettingsTemplateList::changeList(const std::function<TemplateChange()> &change)
 {
-    if (find(name) >= 0)
-        return false;
-    const std::optional<QString> fileName = freeFileName();
-    if (!fileName || !kind_->save(settingsFilePath(*fileName)))
-        return false;
-    items_.push_back(SettingsTemplate{name, *fileName});
-    return true;
+    const QString path = listPath();
+    const SettingsFileLock lock(path);
+    if (!lock.held()) {
+        qCWarning(lcSettings) << "Could not lock" << path << ":" << lock.failure();
+        return {TemplateChange::ListNotSaved, path};
+    }
+    loadList(path);
+    return change();
+}
+
+TemplateChange SettingsTemplateList::add(const QString &name)
+{
+    return changeList([&]() -> TemplateChange {
+        if (find(name) >= 0)
+            return {TemplateChange::DuplicateName, {}};
+        const std::optional<QString> fileName = freeFileName();
+        if (!fileName)
+            return {TemplateChange::NoFreeFileName, {}};
+        const QString path = settingsFilePath(*fileName);
+        if (!kind_->save(path))
+            return {TemplateChange::SettingsNotSaved, path};
+        items_.push_back(SettingsTemplate{name, *fileName});
+        if (writeList())
+            return {};
+        // Unlisted, the new settings file would be found by no one and overwritten later.
+        items_.pop_back();
+        QFile::remove(path);
+        return {TemplateChange::ListNotSaved, listPath()};
+    });
 }
 
 int SettingsTemplateList::find(const QString &name) const
@@ -115,16 +135,29 @@ int SettingsTemplateList::find(const QString &name) const
 
 bool SettingsTemplateList::load(const QString &name)
 {
+    loadList(listPath());
     const int index = find(name);
     return index >= 0 && kind_->load(settingsFilePath(item(index).fileName));
 }
 
-void SettingsTemplateList::remove(int index)
+TemplateChange SettingsTemplateList::remove(const QString &name)
 {
-    if (index < 0 || index >= count())
-        return;
-    QFile::remove(settingsFilePath(item(index).fileName));
-    items_.erase(items_.begin() + index);
+    return changeList([&]() -> TemplateChange {
+        const int index = find(name);
+        if (index < 0)
+            return {};
+        const SettingsTemplate gone = item(index);
+        items_.erase(items_.begin() + index);
+        if (!writeList()) {
+            items_.insert(items_.begin() + index, gone);
+            return {TemplateChange::ListNotSaved, listPath()};
+        }
+        // Listed no more, the file is read by no one; a file left behind only keeps its
+        // name from being chosen again.
+        if (!QFile::remove(settingsFilePath(gone.fileName)))
+            qCInfo(lcSettings) << "the settings file of a deleted template stays:" << gone.fileName;
+        return {};
+    });
 }
 
 std::optional<QString> SettingsTemplateList::freeFileName() const
@@ -132,11 +165,15 @@ std::optional<QString> SettingsTemplateList::freeFileName() const
     QSet<QString> used;
     for (const SettingsTemplate &item : items_)
         used.insert(item.fileName);
+    // A file of another copy's template, or one left behind, is never overwritten.
+    QSet<QString> onDisk;
+    for (const QString &file : QDir(settingsFolder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        onDisk.insert(file.toLower());
     for (int n = 1; n <= kMaxTemplateNumber; ++n) {
         const QString candidate =
             (QStringLiteral("tml") + QString::number(n) + kind_->extension())
                 .left(kTemplateFileNameMaxLength);
-        if (!used.contains(candidate))
+        if (!used.contains(candidate) && !onDisk.contains(candidate.toLower()))
             return candidate;
     }
     return std::nullopt;
@@ -148,7 +185,7 @@ QString SettingsTemplateList::settingsFilePath(const QString &fileName) const
 }
 
 LabelTemplateList::LabelTemplateList(FieldNameList &fieldNames)
-    : SettingsTemplateList(std::make_unique<FieldNameTemplateKind>(fieldNames))
+    : SettingsTemplateList(std::make_unique<FieldNameTemplateKind>(fieldNames), kLabelTemplatesFile)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "settings/field_names.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,46 +42,67 @@ struct SettingsTemplate {
     bool operator==(const SettingsTemplate &) const = default;
 };
 
+// What a change of a template list came to; `path` names the file that failed.
+struct [[nodiscard]] TemplateChange {
+    enum Outcome { Done, DuplicateName, NoFreeFileName, SettingsNotSaved, ListNotSaved };
+    Outcome outcome = Done;
+    QString path;
+    explicit operator bool() const { return outcome == Done; }
+};
+
 // The templates of one kind, in the order of their list file ("TTemplateList").
+//
+// Every running copy that uses the settings folder shares the list file and the settings
+// files. So each change reads the list file again under its lock (SettingsFileLock),
+// makes the change on what it holds now and writes it whole at once, and a new settings
+// file gets a name that neither an item nor a file in the folder has: a template another
+// copy saved meanwhile is neither dropped from the list nor overwritten. Loading a
+// template reads the list file again too, since the file an old list names may since
+// belong to another template. Nothing is written at the end of a run.
 class SettingsTemplateList {
 public:
-    explicit SettingsTemplateList(std::unique_ptr<TemplateKind> kind);
+    // `listFileName` is the list file's name in the settings folder (filters.tml ...).
+    SettingsTemplateList(std::unique_ptr<TemplateKind> kind, QString listFileName);
     virtual ~SettingsTemplateList();
 
     // The folder of the settings files; it changes whenever database options are loaded.
     void setSettingsFolder(const QString &folder) { settingsFolder_ = folder; }
     const QString &settingsFolder() const { return settingsFolder_; }
+    // The list file in the settings folder.
+    QString listPath() const;
 
     // Replaces the items with those of the list file. A missing file gives an empty list;
     // damage ends the reading silently, keeping the items before it.
     void loadList(const QString &path);
-    [[nodiscard]] bool saveList(const QString &path) const;
-    // The same, telling the user with the system's reason when the list cannot be written.
-    bool saveList(const QString &path, Prompt &prompt) const;
 
-    // Saves the current settings as a new template. False, with nothing changed, when
-    // the name is taken, no file name is free or the kind cannot save.
-    [[nodiscard]] bool add(const QString &name);
+    // Saves the current settings as a new template and lists it. Nothing changes on disk
+    // unless the outcome is Done: a duplicate name, no free file name, a settings file or
+    // a list that cannot be written leave the list file and the settings files as they were.
+    TemplateChange add(const QString &name);
     // Index of the first item called `name`, or -1.
     int find(const QString &name) const;
     // Loads the template called `name` into the current settings; false when the name is
     // unknown or the kind cannot load it.
     [[nodiscard]] bool load(const QString &name);
-    // Removes the item and deletes its settings file; an index past the end does nothing.
-    void remove(int index);
+    // Takes the template called `name` off the list and then deletes its settings file; a
+    // name no longer listed (another copy deleted it) is done already.
+    TemplateChange remove(const QString &name);
 
     const SettingsTemplate &item(int index) const { return items_.at(size_t(index)); }
     int count() const { return int(items_.size()); }
-    void clear() { items_.clear(); }
 
     // "tml<n>" + extension, cut to 12 characters, for the smallest n in 1..32000 that no
-    // item uses.
+    // item uses and no file in the settings folder has (in any letter case).
     std::optional<QString> freeFileName() const;
 
 private:
     QString settingsFilePath(const QString &fileName) const;
+    // Runs `change` on the list as the file holds it now, under the file's lock.
+    TemplateChange changeList(const std::function<TemplateChange()> &change);
+    [[nodiscard]] bool writeList() const;
 
     std::unique_ptr<TemplateKind> kind_;
+    QString listFileName_;
     QString settingsFolder_;
     std::vector<SettingsTemplate> items_;
 };

@@ -24,6 +24,9 @@ protected:
         settings.folders.databaseFolder = settings.folders.publicDatabaseFolder();
         settings.folders.settingsFolder = settings.folders.databaseFolder;
         EXPECT_TRUE(QDir().mkpath(settings.folders.settingsFolder));
+        // The run changed an option of each kind, so both files are written.
+        settings.programOptions.usersCount = settings::UsersCount::MultiUser;
+        settings.databaseOptions.hintMessages = settings::HintMessages::Hide;
     }
 
     void noteNewFiles()
@@ -77,8 +80,7 @@ protected:
 
     OwnerWindowTeardown ownerWindow()
     {
-        return {callback("close tables again"), save("template lists"),
-                callback("release global lists")};
+        return {callback("close tables again"), callback("release global lists")};
     }
 
     test::TempFolder temp;
@@ -101,14 +103,15 @@ TEST_F(EndSequenceTest, SettingsAreSavedInTheirOrderAndTheCleanEndMarkerComesLas
                        "list header",
                        "filter",
                        "wrote program/DATA/options.dat", // database options
+                       "wrote program/DATA/options.dat.lock",
                        "wrote program/options.dat",      // program-wide options
+                       "wrote program/options.dat.lock",
                        "report list",
                        "page order",
                        "release window lists",
                        "close tables",
                        "close tables again",
                        "wrote program/DATA/shut.dat",
-                       "template lists",
                        "release global lists",
                    }));
     EXPECT_EQ(test::fileBytes(temp.file("program/DATA/shut.dat")), QByteArray("@a$)"));

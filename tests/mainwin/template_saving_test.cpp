@@ -5,10 +5,12 @@
 #include "settings/settings_messages.h"
 #include "settings/template_list.h"
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ protected:
     {
         names.setNames({"Description", "Country"});
         templates.setSettingsFolder(folder.path());
-        ASSERT_TRUE(mainwin::saveAsTemplate(templates, "Coins", listPath(), prompt));
+        ASSERT_TRUE(mainwin::saveAsTemplate(templates, "Coins", prompt));
         listBefore = test::fileBytes(listPath());
         filesBefore = QDir(folder.path()).entryList(QDir::Files);
     }
@@ -55,29 +57,50 @@ TEST_F(TemplateSavingTest, ASavedTemplateIsListedAtOnce)
 
 TEST_F(TemplateSavingTest, ADuplicateNameIsRefused)
 {
-    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Coins", listPath(), prompt));
+    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Coins", prompt));
     EXPECT_EQ(prompt.texts(), QStringList{"Duplicate name - Template Not Saved!"});
     expectUnchanged();
 }
 
+// A full disk at the first write of `path` (a settings file or the list) during `run`.
+void withFullDiskAt(const QString &path, const std::function<void()> &run)
+{
+    const test::full_disk::Hooked hooked;
+    test::full_disk::target = path;
+    test::full_disk::seen = 0;
+    test::full_disk::failAt = 1;
+    run();
+}
+
 TEST_F(TemplateSavingTest, ASettingsFileThatCannotBeWrittenIsToldWithItsPath)
 {
-    templates.setSettingsFolder(folder.file("unplugged"));
-    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Tokens", listPath(), prompt));
+    withFullDiskAt(folder.file("tml2.lab"), [&] { EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Tokens", prompt)); });
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, "Could not Save the Template!");
-    EXPECT_EQ(prompt.shown[0].detail, "Cannot write " + folder.file("unplugged/tml2.lab"));
+    EXPECT_EQ(prompt.shown[0].detail, "Cannot write " + folder.file("tml2.lab"));
     expectUnchanged();
 }
 
 TEST_F(TemplateSavingTest, AListThatCannotBeWrittenTakesTheNewTemplateBack)
 {
-    const QString unwritableList = folder.file("unplugged/labels.tml");
-    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Tokens", unwritableList, prompt));
+    withFullDiskAt(listPath(), [&] { EXPECT_FALSE(mainwin::saveAsTemplate(templates, "Tokens", prompt)); });
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, settings::message::kCouldNotSaveTemplateList);
-    EXPECT_EQ(prompt.shown[0].detail, unwritableList);
+    EXPECT_EQ(prompt.shown[0].detail, listPath());
     expectUnchanged();
+}
+
+// Deleting is one change of the list too: a list that cannot be written keeps the
+// template and its file, and the user hears why.
+TEST_F(TemplateSavingTest, ADeleteTheListCannotTakeKeepsTheTemplate)
+{
+    withFullDiskAt(listPath(), [&] { EXPECT_FALSE(mainwin::deleteTemplate(templates, "Coins", prompt)); });
+    EXPECT_EQ(prompt.texts(), QStringList{settings::message::kCouldNotSaveTemplateList});
+    expectUnchanged();
+
+    EXPECT_TRUE(mainwin::deleteTemplate(templates, "Coins", prompt));
+    EXPECT_EQ(templates.count(), 0);
+    EXPECT_FALSE(QFile::exists(folder.file("tml1.lab")));
 }
 
 } // namespace

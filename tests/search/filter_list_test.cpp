@@ -284,11 +284,11 @@ TEST_F(FilterTemplateTest, ALoadThatFailsBringsBackFilterDat)
 TEST_F(FilterTemplateTest, ADuplicateNameIsNotSaved)
 {
     fillThreeConditions();
-    ASSERT_TRUE(mainwin::saveAsTemplate(templates, "mine", file("filters.tml"), prompt));
+    ASSERT_TRUE(mainwin::saveAsTemplate(templates, "mine", prompt));
     const QByteArray listBefore = fileBytes(file("filters.tml"));
     filter.clear();
 
-    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "mine", file("filters.tml"), prompt));
+    EXPECT_FALSE(mainwin::saveAsTemplate(templates, "mine", prompt));
     EXPECT_EQ(prompt.texts(), QStringList({"Duplicate name - Template Not Saved!"}));
     EXPECT_EQ(templates.count(), 1);
     EXPECT_EQ(fileBytes(file("filters.tml")), listBefore);

@@ -216,7 +216,7 @@ TEST_F(LoadDatabaseOptionsTest, SavingStoresTheOpenDatabaseAsTheLastUsedOne)
     folders.settingsFolder = folders.databaseFolder;
     folders.databaseFolder = temp.file("root/data0001");
     const DatabaseOptions saved = nonDefaultOptions();
-    ASSERT_TRUE(saveDatabaseOptions(saved, folders, "data_5.dbf"));
+    ASSERT_TRUE(saveDatabaseOptions({}, {saved, {"data_5.dbf", folders.databaseFolder}}, folders));
 
     const StoredDatabaseOptions read =
         decodeDatabaseOptions(*readSettingsFile(folders.settingsFolder + "/options.dat"));

@@ -195,15 +195,17 @@ TEST_F(ProgramOptionsChainTest, AMissingDataRootIsReportedAndTheProgramFolderUse
 
 TEST_F(ProgramOptionsChainTest, SavingWritesToTheDataRootWhenItIsAnotherFolder)
 {
+    const ProgramOptions first = options;
     options.dataRoot = program;
     options.supervisorPassword = "one";
-    EXPECT_TRUE(saveProgramOptions(options, folders));
+    EXPECT_TRUE(saveProgramOptions(first, options, folders));
     EXPECT_TRUE(QFile::exists(program + "/options.dat"));
     EXPECT_FALSE(QFile::exists(rootA + "/options.dat"));
 
+    const ProgramOptions second = options;
     options.dataRoot = rootA;
     options.supervisorPassword = "two";
-    EXPECT_TRUE(saveProgramOptions(options, folders));
+    EXPECT_TRUE(saveProgramOptions(second, options, folders));
     for (const QString &folder : {program, rootA}) {
         ProgramOptions read;
         decodeProgramOptions(*readSettingsFile(folder + "/options.dat"), read);
@@ -212,15 +214,18 @@ TEST_F(ProgramOptionsChainTest, SavingWritesToTheDataRootWhenItIsAnotherFolder)
         EXPECT_EQ(read, options) << folder.toStdString();
     }
 
+    const ProgramOptions third = options;
     options.dataRoot = temp.file("gone");
-    EXPECT_FALSE(saveProgramOptions(options, folders));
+    EXPECT_FALSE(saveProgramOptions(third, options, folders));
 }
 
 TEST_F(ProgramOptionsChainTest, TheSupervisorPasswordIsSavedAsAHashThatStillMatches)
 {
     write(program, "", "legacy"); // an earlier version's file: the password in the clear
     ASSERT_TRUE(loadProgramOptions(options, folders).read);
-    EXPECT_TRUE(saveProgramOptions(options, folders));
+    const ProgramOptions loaded = options;
+    options.usersCount = UsersCount::MultiUser; // the file is written only for a change
+    EXPECT_TRUE(saveProgramOptions(loaded, options, folders));
 
     const QByteArray bytes = *readSettingsFile(program + "/options.dat");
     EXPECT_FALSE(bytes.contains(scrambled("legacy", kOptionsFileKey)));

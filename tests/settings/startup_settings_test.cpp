@@ -160,7 +160,9 @@ TEST_F(StartupSettingsTest, AMissingDataRootIsReportedAndTheProgramFolderServesI
     // The stored setting is what the next start looks for again. (Its copy on the missing
     // drive cannot be written, which the end of the run reports.)
     EXPECT_EQ(settings.programOptions.dataRoot, temp.file("unplugged drive"));
-    EXPECT_FALSE(saveProgramOptions(settings.programOptions, settings.folders));
+    ProgramOptions changed = settings.programOptions;
+    changed.usersCount = UsersCount::MultiUser;
+    EXPECT_FALSE(saveProgramOptions(settings.programOptions, changed, settings.folders));
     ProgramOptions reread;
     Folders again = Folders::forProgramFolder(program);
     EXPECT_EQ(loadProgramOptions(reread, again).missingDataRoot, temp.file("unplugged drive"));

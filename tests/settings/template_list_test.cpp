@@ -74,7 +74,7 @@ std::vector<SettingsTemplate> itemsOf(const SettingsTemplateList &list)
 
 class TemplateListTest : public ::testing::Test {
 protected:
-    TemplateListTest() : list(std::make_unique<FakeKind>(kind))
+    TemplateListTest() : list(std::make_unique<FakeKind>(kind), kFilterTemplatesFile)
     {
         list.setSettingsFolder(folder.path());
     }
@@ -161,7 +161,7 @@ TEST_F(TemplateListTest, ADeletedTemplatesNumberIsReused)
 {
     ASSERT_TRUE(list.add("first"));
     ASSERT_TRUE(list.add("second"));
-    list.remove(0);
+    ASSERT_TRUE(list.remove("first"));
     EXPECT_FALSE(QFile::exists(folder.file("tml1.flt")));
     EXPECT_TRUE(QFile::exists(folder.file("tml2.flt")));
 
@@ -169,9 +169,38 @@ TEST_F(TemplateListTest, ADeletedTemplatesNumberIsReused)
     EXPECT_EQ(itemsOf(list),
               (std::vector<SettingsTemplate>{{"second", "tml2.flt"}, {"third", "tml1.flt"}}));
 
-    list.remove(2);
-    list.remove(-1);
+    EXPECT_TRUE(list.remove("never listed")) << "nothing left to do";
     EXPECT_EQ(list.count(), 2);
+}
+
+// Another running copy on the same folder, with the list it read at its start: its
+// changes go to the list as the file holds it now, and its new settings files take names
+// nobody's file has, a file left unlisted included.
+TEST_F(TemplateListTest, ACopyThatReadTheListEarlierKeepsTheOthersTemplates)
+{
+    FakeKind::State otherKind;
+    SettingsTemplateList other(std::make_unique<FakeKind>(otherKind), kFilterTemplatesFile);
+    other.setSettingsFolder(folder.path());
+    other.loadList(other.listPath());
+    ASSERT_TRUE(writeSettingsFile(folder.file("TML2.FLT"), "left behind"));
+
+    kind.current = "gold conditions";
+    ASSERT_TRUE(list.add("Gold"));
+    otherKind.current = "silver conditions";
+    ASSERT_TRUE(other.add("Silver"));
+    EXPECT_EQ(itemsOf(other), (std::vector<SettingsTemplate>{{"Gold", "tml1.flt"}, {"Silver", "tml3.flt"}}));
+    EXPECT_EQ(readSettingsText("tml1.flt"), "gold conditions");
+    EXPECT_EQ(readSettingsText("TML2.FLT"), "left behind");
+
+    // A name the other copy took meanwhile is a duplicate; its delete reaches this copy.
+    EXPECT_EQ(list.add("Silver").outcome, TemplateChange::DuplicateName);
+    ASSERT_TRUE(other.remove("Gold"));
+    EXPECT_FALSE(list.load("Gold"));
+    EXPECT_TRUE(list.load("Silver"));
+    EXPECT_EQ(kind.current, "silver conditions");
+    SettingsTemplateList onDisk(std::make_unique<FakeKind>(otherKind), kFilterTemplatesFile);
+    onDisk.loadList(folder.file("filters.tml"));
+    EXPECT_EQ(itemsOf(onDisk), (std::vector<SettingsTemplate>{{"Silver", "tml3.flt"}}));
 }
 
 TEST_F(TemplateListTest, LoadReadsTheNamedTemplateIntoTheCurrentSettings)
@@ -199,26 +228,28 @@ TEST_F(TemplateListTest, SettingsFilesAreFoundWhateverTheirLetterCase)
 
     EXPECT_TRUE(list.load("name of tml1.flt"));
     EXPECT_EQ(kind.current, "from windows");
-    list.remove(0);
+    ASSERT_TRUE(list.remove("name of tml1.flt"));
     EXPECT_FALSE(QFile::exists(folder.file("TML1.FLT")));
 }
 
 TEST_F(TemplateListTest, ListFileRoundTrips)
 {
     const std::vector<SettingsTemplate> items = {{QString(300, 'n'), "tml1.flt"}, {"", "tml2.flt"}};
-    writeListFile(folder.file("in.tml"), items);
-    list.loadList(folder.file("in.tml"));
+    writeListFile(folder.file("filters.tml"), items);
+    const QByteArray before = readSettingsFile(folder.file("filters.tml")).value_or("<missing>");
+    list.loadList(folder.file("filters.tml"));
     EXPECT_EQ(itemsOf(list), items);
 
-    ASSERT_TRUE(list.saveList(folder.file("out.tml")));
-    QFile in(folder.file("in.tml")), out(folder.file("out.tml"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), in.readAll());
+    // Adding and deleting a template writes the list twice.
+    ASSERT_TRUE(list.add("passing"));
+    ASSERT_TRUE(list.remove("passing"));
+    EXPECT_EQ(readSettingsFile(folder.file("filters.tml")), before);
 }
 
 TEST_F(TemplateListTest, AnEmptyListIsWrittenAsOneThenZero)
 {
-    ASSERT_TRUE(list.saveList(folder.file("filters.tml")));
+    ASSERT_TRUE(list.add("passing"));
+    ASSERT_TRUE(list.remove("passing"));
     QFile file(folder.file("filters.tml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray::fromHex("0100"));
@@ -292,7 +323,7 @@ TEST(TemplateListFileNamesTest, NamesLeadingOutOfTheFolderAreNeverReadNorDeleted
         writer.writeString("good");
         writer.writeString("tml1.flt");
         writer.endList();
-        const QString listPath = QDir(settingsFolder).filePath("list.tml");
+        const QString listPath = list->listPath();
         ASSERT_TRUE(writeSettingsFile(listPath, writer.bytes()));
 
         list->loadList(listPath);
@@ -300,7 +331,7 @@ TEST(TemplateListFileNamesTest, NamesLeadingOutOfTheFolderAreNeverReadNorDeleted
         EXPECT_EQ(list->item(0).name, "good");
         for (const QString &fileName : hostile) {
             EXPECT_FALSE(list->load(fileName)) << fileName.toStdString();
-            list->remove(list->find(fileName));
+            EXPECT_TRUE(list->remove(fileName));
         }
         EXPECT_EQ(readSettingsFile(victim), victimBytes);
     }

@@ -5,7 +5,6 @@
 #include "mainwin/widgets/choice_group.h"
 #include "settings/template_list.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -143,7 +142,7 @@ void DataOptionsPage::saveTemplate()
         return;
     templates_->setSettingsFolder(settingsFolder_);
     const BorrowedNames borrowed(fieldNames_, names_);
-    saveAsTemplate(*templates_, *name, QDir(settingsFolder_).filePath(settings::kLabelTemplatesFile), prompt_);
+    (void)saveAsTemplate(*templates_, *name, prompt_); // the user was told
 }
 
 void DataOptionsPage::showNames()

@@ -10,7 +10,6 @@
 #include "platform/screen_centre.h"
 #include "search/filter_templates.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -245,8 +244,7 @@ void TFilterDlg::saveAsTemplate()
                                                QStringLiteral("Template Name:"));
     if (name.isEmpty())
         return;
-    const QString listPath = QDir(context_.templates.settingsFolder()).filePath(settings::kFilterTemplatesFile);
-    (void)mainwin::saveAsTemplate(context_.templates, name, listPath, context_.prompt); // the user was told
+    (void)mainwin::saveAsTemplate(context_.templates, name, context_.prompt); // the user was told
 }
 
 void TFilterDlg::loadTemplate()

@@ -103,7 +103,7 @@ void TBrenlowHeader::addTemplateMenus(QMenu &menu)
     for (int i = 0; i < templates_.count(); ++i) {
         const QString name = templates_.item(i).name;
         load->addAction(name, this, [this, name] { loadTemplate(name); });
-        remove->addAction(name, this, [this, i] { deleteTemplate(i); });
+        remove->addAction(name, this, [this, name] { deleteTemplate(name); });
     }
 }
 
@@ -112,14 +112,12 @@ void TBrenlowHeader::saveAsTemplate()
     const QString name = QInputDialog::getText(this, QStringLiteral("Save Header As Template"),
                                                QStringLiteral("Template Name:"));
     if (!name.isEmpty())
-        mainwin::saveAsTemplate(templates_, name,
-                                QDir(templates_.settingsFolder()).filePath(settings::kHeaderTemplatesFile), prompt_);
+        (void)mainwin::saveAsTemplate(templates_, name, prompt_); // the user was told
 }
 
-void TBrenlowHeader::deleteTemplate(int index)
+void TBrenlowHeader::deleteTemplate(const QString &name)
 {
-    templates_.remove(index);
-    templates_.saveList(QDir(templates_.settingsFolder()).filePath(settings::kHeaderTemplatesFile), prompt_);
+    (void)mainwin::deleteTemplate(templates_, name, prompt_); // the user was told
 }
 
 void TBrenlowHeader::loadTemplate(const QString &name)

@@ -49,7 +49,7 @@ private:
     void addRemoveMenu(QMenu &menu);
     void addTemplateMenus(QMenu &menu);
     void saveAsTemplate();
-    void deleteTemplate(int index);
+    void deleteTemplate(const QString &name);
     void loadTemplate(const QString &name);
     void applyChange(bool sectionsChanged);
     void onSectionMoved(int logical, int oldVisual, int newVisual);

@@ -1,9 +1,9 @@
 #include "mainwin/widgets/load_filters_dialog.h"
 
 #include "core/help_topics.h"
+#include "mainwin/template_saving.h"
 #include "search/filter_templates.h"
 
-#include <QDir>
 #include <QListWidget>
 
 namespace numora::mainwin {
@@ -34,11 +34,9 @@ std::optional<QString> TLoadFiltersDlg::chosenName() const
     return names()->currentItem()->text();
 }
 
-// Deleting writes filters.tml at once, so the list never names a settings file that is gone.
 QStringList TLoadFiltersDlg::removeTemplate(int row)
 {
-    templates_.remove(templates_.find(names()->item(row)->text()));
-    templates_.saveList(QDir(templates_.settingsFolder()).filePath(settings::kFilterTemplatesFile), prompt_);
+    (void)mainwin::deleteTemplate(templates_, names()->item(row)->text(), prompt_); // the user was told
     return templateNames();
 }
 

@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -887,7 +886,7 @@ void RecordFormPages::saveLabelsAsTemplate()
     settings::LabelTemplateList &templates = context_.labelTemplates;
     const QString &folder = context_.settings.folders.settingsFolder;
     templates.setSettingsFolder(folder);
-    saveAsTemplate(templates, *name, QDir(folder).filePath(settings::kLabelTemplatesFile), context_.prompt);
+    (void)saveAsTemplate(templates, *name, context_.prompt); // the user was told
 }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <array>
 #include <functional>
-#include <QDir>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QIcon>
@@ -676,16 +675,12 @@ void RecordListPane::saveFilterAsTemplate()
                                                QStringLiteral("Template Name:"));
     if (name.isEmpty())
         return;
-    const QString listPath = QDir(filterTemplates_->settingsFolder()).filePath(settings::kFilterTemplatesFile);
-    (void)saveAsTemplate(*filterTemplates_, name, listPath, prompt_); // the user was told
+    (void)saveAsTemplate(*filterTemplates_, name, prompt_); // the user was told
 }
 
-// Deleted at once, and the list written with it, so it never names a file that is gone.
 void RecordListPane::deleteFilterTemplate(const QString &name)
 {
-    filterTemplates_->remove(filterTemplates_->find(name));
-    filterTemplates_->saveList(QDir(filterTemplates_->settingsFolder()).filePath(settings::kFilterTemplatesFile),
-                               prompt_);
+    (void)deleteTemplate(*filterTemplates_, name, prompt_); // the user was told
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -455,14 +456,17 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheOptionsFiles)
         SCOPED_TRACE(c.control);
         run.databaseOptions = {};
         run.programOptions = {};
+        // A fresh start each time: what the run changed is all that reaches the files.
+        for (const QString &folder : {run.folders.settingsFolder, run.folders.programFolder})
+            QFile::remove(QDir(folder).filePath("options.dat"));
         prompt.answer(Button::No); // passwords for a multi-user system
         {
             const auto window = open();
             c.set(*window);
             window->closeButton()->click();
         }
-        ASSERT_TRUE(saveDatabaseOptions(run.databaseOptions, run.folders, run.recordTableFileName));
-        ASSERT_TRUE(saveProgramOptions(run.programOptions, run.folders));
+        ASSERT_TRUE(saveDatabaseOptions(run.databaseOptionsRead, databaseOptionsNow(run), run.folders));
+        ASSERT_TRUE(saveProgramOptions(run.programOptionsRead, run.programOptions, run.folders));
 
         DatabaseOptions database;
         Folders folders = run.folders;
