@@ -4,6 +4,7 @@
 
 #include "mainwin/widgets/options_window.h"
 
+#include "core/value_stream.h"
 #include "mainwin/options_closing.h"
 #include "mainwin/widgets/account_options_pages.h"
 #include "mainwin/widgets/choice_group.h"
@@ -456,9 +457,11 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheOptionsFiles)
         SCOPED_TRACE(c.control);
         run.databaseOptions = {};
         run.programOptions = {};
-        // A fresh start each time: what the run changed is all that reaches the files.
-        for (const QString &folder : {run.folders.settingsFolder, run.folders.programFolder})
-            QFile::remove(QDir(folder).filePath("options.dat"));
+        // A fresh start each time, from files holding the defaults: what the run changed
+        // is all that reaches them.
+        QFile::remove(QDir(run.folders.settingsFolder).filePath("options.dat"));
+        ASSERT_TRUE(writeSettingsFile(QDir(run.folders.programFolder).filePath("options.dat"),
+                                      encodeProgramOptions(ProgramOptions{})));
         prompt.answer(Button::No); // passwords for a multi-user system
         {
             const auto window = open();
