@@ -601,6 +601,15 @@ TEST_F(MainWindowTest, StatusLineAndCountersFollowTheShownRecord)
     EXPECT_EQ(window.session().recordNumber(), 2) << "Denarius, the next letter with records";
 }
 
+// A run on a fresh collection of two coins, in its public folder.
+settings::RunSettings twoCoinRun(const test::CatalogueFolders &collection)
+{
+    collection.writeDescriptions({"Aureus", "Denarius"});
+    settings::RunSettings settings;
+    settings.folders = collection.folders();
+    return settings;
+}
+
 // The read-only state comes from the account's rights on the public folder, or from a
 // folder the user cannot change; either way the window says so and offers no change.
 TEST(MainWindowReadOnly, CaptionStatusAndCommandsFollowTheReadOnlyState)
@@ -617,9 +626,7 @@ TEST(MainWindowReadOnly, CaptionStatusAndCommandsFollowTheReadOnlyState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::CatalogueFolders collection;
-        collection.writeDescriptions({"Aureus", "Denarius"});
-        settings::RunSettings settings;
-        settings.folders = collection.folders();
+        settings::RunSettings settings = twoCoinRun(collection);
         settings.login.accessLevel = c.access;
         test::ScriptedPrompt prompt;
         NoProgress progress;
@@ -672,9 +679,7 @@ TEST(MainWindowMaintenance, OnThePublicFolderOnlyTheSupervisorMayOpenIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::CatalogueFolders collection;
-        collection.writeDescriptions({"Aureus", "Denarius"});
-        settings::RunSettings settings;
-        settings.folders = collection.folders();
+        settings::RunSettings settings = twoCoinRun(collection);
         if (c.ownFolder) // the same tables, opened as the account's own database
             settings.folders.dataRoot = collection.databaseFile("elsewhere");
         settings.login = {.supervisor = c.supervisor, .userId = c.supervisor ? "Supervisor" : "carl",
