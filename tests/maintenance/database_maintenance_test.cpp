@@ -23,6 +23,8 @@ namespace {
 constexpr int Descr = database::record_column::fieldColumn(1);
 const QString kFunctionFailed = "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.";
 const QString kListsQuestion = "Do you also want to Restore Lists?\r(Recommended Answer - YES)";
+const QString kNothingRestored = "\rNothing was restored; the backup is intact.";
+const QString kListsNotCopied = "Data File Restore Failed! The backup's lookup lists could not be copied." + kNothingRestored;
 
 // Three coins, the first two marked by the last filter pass.
 QList<std::map<int, QString>> threeCoins()
@@ -149,11 +151,11 @@ std::vector<OperationCase> operationCases()
         {O::DeleteAllRecords, A::Failure, {kFunctionFailed}, {}},
         {O::DeleteSelectedRecords, A::Success, {"All Displayed Records Deleted."}, {"Selected Records Deleted - 2 records."}},
         {O::DeleteSelectedRecords, A::Failure, {"1 records could not be Deleted!"}, {"Selected Records Deleted - 1 records."}},
-        {O::Repair, A::Success, {"Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"}, {"Database Repaired."}},
+        {O::Repair, A::Success, {"Data File Repaired Successfully. The original file is saved as temp$$$.dbf"}, {"Database Repaired."}},
         {O::Repair, A::Failure, {kFunctionFailed}, {}},
         {O::Backup, A::Success, {kBackedUp}, {"Database Backed Up - 3 records."}, 1, 0},
         {O::Backup, A::Failure, {"Backup Failed! Check if you have enough free disk space."}, {}},
-        {O::Restore, A::Success, {kListsQuestion, "Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"},
+        {O::Restore, A::Success, {kListsQuestion, "Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"},
          {"Database Restored from backup - 3 records."}},
         {O::Restore, A::Failure, {kListsQuestion, kFunctionFailed}, {}},
     };
@@ -367,12 +369,126 @@ TEST(Maintenance, RestoreWithListsReplacesNothingWhenTheBackupsListsAreNotWhole)
         m.catalogue.prompt.answer(Button::Yes);
         DatabaseMaintenance maintenance = m.make();
         maintenance.run(Operation::Restore);
-        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, "Data File Restore Failed!"}));
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, kListsNotCopied}));
         EXPECT_FALSE(m.catalogue.prompt.shown.back().detail.isEmpty());
         EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), 2);
         EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{"Gold"});
         EXPECT_TRUE(m.logged().isEmpty());
     }
+}
+
+// Fails every change of one kind to the files of one name, as a full disk, a refused
+// permission or a failing disk would, for as long as it lives.
+class FailingFile {
+public:
+    FailingFile(store::posix::FileChange change, const QString &fileName, int error)
+    {
+        change_ = change;
+        fileName_ = fileName;
+        error_ = error;
+        store::posix::setChangeHook(&fail);
+    }
+    ~FailingFile() { store::posix::setChangeHook(nullptr); }
+    FailingFile(const FailingFile &) = delete;
+    FailingFile &operator=(const FailingFile &) = delete;
+
+private:
+    static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
+    {
+        if (change == change_ && QFileInfo(path).fileName() == fileName_)
+            return {store::posix::FaultAction::Fail, error_};
+        return {};
+    }
+    static inline store::posix::FileChange change_{};
+    static inline QString fileName_;
+    static inline int error_ = 0;
+};
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> folderContents(const QString &folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(entry.filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        contents[entry.fileName()] = file.readAll();
+    }
+    return contents;
+}
+
+// Restore only reads the backup, so however it fails the user must hear what failed,
+// with the system's reason, and that the backup is still there: one who believed it gone
+// would run Backup over the only good copy. "Backup Data File not found!" is kept for a
+// backup that is not there. Nothing is restored and no work file is left behind.
+TEST(Maintenance, AFailedRestoreSaysWhatFailedAndKeepsTheBackup)
+{
+    using store::posix::FileChange;
+    const struct {
+        const char *name;
+        FileChange change;
+        QString fileName; // whose changes fail; empty: none
+        int error;
+        QString text;
+        QString detail; // the system's reason
+    } cases[] = {
+        {"backup missing", FileChange::Write, {}, 0, "Backup Data File not found!", {}},
+        {"full disk while the lists are copied", FileChange::Write, "temp$00list1.dbf.copy", ENOSPC, kListsNotCopied, "No space left on device"},
+        {"refused write of the work file", FileChange::Write, "temp$00.dbt.copy", EACCES,
+         "Data File Restore Failed! The work file temp$00.dbf could not be made." + kNothingRestored, "Permission denied"},
+        {"full disk while the records are written", FileChange::Write, "temp$00.dbf", ENOSPC,
+         "Data File Restore Failed! The restored records could not be written." + kNothingRestored, "No space left on device"},
+        {"failed swap", FileChange::Write, "data.jnl.tmp", EIO,
+         "Data File Restore Failed! The restored data file could not be put in place." + kNothingRestored, "Input/output error"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        Maintained m;
+        const test::CatalogueFolders &folders = m.catalogue.collection;
+        folders.writeList("list1.dbf", {"Gold"});
+        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        if (test.fileName.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/data.dbf")));
+        }
+        const std::map<QString, QByteArray> backupBefore = folderContents(folders.databaseFile("BACKUP"));
+        ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
+        ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
+        const QStringList filesBefore = QDir(folders.databaseFolder()).entryList(QDir::Files);
+
+        m.catalogue.prompt.answer(Button::Yes);
+        DatabaseMaintenance maintenance = m.make();
+        {
+            const FailingFile failing(test.change, test.fileName, test.error);
+            maintenance.run(Operation::Restore);
+        }
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, test.text}));
+        const QString detail = m.catalogue.prompt.shown.back().detail;
+        EXPECT_TRUE(detail.contains(test.detail)) << detail.toStdString();
+        EXPECT_EQ(m.catalogue.prompt.shown.back().kind, MessageKind::Warning);
+        EXPECT_EQ(folderContents(folders.databaseFile("BACKUP")), backupBefore);
+        EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Ducat", "Florin"}));
+        EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{"Gold"});
+        EXPECT_EQ(QDir(folders.databaseFolder()).entryList(QDir::Files), filesBefore) << "no work file is left beside the database";
+        EXPECT_TRUE(m.logged().isEmpty());
+    }
+}
+
+// Once the restored records are in place, a master table that refuses the counter they
+// need leaves the restore done: the user hears it with what was not done beside it.
+TEST(Maintenance, ARestoreWhoseCounterCannotFollowIsDoneAndSaysSo)
+{
+    Maintained m;
+    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    m.catalogue.prompt.answer(Button::No);
+    DatabaseMaintenance maintenance = m.make();
+    {
+        const FailingFile failing(store::posix::FileChange::Write, "master.dbf", ENOSPC);
+        maintenance.run(Operation::Restore);
+    }
+    EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, "Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"}));
+    const QString detail = m.catalogue.prompt.shown.back().detail;
+    EXPECT_TRUE(detail.startsWith("The record number counter could not be lowered to follow them: ")) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith("No space left on device")) << detail.toStdString();
+    EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Thaler", "Ducat", "Florin"}));
 }
 
 TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)
