@@ -556,9 +556,17 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
             } catch (const store::EngineError &error) {
                 failure = failureReason(error);
             }
-            if (target.isEditing())
-                target.cancel();
-            target.close();
+            // The work table is dropped whatever a failure left it as (a record whose
+            // held write failed is gone, so going back to it fails too): the user hears
+            // the failure that stopped the pass, not one met while tidying after it.
+            try {
+                if (target.isEditing())
+                    target.cancel();
+                target.close();
+            } catch (const store::DatabaseError &error) {
+                if (failure.isEmpty())
+                    failure = failureReason(error);
+            }
         }
     }
     if (failure.isEmpty()) {

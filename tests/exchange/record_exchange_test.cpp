@@ -784,4 +784,44 @@ TEST_F(TableExchangeTest, AFailedOrStoppedExportKeepsTheOldTable)
     EXPECT_EQ(readAll(expimp("KEPT.DBT")), memoBefore);
 }
 
+// A full disk meets the export at whichever change of its work table it meets, in the
+// pass (enough records that held ones are written before its end) or at its end: the
+// user hears the disk is full (not that the half-written table is damaged), the older
+// table is as it was and no work table is left in EXPIMP.
+void exportToAFullDisk(OpenCatalogue &source)
+{
+    const QString folder = QDir(source.collection.databaseFolder()).filePath("EXPIMP");
+    const auto file = [&](const QString &name) { return QDir(folder).filePath(name); };
+    ASSERT_FALSE(exportTable(sideOf(source), source.collection.databaseFolder(), "kept").isEmpty());
+    const QByteArray before = readAll(file("KEPT.DBF"));
+    const QByteArray memoBefore = readAll(file("KEPT.DBT"));
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+    test::failEachChange(file("exp$$$"), [&] {
+        source.prompt.shown.clear();
+        source.prompt.answer(Button::Yes);
+        return !exportTable(sideOf(source), source.collection.databaseFolder(), "kept").isEmpty();
+    }, [&] {
+        ASSERT_EQ(source.prompt.shown.size(), 2u);
+        EXPECT_EQ(source.prompt.shown[1].text, "Could Not Create A File For Export!!!");
+        EXPECT_TRUE(source.prompt.shown[1].detail.contains("No space left on device")) << source.prompt.shown[1].detail.toStdString();
+        EXPECT_EQ(readAll(file("KEPT.DBF")), before);
+        EXPECT_EQ(readAll(file("KEPT.DBT")), memoBefore);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+    }, test::FullDiskChanges::WritesAndFlushes);
+}
+
+TEST_F(TableExchangeTest, AnExportMeetingAFullDiskSaysSoAndLeavesNoWorkTable)
+{
+    exportToAFullDisk(*source_);
+}
+
+TEST_F(RecordExchangeTest, ALongTableExportMeetingAFullDiskSaysSoAndLeavesNoWorkTable)
+{
+    QList<std::map<int, QString>> coins;
+    for (int i = 0; i < 600; ++i)
+        coins.push_back({{field::Descr, "Coin " + QString::number(i)}});
+    OpenCatalogue source(coins);
+    exportToAFullDisk(source);
+}
+
 } // namespace
