@@ -4,13 +4,17 @@
 #include "database/widgets/edit_field_dialog.h"
 #include "database/widgets/load_database_dialog.h"
 #include "database/widgets/table_viewer.h"
+#include "database/record_schema.h"
+#include "support/modal_dialogs.h"
 #include "support/open_catalogue.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,18 @@ QList<std::map<int, QString>> coins(int count)
     for (int i = 0; i < count; ++i)
         records.append({{1, QString("coin %1").arg(i)}, {25, QString(600, QChar('n'))}});
     return records;
+}
+
+// Types each character as a key press carrying it, as a keyboard layout with "é" does
+// (QTest's key clicks take ASCII only).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 class DatabaseWindowsTest : public ::testing::Test {
@@ -106,6 +123,27 @@ TEST_F(DatabaseWindowsTest, ReadOnlyModeShowsASilverGridThatOnlyMoves)
     for (NavigatorButton changing : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
                                      NavigatorButton::Post, NavigatorButton::Cancel, NavigatorButton::Refresh})
         EXPECT_EQ(viewer.navigatorAction(changing), nullptr);
+}
+
+// The cell editor takes what its column holds (DESCR: 50 bytes, "é" two of them), so
+// what is stored is what the box showed when the user pressed Enter, never a cut of it.
+TEST_F(DatabaseWindowsTest, TheCellEditorTakesNoMoreThanItsColumnHolds)
+{
+    TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+    viewer.show();
+    const int descr = record_column::fieldColumn(1);
+    viewer.grid()->setCurrentIndex(viewer.model().index(0, descr));
+    QString shown;
+    test::whenShown<TEditFieldDlg>([&](TEditFieldDlg &editor) {
+        editor.line()->selectAll();
+        typeText(editor.line(), QString(30, u'x') + QString(38, u'é'));
+        shown = editor.line()->text();
+        QTest::keyClick(editor.line(), Qt::Key_Return);
+    });
+    viewer.navigatorAction(NavigatorButton::Edit)->trigger();
+    EXPECT_EQ(shown, QString(30, u'x') + QString(10, u'é'));
+    EXPECT_EQ(catalogue.storedTexts(descr).value(0), shown);
+    EXPECT_TRUE(catalogue.prompt.shown.empty());
 }
 
 TEST_F(DatabaseWindowsTest, TheMemoEditorKeepsTheWrapChoiceForTheNextUse)
