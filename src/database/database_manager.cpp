@@ -928,7 +928,7 @@ bool DatabaseManager::pack()
 bool DatabaseManager::deleteIndexes()
 {
     return reopenForMaintenance(
-        [](store::Table &table) {
+        [this](store::Table &table) {
             const std::vector<store::TagDefinition> tags = table.tags();
             for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
                 if (tag->name.compare(QStringLiteral("IDX0"), Qt::CaseInsensitive) == 0
@@ -936,6 +936,13 @@ bool DatabaseManager::deleteIndexes()
                     continue;
                 // A tag that will not go stays; the others still shrink the index.
                 ignoringErrors([&] { table.deleteTag(tag->name); });
+            }
+            // A deleted tag's pages are only marked free inside the file; the file gets
+            // smaller, as the command promises, only when the tags left are written anew.
+            try {
+                table.regenerateIndexes();
+            } catch (const store::DatabaseError &error) {
+                noteUntidied(QStringLiteral("The index file could not be made smaller: ") + error.message());
             }
         },
         false);

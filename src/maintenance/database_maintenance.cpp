@@ -124,8 +124,11 @@ void DatabaseMaintenance::deleteIndexes()
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
-    if (database_.deleteIndexes())
-        log(QStringLiteral("Indexes Deleted."));
+    if (!database_.deleteIndexes())
+        return;
+    if (!database_.untidied().isEmpty())
+        prompt_.inform(QStringLiteral("Indexes Deleted."), MessageKind::Information, database_.untidied());
+    log(QStringLiteral("Indexes Deleted."));
 }
 
 void DatabaseMaintenance::deleteAllRecords()

@@ -247,7 +247,7 @@ TEST(Maintenance, RestoreAnsweredNoToListsKeepsTheCurrentLists)
     }
 }
 
-TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTags)
+TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTagsAndShrinksTheFile)
 {
     Maintained m;
     database::DatabaseManager &manager = m.catalogue.manager;
@@ -260,8 +260,12 @@ TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTags)
         table.addTag({"IDXF3", "MARK+DESCR"});
     }
     ASSERT_TRUE(manager.openDatabase());
+    const QString index = m.catalogue.collection.databaseFile("data.mdx");
+    const qint64 sizeBefore = QFileInfo(index).size();
     DatabaseMaintenance maintenance = m.make();
     maintenance.run(Operation::DeleteIndexes);
+    // The button's hint promises a smaller index file.
+    EXPECT_LT(QFileInfo(index).size(), sizeBefore);
 
     store::Table table;
     m.catalogue.collection.open(table, "data.dbf");
