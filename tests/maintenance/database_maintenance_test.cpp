@@ -2,6 +2,7 @@
 
 #include "database/record_schema.h"
 #include "store/posix_io.h"
+#include "support/full_disk.h"
 #include "support/open_catalogue.h"
 #include "support/qt_printers.h"
 
@@ -493,6 +494,29 @@ TEST(Maintenance, ARestoreWhoseCounterCannotFollowIsDoneAndSaysSo)
     EXPECT_TRUE(detail.startsWith("The record number counter could not be lowered to follow them: ")) << detail.toStdString();
     EXPECT_TRUE(detail.endsWith("No space left on device")) << detail.toStdString();
     EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Thaler", "Ducat", "Florin"}));
+}
+
+// A backup meeting a full disk at any write or flush of its work table says so with
+// the reason, keeps the backup made before whole, and leaves nothing in BACKUP that
+// the user would copy to their backup media.
+TEST(Maintenance, ABackupMeetingAFullDiskKeepsTheOneBeforeAndLeavesNoWorkTable)
+{
+    Maintained m;
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::Backup);
+    const QString backupFolder = m.catalogue.collection.databaseFile("BACKUP");
+    const std::map<QString, QByteArray> before = folderContents(backupFolder);
+    ASSERT_TRUE(before.count("data.dbf"));
+    test::failEachChange(QDir(backupFolder).filePath("temp$00"), [&] {
+        m.catalogue.prompt.shown.clear();
+        maintenance.run(Operation::Backup);
+        return m.catalogue.prompt.texts() == QStringList{kBackedUp};
+    }, [&] {
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList{"Backup Failed! Check if you have enough free disk space."});
+        EXPECT_TRUE(m.catalogue.prompt.shown.back().detail.contains("No space left on device"))
+            << m.catalogue.prompt.shown.back().detail.toStdString();
+        EXPECT_EQ(folderContents(backupFolder), before);
+    }, test::FullDiskChanges::WritesAndFlushes);
 }
 
 TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)
