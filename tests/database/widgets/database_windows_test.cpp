@@ -83,7 +83,7 @@ TEST_F(DatabaseWindowsTest, LoadDatabaseOffersAUserOnlyWhatTheyMayDoInThePublicF
 
 TEST_F(DatabaseWindowsTest, TheInformationWindowNamesItsPurposeAndNeedsAName)
 {
-    TDatabaseInfoDlg creating({}, kMaxDescriptionLength);
+    TDatabaseInfoDlg creating({}, {60, kMaxDescriptionLength});
     EXPECT_EQ(creating.windowTitle(), "Create New Database");
     EXPECT_FALSE(creating.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
     creating.nameEdit()->setText("Gold");
@@ -91,11 +91,28 @@ TEST_F(DatabaseWindowsTest, TheInformationWindowNamesItsPurposeAndNeedsAName)
     creating.descriptionEdit()->setPlainText(QString(300, 'd'));
     EXPECT_EQ(creating.information().description.size(), kMaxDescriptionLength);
 
-    TDatabaseInfoDlg editing({"Gold", "", "data_1.dbf"}, 120);
+    TDatabaseInfoDlg editing({"Gold", "", "data_1.dbf"}, {60, 120});
     EXPECT_EQ(editing.windowTitle(), "Edit Database Information");
     EXPECT_TRUE(editing.fileNameEdit()->isReadOnly());
     EXPECT_EQ(editing.fileNameEdit()->text(), "DATA_1.DBF");
     EXPECT_EQ(editing.fileNameEdit()->toolTip(), "File Name As Created On Hard Disk (*.DBF, *.DBT, *.MDX)");
+}
+
+// The boxes take what the master table's columns hold, in their bytes (DBNAME 60,
+// DESCRIPT 120; "é" takes two), so the name and description stored are those shown.
+TEST_F(DatabaseWindowsTest, TheInformationWindowTakesWhatTheMasterTableHolds)
+{
+    DatabaseChoice choice(catalogue.manager, catalogue.prompt, {catalogue.collection.databaseFolder(), {}}, {true, true});
+    const InformationLimits limits = choice.limits();
+    EXPECT_EQ(limits.nameBytes, 60);
+    EXPECT_EQ(limits.descriptionBytes, 120);
+    TDatabaseInfoDlg dialog({}, limits);
+    dialog.show();
+    typeText(dialog.nameEdit(), QString(70, u'n'));
+    EXPECT_EQ(dialog.nameEdit()->text(), QString(60, u'n'));
+    dialog.descriptionEdit()->setFocus();
+    typeText(dialog.descriptionEdit(), QString(10, u'd') + QString(100, u'é'));
+    EXPECT_EQ(dialog.information().description, QString(10, u'd') + QString(55, u'é'));
 }
 
 TEST_F(DatabaseWindowsTest, TheViewerHidesNumberAndMarkAndKeepsColumnsNarrowerThanHalfTheScreen)
