@@ -288,20 +288,23 @@ TEST(Maintenance, DeletingAllRecordsCountsEveryRecordWhateverTheFilter)
     EXPECT_TRUE(m.catalogue.storedTexts(Descr).isEmpty());
 }
 
+// Installs a change hook for as long as it lives, a failed assertion's path included.
+class ChangeHookScope {
+public:
+    explicit ChangeHookScope(store::posix::ChangeHook hook) { store::posix::setChangeHook(hook); }
+    ~ChangeHookScope() { store::posix::setChangeHook(nullptr); }
+    ChangeHookScope(const ChangeHookScope &) = delete;
+    ChangeHookScope &operator=(const ChangeHookScope &) = delete;
+};
+
 // Fails every flush of a folder's entries once a swap journal is in place, as a disk
 // that stopped keeping them would, for as long as it lives.
 class FolderFlushesFailAfterCommit {
 public:
-    FolderFlushesFailAfterCommit()
-    {
-        committed = false;
-        store::posix::setChangeHook(&fail);
-    }
-    ~FolderFlushesFailAfterCommit() { store::posix::setChangeHook(nullptr); }
-    FolderFlushesFailAfterCommit(const FolderFlushesFailAfterCommit &) = delete;
-    FolderFlushesFailAfterCommit &operator=(const FolderFlushesFailAfterCommit &) = delete;
+    FolderFlushesFailAfterCommit() : hook_(&fail) { committed = false; }
 
 private:
+    ChangeHookScope hook_;
     static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
     {
         using store::posix::FileChange;
@@ -347,6 +350,16 @@ TEST(Maintenance, AnOperationIsReportedDoneOnceItsJournalIsInPlace)
     }
 }
 
+// The three coins and a list holding "Gold" backed up, then the first coin deleted, so a
+// restore that did its work would bring it back.
+void backUpThenDeleteTheFirst(Maintained &m)
+{
+    m.catalogue.collection.writeList("list1.dbf", {"Gold"});
+    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
+    ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
+}
+
 // A backup whose lists are not whole, or that has none while the database has some,
 // would leave the database without lists it had: Restore with lists then replaces
 // neither the records nor a list, and says why.
@@ -364,12 +377,9 @@ TEST(Maintenance, RestoreWithListsReplacesNothingWhenTheBackupsListsAreNotWhole)
         SCOPED_TRACE(test.name);
         Maintained m;
         const test::CatalogueFolders &folders = m.catalogue.collection;
-        folders.writeList("list1.dbf", {"Gold"});
-        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        backUpThenDeleteTheFirst(m);
         for (const QString &name : test.removedFromBackup)
             ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/" + name)));
-        ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
-        ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
 
         m.catalogue.prompt.answer(Button::Yes);
         DatabaseMaintenance maintenance = m.make();
@@ -387,17 +397,15 @@ TEST(Maintenance, RestoreWithListsReplacesNothingWhenTheBackupsListsAreNotWhole)
 class FailingFile {
 public:
     FailingFile(store::posix::FileChange change, const QString &fileName, int error)
+        : hook_(&fail)
     {
         change_ = change;
         fileName_ = fileName;
         error_ = error;
-        store::posix::setChangeHook(&fail);
     }
-    ~FailingFile() { store::posix::setChangeHook(nullptr); }
-    FailingFile(const FailingFile &) = delete;
-    FailingFile &operator=(const FailingFile &) = delete;
 
 private:
+    ChangeHookScope hook_;
     static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
     {
         if (change == change_ && QFileInfo(path).fileName() == fileName_)
@@ -449,14 +457,11 @@ TEST(Maintenance, AFailedRestoreSaysWhatFailedAndKeepsTheBackup)
         SCOPED_TRACE(test.name);
         Maintained m;
         const test::CatalogueFolders &folders = m.catalogue.collection;
-        folders.writeList("list1.dbf", {"Gold"});
-        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        backUpThenDeleteTheFirst(m);
         if (test.fileName.isEmpty()) {
             ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/data.dbf")));
         }
         const std::map<QString, QByteArray> backupBefore = folderContents(folders.databaseFile("BACKUP"));
-        ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
-        ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
         const QStringList filesBefore = QDir(folders.databaseFolder()).entryList(QDir::Files);
 
         m.catalogue.prompt.answer(Button::Yes);
