@@ -116,6 +116,15 @@ int DatabaseChoice::descriptionLimit() const
     return std::min(kMaxDescriptionLength, int(master.fields()[master_column::Description].width));
 }
 
+InformationLimits DatabaseChoice::limits() const
+{
+    const store::Table &master = database_.master();
+    const int nameBytes = master.isOpen() && int(master.fields().size()) > master_column::DatabaseName
+                              ? int(master.fields()[master_column::DatabaseName].width)
+                              : 0;
+    return {nameBytes, descriptionLimit()};
+}
+
 QString DatabaseChoice::realFileName(int entry) const
 {
     if (entry < 0 || entry >= int(entries_.size()))

@@ -37,6 +37,13 @@ struct DatabaseInformation {
 };
 
 inline constexpr int kMaxDescriptionLength = 250;
+
+// How much the information window's boxes take, in the UTF-8 bytes of the master
+// table's columns, so that nothing typed is cut when it is stored.
+struct InformationLimits {
+    int nameBytes = 0;
+    int descriptionBytes = kMaxDescriptionLength;
+};
 inline constexpr int kMaxTableFileNameLength = 12;
 
 // Who is choosing, as far as the list cares: the supervisor works in the public folder,
@@ -85,6 +92,7 @@ public:
     // How long a description may be: 250 characters, or less where the master table's
     // column is narrower (the window must not take what the file cannot keep).
     int descriptionLimit() const;
+    InformationLimits limits() const;
     // The folder, a separator and the entry's file name in capitals.
     QString realFileName(int entry) const;
 

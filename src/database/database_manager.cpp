@@ -72,6 +72,30 @@ void ignoringErrors(Step step)
     completed(step);
 }
 
+CopyResult failedAt(CopyStep step, const QString &reason) { return CopyResult{.reason = reason, .failed = step}; }
+
+// Removes a work table that never went in place, whatever step failed: a failed run
+// must leave nothing beside the files it was to replace (a backup's folder is the one
+// the user copies to other media). Declared before the handle on the work table, so
+// that handle is closed first.
+class WorkTableCleanup {
+public:
+    explicit WorkTableCleanup(QString folder) : folder_(std::move(folder)) {}
+    ~WorkTableCleanup()
+    {
+        if (!inPlace_)
+            ignoringErrors([&] { store::Table::deleteTable(folder_, kWorkFile); });
+    }
+    WorkTableCleanup(const WorkTableCleanup &) = delete;
+    WorkTableCleanup &operator=(const WorkTableCleanup &) = delete;
+    // The swap's journal has it now: renamed in place, or by the next open.
+    void putInPlace() { inPlace_ = true; }
+
+private:
+    QString folder_;
+    bool inPlace_ = false;
+};
+
 } // namespace
 
 DatabaseManager::DatabaseManager(Prompt &prompt, Progress &progress)
@@ -904,7 +928,7 @@ bool DatabaseManager::pack()
 bool DatabaseManager::deleteIndexes()
 {
     return reopenForMaintenance(
-        [](store::Table &table) {
+        [this](store::Table &table) {
             const std::vector<store::TagDefinition> tags = table.tags();
             for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
                 if (tag->name.compare(QStringLiteral("IDX0"), Qt::CaseInsensitive) == 0
@@ -912,6 +936,13 @@ bool DatabaseManager::deleteIndexes()
                     continue;
                 // A tag that will not go stays; the others still shrink the index.
                 ignoringErrors([&] { table.deleteTag(tag->name); });
+            }
+            // A deleted tag's pages are only marked free inside the file; the file gets
+            // smaller, as the command promises, only when the tags left are written anew.
+            try {
+                table.regenerateIndexes();
+            } catch (const store::DatabaseError &error) {
+                noteUntidied(QStringLiteral("The index file could not be made smaller: ") + error.message());
             }
         },
         false);
@@ -1033,7 +1064,7 @@ CopyResult DatabaseManager::copyRecords(store::Table &source, store::Table &targ
         // replace nothing, and its records are not damaged ones.
         logFailure(error);
         ignoringErrors([&] { target.close(); });
-        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false, .reason = error.message()};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .written = false, .reason = error.message(), .failed = CopyStep::Copy};
     }
     result.ok = result.damaged == 0;
     return result;
@@ -1063,14 +1094,14 @@ bool DatabaseManager::recordTableOpens()
     }
 }
 
-bool DatabaseManager::openSecondHandle(store::Table &handle, const store::TableBinding &binding)
+OpenResult DatabaseManager::openSecondHandle(store::Table &handle, const store::TableBinding &binding)
 {
     try {
         handle.open(binding);
-        return true;
+        return {};
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return false;
+        return OpenResult(error);
     }
 }
 
@@ -1126,17 +1157,20 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
         return refused;
     }
     store::Table backup;
-    if (source && !openSecondHandle(backup, *source))
-        return {};
+    if (source) {
+        if (const OpenResult opened = openSecondHandle(backup, *source); !opened)
+            return failedAt(CopyStep::Source, opened.reason());
+    }
+    WorkTableCleanup cleanup(location.folder);
     try {
         createWorkTable(location.folder, true);
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return {};
+        return failedAt(CopyStep::WorkTable, error.message());
     }
     store::Table target;
-    if (!openSecondHandle(target, inDatabaseFolder(kWorkFile, {}, true)))
-        return {};
+    if (const OpenResult opened = openSecondHandle(target, inDatabaseFolder(kWorkFile, {}, true)); !opened)
+        return failedAt(CopyStep::WorkTable, opened.reason());
     CopyResult result = copyRecords(source ? backup : held, target);
     backup.close();
     if (!result.written)
@@ -1144,11 +1178,12 @@ CopyResult DatabaseManager::rebuildRecordTable(const store::TableBinding *source
     try {
         ignoringErrors([&] { raiseMasterCounter(result.nextNumber); });
         noteUntidied(held.replaceWhileHeld(kWorkFile, kSetAsideFile, lists ? lists->renames() : std::vector<store::FileRename>{}).reason);
+        cleanup.putInPlace();
         if (lists)
             lists->swapped();
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message()};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message(), .failed = CopyStep::Swap};
     }
     return result;
 }
@@ -1161,15 +1196,15 @@ void DatabaseManager::counterFollows(const CopyResult &result)
     try {
         setMasterCounter(result.nextNumber);
     } catch (const store::DatabaseError &error) {
-        noteUntidied(error.message());
+        noteUntidied(QStringLiteral("The record number counter could not be lowered to follow them: ") + error.message());
     }
 }
 
 CopyResult DatabaseManager::repair()
 {
     untidied_.clear();
-    if (!finishInterruptedMaintenance())
-        return {};
+    if (const OpenResult finished = finishInterruptedMaintenance(); !finished)
+        return failedAt(CopyStep::Unfinished, finished.reason());
     CopyResult result = rebuildRecordTable(nullptr, nullptr);
     if (result.ok || result.damaged > 0)
         counterFollows(result);
@@ -1183,33 +1218,35 @@ CopyResult DatabaseManager::backup()
     if (!recordTableOpens())
         return {};
     store::Table source;
-    if (!openSecondHandle(source, inDatabaseFolder(location.tableFileName)))
-        return {};
+    if (const OpenResult opened = openSecondHandle(source, inDatabaseFolder(location.tableFileName)); !opened)
+        return failedAt(CopyStep::Source, opened.reason());
     const QString backupFolder = QDir(location.folder).filePath(kBackupFolder);
     QDir().mkpath(backupFolder);
     if (const QString failure = finishInterruptedBackup(backupFolder); !failure.isEmpty())
-        return CopyResult{.reason = failure};
+        return failedAt(CopyStep::Unfinished, failure);
     // The new backup replaces the last one only once it is whole: a backup killed
     // half-way must not leave the user with half a backup.
+    WorkTableCleanup cleanup(backupFolder);
     store::Table target;
     try {
         createWorkTable(backupFolder, false);
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return {};
+        return failedAt(CopyStep::WorkTable, error.message());
     }
-    if (!openSecondHandle(target, {.folder = backupFolder, .fileName = kWorkFile, .exclusive = true}))
-        return {};
+    if (const OpenResult opened = openSecondHandle(target, {.folder = backupFolder, .fileName = kWorkFile, .exclusive = true}); !opened)
+        return failedAt(CopyStep::WorkTable, opened.reason());
     CopyResult result = copyRecords(source, target);
     if (!result.written)
         return result;
     try {
         ListTransfer lists(location.folder, backupFolder);
         noteUntidied(store::Table::replaceTable(backupFolder, location.tableFileName, kWorkFile, kSetAsideFile, lists.renames()).reason);
+        cleanup.putInPlace();
         lists.swapped();
     } catch (const store::DatabaseError &error) {
         logFailure(error);
-        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message()};
+        return CopyResult{.ok = false, .nextNumber = result.nextNumber, .damaged = result.damaged, .reason = error.message(), .failed = CopyStep::Swap};
     }
     ignoringErrors([&] { store::Table::deleteTable(backupFolder, kSetAsideFile); });
     return result;
@@ -1218,13 +1255,13 @@ CopyResult DatabaseManager::backup()
 CopyResult DatabaseManager::restore(bool lists)
 {
     untidied_.clear();
-    if (!finishInterruptedMaintenance())
-        return {};
+    if (const OpenResult finished = finishInterruptedMaintenance(); !finished)
+        return failedAt(CopyStep::Unfinished, finished.reason());
     const QString backupFolder = QDir(location.folder).filePath(kBackupFolder);
     if (const QString failure = finishInterruptedBackup(backupFolder); !failure.isEmpty())
-        return CopyResult{.reason = failure};
+        return failedAt(CopyStep::Unfinished, failure);
     if (!store::existsInFolder(backupFolder, location.tableFileName))
-        return {};
+        return failedAt(CopyStep::Missing, {});
     // The backup's lists are copied beside the database's before anything is replaced,
     // and go in with the record table: a backup whose lists are not whole, or that has
     // none to give while the database has some, replaces nothing.
@@ -1236,7 +1273,7 @@ CopyResult DatabaseManager::restore(bool lists)
             transfer.emplace(backupFolder, location.folder);
         } catch (const store::DatabaseError &error) {
             logFailure(error);
-            return CopyResult{.reason = error.message()};
+            return failedAt(CopyStep::Lists, error.message());
         }
     }
     // The backup is copied into the work table first, so the record table stays whole

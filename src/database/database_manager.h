@@ -29,6 +29,19 @@
 
 namespace numora::database {
 
+// The step of a repair, backup or restore that failed, so the user hears which: a
+// missing backup must not read like a full disk, nor a full disk like a missing backup.
+enum class CopyStep {
+    None,       // nothing failed, or only records were damaged
+    Missing,    // the table to copy from is not there
+    Unfinished, // an earlier swap left a journal that could not be finished
+    Source,     // the table to copy from could not be opened
+    Lists,      // the lookup lists could not be copied beside their targets
+    WorkTable,  // the work table could not be made or opened
+    Copy,       // the copy could not be written
+    Swap,       // the copy could not be put in place
+};
+
 // What a record-copying maintenance run reports.
 struct [[nodiscard]] CopyResult {
     bool ok = false;
@@ -40,6 +53,7 @@ struct [[nodiscard]] CopyResult {
     // nothing: the table or the last backup is as it was.
     bool written = true;
     QString reason; // why it failed, when the store said
+    CopyStep failed = CopyStep::None;
 };
 
 // What deleting the records of the filter's range did.
@@ -243,7 +257,7 @@ private:
     CopyResult rebuildRecordTable(const store::TableBinding *source, ListTransfer *lists);
     bool reopenForMaintenance(const std::function<void(store::Table &)> &work, bool keepTag);
     [[nodiscard]] bool copyOneRecord(store::Table &source, store::Table &target, int &number);
-    [[nodiscard]] bool openSecondHandle(store::Table &handle, const store::TableBinding &binding);
+    OpenResult openSecondHandle(store::Table &handle, const store::TableBinding &binding);
     QString databasePath(const QString &fileName) const;
     QString templatePath(const QString &fileName) const;
     QString sortFilePath() const;

@@ -79,6 +79,11 @@ void ListEditor::readItems()
     }
 }
 
+int ListEditor::itemBytes() const
+{
+    return table_.isOpen() ? int(table_.fields()[ItemColumn].width) : 0;
+}
+
 int ListEditor::rowOf(const QString &text) const
 {
     const auto found = std::find_if(items_.begin(), items_.end(), [&](const ListItem &item) { return item.text == text; });

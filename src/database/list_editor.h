@@ -50,6 +50,8 @@ public:
     // The shown list's items in key order.
     const std::vector<ListItem> &items() const { return items_; }
     int rowOf(const QString &text) const; // -1 when no item has exactly this text
+    // How many bytes an item of the shown list holds; 0 when no list is open.
+    int itemBytes() const;
 
     // Each returns whether the list changed; a failure has been reported.
     bool addItem(const QString &text);

@@ -30,6 +30,7 @@ const QString kCouldNotOpen = QStringLiteral("File Could Not Be Open!!!");
 const QString kOverwrite = QStringLiteral("File Already Exists!!! Do you want to Overwrite it?");
 const QString kExportedTo = QStringLiteral("Data Exported Successfully to: \r");
 const QString kImported = QStringLiteral("Data Imported Successfully!!!");
+const QString kNothingImported = QStringLiteral("Nothing Could Be Imported!!!");
 const QString kNotPlainName =
     QStringLiteral("Type a plain file name: no folder, and no \"*\" or \"?\".");
 const QString kTempTable = QStringLiteral("exp$$$.dbf");
@@ -173,6 +174,20 @@ public:
 
     void tick() { pacer_.tick(); }
 
+    // The pass begins by marking the index as being changed; when even that cannot be
+    // written (a full disk, a refused permission) nothing is imported, and the user
+    // hears why instead of the failure escaping the command.
+    [[nodiscard]] bool start(std::optional<store::BulkUpdate> &bulk)
+    {
+        try {
+            bulk.emplace(table_);
+            return true;
+        } catch (const store::DatabaseError &error) {
+            side_.prompt.inform(kNothingImported, MessageKind::Error, failureReason(error));
+            return false;
+        }
+    }
+
     // The pass's end raises the record count and commits the index. When the count
     // cannot be written, none of the records appended since the start are kept.
     void end(store::BulkUpdate &bulk)
@@ -192,7 +207,18 @@ public:
     void finish()
     {
         side_.progress.showRecordCounter(report_.stored);
-        side_.database.countLetters();
+        try {
+            side_.database.countLetters();
+        } catch (const store::DatabaseError &error) {
+            // A pass whose writes failed (a full disk) leaves the index marked as behind
+            // the records, which are whole: it is rebuilt at the next open, and the
+            // user hears that with the import's outcome.
+            if (error.kind() != store::DatabaseErrorKind::Index)
+                throw;
+            report_.indexBehind = true;
+            if (report_.firstRefusal.isEmpty())
+                report_.firstRefusal = failureReason(error);
+        }
     }
 
 private:
@@ -201,6 +227,20 @@ private:
     store::Table &table_;
     EventPacer pacer_;
 };
+
+// Drops the row a failed store left in insert state. Going back to the record before
+// it fails too when the failure left the index behind (a full disk); the row is gone all
+// the same, and the failure that got here is the one the user hears.
+void dropNewRow(store::Table &table)
+{
+    if (!table.isEditing())
+        return;
+    try {
+        table.cancel();
+    } catch (const store::DatabaseError &error) {
+        qCInfo(lcDatabase) << "after a failed import row:" << error.message();
+    }
+}
 
 // Stores one text item into a column of the row in insert state. False when the value
 // could not be read or was cut (`cut` says which).
@@ -411,7 +451,9 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                                              : table.fields()[size_t(columns[i])].name;
     };
     {
-        store::BulkUpdate bulk(table);
+        std::optional<store::BulkUpdate> bulk;
+        if (!pass.start(bulk))
+            return report;
         const database::RecordChanges::NumberBlocks numbers(pass.changes(), table, kNumberBlockSize);
         const int postsBefore = pass.changes().counterPosts();
         for (; items; items = reader.next()) {
@@ -435,14 +477,13 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                         firstUnread = ValuePlace{line, fieldName(i)};
                 }
             } catch (const store::DatabaseError &error) {
-                table.cancel();
+                dropNewRow(table);
                 pass.refused(database::ChangeResult::from(error));
                 pass.tick();
                 continue;
             }
             if (const database::ChangeResult posted = pass.changes().post(table); !posted) {
-                if (table.isEditing())
-                    table.cancel();
+                dropNewRow(table);
                 pass.refused(posted);
                 pass.tick();
                 continue;
@@ -458,7 +499,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
             pass.tick();
         }
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
-        pass.end(bulk);
+        pass.end(*bulk);
     }
     report.shortRows = reader.counts().shortRows;
     report.longRows = reader.counts().longRows;
@@ -556,9 +597,17 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
             } catch (const store::EngineError &error) {
                 failure = failureReason(error);
             }
-            if (target.isEditing())
-                target.cancel();
-            target.close();
+            // The work table is dropped whatever a failure left it as (a record whose
+            // held write failed is gone, so going back to it fails too): the user hears
+            // the failure that stopped the pass, not one met while tidying after it.
+            try {
+                if (target.isEditing())
+                    target.cancel();
+                target.close();
+            } catch (const store::DatabaseError &error) {
+                if (failure.isEmpty())
+                    failure = failureReason(error);
+            }
         }
     }
     if (failure.isEmpty()) {
@@ -645,7 +694,9 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
     LookupCollector lookups(learning);
     QString readFailure;
     {
-        store::BulkUpdate bulk(records);
+        std::optional<store::BulkUpdate> bulk;
+        if (!pass.start(bulk))
+            return report;
         const database::RecordChanges::NumberBlocks numbers(pass.changes(), records, kNumberBlockSize);
         const int postsBefore = pass.changes().counterPosts();
         try {
@@ -666,7 +717,7 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
             readFailure = failureReason(error);
         }
         report.counterPosts = pass.changes().counterPosts() - postsBefore;
-        pass.end(bulk);
+        pass.end(*bulk);
     }
     // A source cut short opens with its whole records only; the rest was never read, and
     // saying "successfully" would hide that.

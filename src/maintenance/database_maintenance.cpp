@@ -15,6 +15,26 @@ const QString kCannotBeUndone = QStringLiteral("WARNING! This operation cannot b
 
 QString records(int count) { return QString::number(count) + QStringLiteral(" records."); }
 
+// What failed in a restore that found its backup, in the user's words. Restore only
+// reads the backup, so each says it is still there: a user who believed it gone would
+// run Backup over the only good copy.
+QString restoreFailure(database::CopyStep step)
+{
+    using database::CopyStep;
+    QString what;
+    switch (step) {
+    case CopyStep::Unfinished: what = QStringLiteral("An earlier repair, backup or restore could not be finished."); break;
+    case CopyStep::Source: what = QStringLiteral("The backup could not be opened."); break;
+    case CopyStep::Lists: what = QStringLiteral("The backup's lookup lists could not be copied."); break;
+    case CopyStep::WorkTable: what = QStringLiteral("The work file temp$00.dbf could not be made."); break;
+    case CopyStep::Copy: what = QStringLiteral("The restored records could not be written."); break;
+    case CopyStep::Swap: what = QStringLiteral("The restored data file could not be put in place."); break;
+    case CopyStep::None:
+    case CopyStep::Missing: break;
+    }
+    return QStringLiteral("Data File Restore Failed! ") + what + QStringLiteral("\rNothing was restored; the backup is intact.");
+}
+
 } // namespace
 
 bool mayMaintain(const Maintainer &who, Prompt &prompt)
@@ -117,8 +137,11 @@ void DatabaseMaintenance::deleteIndexes()
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
-    if (database_.deleteIndexes())
-        log(QStringLiteral("Indexes Deleted."));
+    if (!database_.deleteIndexes())
+        return;
+    if (!database_.untidied().isEmpty())
+        prompt_.inform(QStringLiteral("Indexes Deleted."), MessageKind::Information, database_.untidied());
+    log(QStringLiteral("Indexes Deleted."));
 }
 
 void DatabaseMaintenance::deleteAllRecords()
@@ -166,7 +189,7 @@ void DatabaseMaintenance::repair()
     if (result.refused)
         return;
     if (result.ok) {
-        prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"), MessageKind::Information,
+        prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as temp$$$.dbf"), MessageKind::Information,
                        database_.untidied());
         log(QStringLiteral("Database Repaired."));
     } else if (result.damaged == 0) {
@@ -213,17 +236,16 @@ void DatabaseMaintenance::restore()
     if (result.refused)
         return;
     if (result.ok) {
-        prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"), MessageKind::Information,
+        prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"), MessageKind::Information,
                        database_.untidied());
         log(QStringLiteral("Database Restored from backup - ") + records(result.nextNumber - 1));
     } else if (result.damaged > 0) {
         prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Restored!"), MessageKind::Warning,
                        database_.untidied());
-    } else if (!result.reason.isEmpty()) {
-        // Found but not restored (its lists, a full disk): nothing was replaced.
-        prompt_.inform(QStringLiteral("Data File Restore Failed!"), MessageKind::Warning, result.reason);
-    } else {
+    } else if (result.failed == database::CopyStep::Missing) {
         prompt_.inform(QStringLiteral("Backup Data File not found!"), MessageKind::Warning);
+    } else {
+        prompt_.inform(restoreFailure(result.failed), MessageKind::Warning, result.reason);
     }
 }
 

@@ -24,6 +24,12 @@ QString dataRootMissing(const QString &folder)
         .arg(folder);
 }
 
+QString dataRootNotAFolder(const QString &folder)
+{
+    return QStringLiteral("The Data Root Directory is a file, not a folder:\r%1\rThe Data Root Directory was not changed.")
+        .arg(folder);
+}
+
 } // namespace options_message
 
 namespace {
@@ -37,8 +43,14 @@ QString absoluteFolder(const QString &typed, const QString &programFolder)
 // Whether `folder` exists or was made at the user's request; tells the user when it is not.
 bool ensureFolder(const QString &folder, Prompt &prompt)
 {
-    if (QFileInfo(folder).isDir())
+    const QFileInfo found(folder);
+    if (found.isDir())
         return true;
+    // Offering to make a folder where a file stands could only fail.
+    if (found.exists()) {
+        prompt.inform(options_message::dataRootNotAFolder(folder), MessageKind::Warning);
+        return false;
+    }
     if (!prompt.confirm(options_message::createDataRoot(folder))) {
         prompt.inform(options_message::dataRootMissing(folder), MessageKind::Warning);
         return false;

@@ -25,6 +25,7 @@ inline const QString kProtectAccounts = QStringLiteral("Do you want to protect u
 QString createDataRoot(const QString &folder);
 QString dataRootNotCreated(const QString &folder);
 QString dataRootMissing(const QString &folder);
+QString dataRootNotAFolder(const QString &folder);
 } // namespace options_message
 
 struct DataRootEdit {
@@ -36,7 +37,7 @@ struct DataRootEdit {
 // move, takes it as the new data root, makes the last-used database no longer reopen (it
 // lies under the old root) and tells the user to restart. A folder that is not there is
 // offered to be made; when it is not made the old root stays, with a warning. True when the
-// data root changed.
+// data root changed. A file of that name is refused as not a folder.
 bool changeDataRoot(const DataRootEdit &edit, settings::ProgramOptions &program,
                     settings::DatabaseOptions &database, const QString &programFolder, Prompt &prompt);
 

@@ -1,6 +1,7 @@
 #include "settings/folders.h"
 
 #include "settings/settings_messages.h"
+#include "settings/shipped_files.h"
 
 #include "core/log_categories.h"
 #include "store/folder_lookup.h"
@@ -84,26 +85,6 @@ QString locateResource(const QString &relativePath, const QString &programFolder
     return {};
 }
 
-bool copyMissingResources(const QString &resourceFolder, const QString &programFolder)
-{
-    bool copiedAll = true;
-    const QDir source(resourceFolder);
-    for (const QFileInfo &entry :
-         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = store::resolveInFolder(programFolder, entry.fileName());
-        if (entry.isDir()) {
-            copiedAll = QDir().mkpath(target) && copyMissingResources(entry.filePath(), target)
-                        && copiedAll;
-        } else if (!QFileInfo::exists(target)) {
-            copiedAll = QFile::copy(entry.filePath(), target)
-                        && QFile::setPermissions(target, QFile::permissions(target)
-                                                             | QFile::WriteOwner)
-                        && copiedAll;
-        }
-    }
-    return copiedAll;
-}
-
 QString setUpProgramFolder(const QString &homeFolder)
 {
     ProgramFolderCandidates candidates;
@@ -117,7 +98,7 @@ QString setUpProgramFolder(const QString &homeFolder)
     QDir().mkpath(programFolder);
     if (!candidates.executableFolder.isEmpty()
         && programFolder != QDir::cleanPath(candidates.executableFolder))
-        if (!copyMissingResources(installedResourceFolder(candidates.executableFolder), programFolder))
+        if (!ShippedFiles(programFolder).update(installedResourceFolder(candidates.executableFolder)))
             qCWarning(lcSettings) << "not every installed file could be copied to" << programFolder;
     return programFolder;
 }

@@ -71,12 +71,8 @@ QString installedResourceFolder(const QString &executableFolder);
 QString locateResource(const QString &relativePath, const QString &programFolder,
                        const QString &executableFolder);
 
-// Copies every file of `resourceFolder` (subfolders included) that `programFolder` lacks,
-// whatever its letter case there; copies are writable. False when a copy failed.
-[[nodiscard]] bool copyMissingResources(const QString &resourceFolder, const QString &programFolder);
-
 // Chooses the program folder for this process, creates it and copies in the installed
-// resources it lacks. `homeFolder` (the command line's --home) goes before $NUMORA_HOME.
+// resources it lacks or holds as an older version shipped them (ShippedFiles). `homeFolder` (the command line's --home) goes before $NUMORA_HOME.
 // Reads the executable's folder only while a QCoreApplication exists.
 QString setUpProgramFolder(const QString &homeFolder = {});
 

@@ -24,6 +24,7 @@ WriteFault writeFault = nullptr;
 WriteFault syncFault = nullptr;
 WriteFault accessFault = nullptr;
 ChangeHook changeHook = nullptr;
+int cutError = 0; // the errno value a CutAndFail write ends with
 
 // Storage writes a page at a time: a write cut by power loss keeps whole pages.
 constexpr qint64 PageSize = 4096;
@@ -222,22 +223,21 @@ FaultAction beforeChange(FileChange change, const QString &path)
         if (change != FileChange::Write)
             killNow();
         return fault.action;
+    case FaultAction::CutAndFail:
+        errno = fault.error;
+        if (change != FileChange::Write)
+            throwSystemError(actionOf(change), path);
+        cutError = fault.error;
+        return fault.action;
     }
     return FaultAction::Proceed;
 }
 
 
-void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
+namespace {
+
+void writeAll(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
 {
-    if (const FaultAction action = beforeChange(FileChange::Write, path); action != FaultAction::Proceed) {
-        // Only the pages (or sectors) before the first boundary the write crosses reach
-        // the disk; a write within one does not happen at all.
-        const qint64 unit = action == FaultAction::CutAtSectorAndKill ? SectorSize : PageSize;
-        const qint64 firstBoundary = (offset / unit + 1) * unit;
-        if (offset + bytes.size() > firstBoundary)
-            writeAt(fd, path, offset, bytes.first(firstBoundary - offset));
-        killNow();
-    }
     qint64 done = 0;
     while (done < bytes.size()) {
         const ssize_t n =
@@ -252,6 +252,29 @@ void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
         }
         done += n;
     }
+}
+
+} // namespace
+
+void writeAt(int fd, const QString &path, qint64 offset, QByteArrayView bytes)
+{
+    if (const FaultAction action = beforeChange(FileChange::Write, path); action != FaultAction::Proceed) {
+        // Only the pages (or sectors) before the first boundary the write crosses reach
+        // the disk; a write within one does not happen at all, unless it is to fail
+        // rather than end the process, when half of it does.
+        const qint64 unit = action == FaultAction::CutAtSectorAndKill ? SectorSize : PageSize;
+        const qint64 firstBoundary = (offset / unit + 1) * unit;
+        if (offset + bytes.size() > firstBoundary)
+            writeAll(fd, path, offset, bytes.first(firstBoundary - offset));
+        else if (action == FaultAction::CutAndFail)
+            writeAll(fd, path, offset, bytes.first(bytes.size() / 2));
+        if (action == FaultAction::CutAndFail) {
+            errno = cutError;
+            throwSystemError("write", path);
+        }
+        killNow();
+    }
+    writeAll(fd, path, offset, bytes);
 }
 
 void truncateFile(int fd, const QString &path, qint64 size)

@@ -64,10 +64,12 @@ void copyFile(const QString &from, const QString &to);
 // first, so crash and I/O-error tests can stop the store at any one of them: kill the
 // process there (as a crash or power loss would), cut a write at a 4 KiB page or a
 // 512-byte sector boundary and then kill (as power loss can), or fail the call with an
-// errno value. The hook is
+// errno value, or, for a write, write only its first bytes and then fail it, as a disk
+// that fills up during the write does (CutAndFail: the part before the first 4 KiB
+// boundary it crosses, else half). The hook is
 // told the kind of change and the path; null (the default) lets every call go on.
 enum class FileChange { Write, Truncate, Sync, Rename, Remove };
-enum class FaultAction { Proceed, Fail, Kill, CutAndKill, CutAtSectorAndKill };
+enum class FaultAction { Proceed, Fail, Kill, CutAndKill, CutAtSectorAndKill, CutAndFail };
 struct ChangeFault {
     FaultAction action = FaultAction::Proceed;
     int error = 0; // the errno value a Fail gives

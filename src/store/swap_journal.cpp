@@ -138,10 +138,16 @@ Leftover swapFiles(const QString &folder, const QString &journalName, const std:
     const posix::UniqueFd journal = posix::openFile(partialPath, posix::OpenMode::CreateOrTruncate);
     if (!FileLock::tryLock(journal.get(), lock_region::Open, 1, LockKind::Exclusive))
         throw DatabaseError(QStringLiteral("The file %1 is in use by another user.").arg(partialPath), DatabaseErrorKind::InUse);
-    posix::writeAt(journal.get(), partialPath, 0, encode(renames));
-    posix::syncData(journal.get(), partialPath);
-    reachedStep();
-    posix::renameFile(partialPath, journalPath); // the commit point: the swap is promised
+    try {
+        posix::writeAt(journal.get(), partialPath, 0, encode(renames));
+        posix::syncData(journal.get(), partialPath);
+        reachedStep();
+        posix::renameFile(partialPath, journalPath); // the commit point: the swap is promised
+    } catch (const DatabaseError &) {
+        // Ours while we hold its lock, and promising nothing: the swap is not made.
+        posix::removeLeftover(partialPath);
+        throw;
+    }
     try {
         posix::syncFolder(folder);
         reachedStep();

@@ -1214,7 +1214,9 @@ void Table::cancel()
     keysAtEdit_.clear();
     state_ = TableState::Browse;
     ReadGuard guard(*this);
-    if (inserting && recnoBeforeInsert_ == 0) {
+    // A failed write of a bulk pass's held appends drops them all, and with them perhaps
+    // the record the insert began on: the table then goes back to its first record.
+    if (inserting && (recnoBeforeInsert_ == 0 || recnoBeforeInsert_ > recordCountSeen_)) {
         synchronise();
         moveTo(Start::First, 0);
     } else {

@@ -348,6 +348,62 @@ TEST_F(RecordExchangeTest, AnImportWhoseRecordCountCannotBeWrittenKeepsNoneAndSa
     EXPECT_EQ(target.storedTexts(column(field::Descr)), QStringList());
 }
 
+// An import meeting a full disk at any write or flush of the record table's files, in
+// the pass (enough lines that held records are written before its end) or at its end,
+// says so, keeps every record stored before it, and leaves an index that either lists
+// the stored records in its order or says it must be rebuilt: never one that opens as
+// sound and lists records that are not there, or misses some that are.
+TEST_F(RecordExchangeTest, AnImportMeetingAFullDiskKeepsTheRecordsAndAnIndexThatIsSoundOrMarked)
+{
+    QByteArray lines;
+    for (int i = 0; i < 600; ++i)
+        lines += "Coin " + QByteArray::number(i) + ",France\r\n";
+    writeAll(path("many.txt"), lines);
+    const ColumnList columns{column(field::Descr), column(field::Country)};
+    OpenCatalogue target({{{field::Descr, "Thaler"}}, {{field::Descr, "Ducat"}}});
+    const database::SortDescriptor byDescription{column(field::Descr), false, 0, false};
+    ASSERT_TRUE(target.manager.changeSort(byDescription));
+    const QString tag = target.manager.recordTable().tagName();
+    const QString folder = target.collection.databaseFolder();
+    const int before = 2;
+    // Each run starts from the two records and a sound index, as the user's would.
+    target.manager.closeAll();
+    std::map<QString, QByteArray> tableFiles;
+    for (const QString name : {"data.dbf", "data.dbt", "data.mdx"})
+        tableFiles[name] = readAll(QDir(folder).filePath(name));
+    test::failEachChange(QDir(folder).filePath("data."), [&] {
+        target.manager.closeAll();
+        for (const auto &[name, bytes] : tableFiles)
+            writeAll(QDir(folder).filePath(name), bytes);
+        EXPECT_TRUE(target.manager.openDatabase());
+        EXPECT_TRUE(target.manager.changeSort(byDescription));
+        target.prompt.shown.clear();
+        const ImportReport report = importText(sideOf(target), formatsWith(settings::DateFormat::MonthDayYear),
+                                               importOptions({',', 0}, columns), path("many.txt"));
+        return report.clean() && report.stored == 600;
+    }, [&] {
+        ASSERT_EQ(target.prompt.shown.size(), 1u);
+        EXPECT_TRUE(target.prompt.shown[0].detail.contains("No space left on device")) << target.prompt.shown[0].detail.toStdString();
+        const QStringList stored = target.storedTexts(column(field::Descr));
+        EXPECT_EQ(stored.size() == before || stored.size() == before + 600, true) << stored.size();
+        EXPECT_EQ(stored.mid(0, before), QStringList({"Thaler", "Ducat"}));
+        store::Table sorted;
+        try {
+            sorted.open({.folder = folder, .fileName = "data.dbf", .tagName = tag});
+        } catch (const store::DatabaseError &error) {
+            EXPECT_EQ(error.kind(), store::DatabaseErrorKind::Index) << error.message().toStdString();
+            return; // marked: rebuilt when the database is next opened
+        }
+        QStringList listed;
+        for (sorted.first(); !sorted.eof(); sorted.next())
+            listed << sorted.text(column(field::Descr));
+        EXPECT_EQ(listed.size(), stored.size());
+        QStringList expected = stored;
+        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        EXPECT_EQ(listed, expected);
+    }, test::FullDiskChanges::WritesAndFlushes);
+}
+
 TEST_F(RecordExchangeTest, BadRowsAndValuesAreCountedAndReportedWithTheirFirstPlace)
 {
     const ColumnList columns{column(field::Descr), column(field::Cost), kDateColumn, column(field::Catalog)};
@@ -782,6 +838,46 @@ TEST_F(TableExchangeTest, AFailedOrStoppedExportKeepsTheOldTable)
     EXPECT_THROW(static_cast<void>(exportTable(side, settingsFolder(), "kept")), std::runtime_error);
     EXPECT_EQ(readAll(expimp("KEPT.DBF")), before);
     EXPECT_EQ(readAll(expimp("KEPT.DBT")), memoBefore);
+}
+
+// A full disk meets the export at whichever change of its work table it meets, in the
+// pass (enough records that held ones are written before its end) or at its end: the
+// user hears the disk is full (not that the half-written table is damaged), the older
+// table is as it was and no work table is left in EXPIMP.
+void exportToAFullDisk(OpenCatalogue &source)
+{
+    const QString folder = QDir(source.collection.databaseFolder()).filePath("EXPIMP");
+    const auto file = [&](const QString &name) { return QDir(folder).filePath(name); };
+    ASSERT_FALSE(exportTable(sideOf(source), source.collection.databaseFolder(), "kept").isEmpty());
+    const QByteArray before = readAll(file("KEPT.DBF"));
+    const QByteArray memoBefore = readAll(file("KEPT.DBT"));
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+    test::failEachChange(file("exp$$$"), [&] {
+        source.prompt.shown.clear();
+        source.prompt.answer(Button::Yes);
+        return !exportTable(sideOf(source), source.collection.databaseFolder(), "kept").isEmpty();
+    }, [&] {
+        ASSERT_EQ(source.prompt.shown.size(), 2u);
+        EXPECT_EQ(source.prompt.shown[1].text, "Could Not Create A File For Export!!!");
+        EXPECT_TRUE(source.prompt.shown[1].detail.contains("No space left on device")) << source.prompt.shown[1].detail.toStdString();
+        EXPECT_EQ(readAll(file("KEPT.DBF")), before);
+        EXPECT_EQ(readAll(file("KEPT.DBT")), memoBefore);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore);
+    }, test::FullDiskChanges::WritesAndFlushes);
+}
+
+TEST_F(TableExchangeTest, AnExportMeetingAFullDiskSaysSoAndLeavesNoWorkTable)
+{
+    exportToAFullDisk(*source_);
+}
+
+TEST_F(RecordExchangeTest, ALongTableExportMeetingAFullDiskSaysSoAndLeavesNoWorkTable)
+{
+    QList<std::map<int, QString>> coins;
+    for (int i = 0; i < 600; ++i)
+        coins.push_back({{field::Descr, "Coin " + QString::number(i)}});
+    OpenCatalogue source(coins);
+    exportToAFullDisk(source);
 }
 
 } // namespace

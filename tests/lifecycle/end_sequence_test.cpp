@@ -3,9 +3,11 @@
 #include "lifecycle/end_marker.h"
 #include "store/store_error.h"
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -159,6 +161,36 @@ TEST_F(EndSequenceTest, SettingsFilesThatCannotBeWrittenAreReported)
         EXPECT_EQ(failed, QStringList({blocked.step}));
         EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + blocked.step));
         ASSERT_TRUE(QDir(temp.file(blocked.file)).removeRecursively());
+    }
+}
+
+// A full disk at any write, flush or rename of a settings file keeps the file the run
+// before left, leaves nothing beside it, and the user is told which settings were not
+// kept.
+TEST_F(EndSequenceTest, AFullDiskKeepsEachSettingsFileOfTheRunBeforeAndNamesIt)
+{
+    ASSERT_TRUE(runEndSequence(settings, marker, mainWindow(), ownerWindow()).isEmpty());
+    const struct {
+        const char *file;
+        const char *step;
+    } cases[] = {{"program/DATA/wnd.dat", "window placement"},
+                 {"program/options.dat", "program-wide options"},
+                 {"program/DATA/options.dat", "database options"}};
+    for (const auto &written : cases) {
+        SCOPED_TRACE(written.file);
+        const QString path = temp.file(written.file);
+        const QByteArray before = test::fileBytes(path);
+        const QStringList filesBefore = QDir(QFileInfo(path).path()).entryList(QDir::Files);
+        QStringList failed;
+        test::failEachChange(path, [&] {
+            failed = runEndSequence(settings, marker, mainWindow(), ownerWindow());
+            return !failed.contains(written.step);
+        }, [&] {
+            EXPECT_EQ(failed, QStringList{written.step});
+            EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + written.step));
+            EXPECT_EQ(test::fileBytes(path), before);
+            EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), filesBefore);
+        });
     }
 }
 

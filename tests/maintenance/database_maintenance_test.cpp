@@ -2,6 +2,7 @@
 
 #include "database/record_schema.h"
 #include "store/posix_io.h"
+#include "support/full_disk.h"
 #include "support/open_catalogue.h"
 #include "support/qt_printers.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int Descr = database::record_column::fieldColumn(1);
 const QString kFunctionFailed = "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.";
 const QString kListsQuestion = "Do you also want to Restore Lists?\r(Recommended Answer - YES)";
+const QString kNothingRestored = "\rNothing was restored; the backup is intact.";
+const QString kListsNotCopied = "Data File Restore Failed! The backup's lookup lists could not be copied." + kNothingRestored;
 
 // Three coins, the first two marked by the last filter pass.
 QList<std::map<int, QString>> threeCoins()
@@ -151,11 +154,11 @@ std::vector<OperationCase> operationCases()
         {O::DeleteAllRecords, A::Failure, {kFunctionFailed}, {}},
         {O::DeleteSelectedRecords, A::Success, {"All Displayed Records Deleted."}, {"Selected Records Deleted - 2 records."}},
         {O::DeleteSelectedRecords, A::Failure, {"1 records could not be Deleted!"}, {"Selected Records Deleted - 1 records."}},
-        {O::Repair, A::Success, {"Data File Repaired Successfully. The original file is saved as TEMP$$$.DBF"}, {"Database Repaired."}},
+        {O::Repair, A::Success, {"Data File Repaired Successfully. The original file is saved as temp$$$.dbf"}, {"Database Repaired."}},
         {O::Repair, A::Failure, {kFunctionFailed}, {}},
         {O::Backup, A::Success, {kBackedUp}, {"Database Backed Up - 3 records."}, 1, 0},
         {O::Backup, A::Failure, {"Backup Failed! Check if you have enough free disk space."}, {}},
-        {O::Restore, A::Success, {kListsQuestion, "Data File Restored Successfully. Original File Renamed To: TEMP$$$.DBF"},
+        {O::Restore, A::Success, {kListsQuestion, "Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"},
          {"Database Restored from backup - 3 records."}},
         {O::Restore, A::Failure, {kListsQuestion, kFunctionFailed}, {}},
     };
@@ -247,7 +250,7 @@ TEST(Maintenance, RestoreAnsweredNoToListsKeepsTheCurrentLists)
     }
 }
 
-TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTags)
+TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTagsAndShrinksTheFile)
 {
     Maintained m;
     database::DatabaseManager &manager = m.catalogue.manager;
@@ -260,8 +263,12 @@ TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTags)
         table.addTag({"IDXF3", "MARK+DESCR"});
     }
     ASSERT_TRUE(manager.openDatabase());
+    const QString index = m.catalogue.collection.databaseFile("data.mdx");
+    const qint64 sizeBefore = QFileInfo(index).size();
     DatabaseMaintenance maintenance = m.make();
     maintenance.run(Operation::DeleteIndexes);
+    // The button's hint promises a smaller index file.
+    EXPECT_LT(QFileInfo(index).size(), sizeBefore);
 
     store::Table table;
     m.catalogue.collection.open(table, "data.dbf");
@@ -283,20 +290,23 @@ TEST(Maintenance, DeletingAllRecordsCountsEveryRecordWhateverTheFilter)
     EXPECT_TRUE(m.catalogue.storedTexts(Descr).isEmpty());
 }
 
+// Installs a change hook for as long as it lives, a failed assertion's path included.
+class ChangeHookScope {
+public:
+    explicit ChangeHookScope(store::posix::ChangeHook hook) { store::posix::setChangeHook(hook); }
+    ~ChangeHookScope() { store::posix::setChangeHook(nullptr); }
+    ChangeHookScope(const ChangeHookScope &) = delete;
+    ChangeHookScope &operator=(const ChangeHookScope &) = delete;
+};
+
 // Fails every flush of a folder's entries once a swap journal is in place, as a disk
 // that stopped keeping them would, for as long as it lives.
 class FolderFlushesFailAfterCommit {
 public:
-    FolderFlushesFailAfterCommit()
-    {
-        committed = false;
-        store::posix::setChangeHook(&fail);
-    }
-    ~FolderFlushesFailAfterCommit() { store::posix::setChangeHook(nullptr); }
-    FolderFlushesFailAfterCommit(const FolderFlushesFailAfterCommit &) = delete;
-    FolderFlushesFailAfterCommit &operator=(const FolderFlushesFailAfterCommit &) = delete;
+    FolderFlushesFailAfterCommit() : hook_(&fail) { committed = false; }
 
 private:
+    ChangeHookScope hook_;
     static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
     {
         using store::posix::FileChange;
@@ -342,6 +352,16 @@ TEST(Maintenance, AnOperationIsReportedDoneOnceItsJournalIsInPlace)
     }
 }
 
+// The three coins and a list holding "Gold" backed up, then the first coin deleted, so a
+// restore that did its work would bring it back.
+void backUpThenDeleteTheFirst(Maintained &m)
+{
+    m.catalogue.collection.writeList("list1.dbf", {"Gold"});
+    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
+    ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
+}
+
 // A backup whose lists are not whole, or that has none while the database has some,
 // would leave the database without lists it had: Restore with lists then replaces
 // neither the records nor a list, and says why.
@@ -359,22 +379,151 @@ TEST(Maintenance, RestoreWithListsReplacesNothingWhenTheBackupsListsAreNotWhole)
         SCOPED_TRACE(test.name);
         Maintained m;
         const test::CatalogueFolders &folders = m.catalogue.collection;
-        folders.writeList("list1.dbf", {"Gold"});
-        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        backUpThenDeleteTheFirst(m);
         for (const QString &name : test.removedFromBackup)
             ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/" + name)));
-        ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
-        ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
 
         m.catalogue.prompt.answer(Button::Yes);
         DatabaseMaintenance maintenance = m.make();
         maintenance.run(Operation::Restore);
-        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, "Data File Restore Failed!"}));
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, kListsNotCopied}));
         EXPECT_FALSE(m.catalogue.prompt.shown.back().detail.isEmpty());
         EXPECT_EQ(m.catalogue.storedTexts(Descr).size(), 2);
         EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{"Gold"});
         EXPECT_TRUE(m.logged().isEmpty());
     }
+}
+
+// Fails every change of one kind to the files of one name, as a full disk, a refused
+// permission or a failing disk would, for as long as it lives.
+class FailingFile {
+public:
+    FailingFile(store::posix::FileChange change, const QString &fileName, int error)
+        : hook_(&fail)
+    {
+        change_ = change;
+        fileName_ = fileName;
+        error_ = error;
+    }
+
+private:
+    ChangeHookScope hook_;
+    static store::posix::ChangeFault fail(store::posix::FileChange change, const QString &path)
+    {
+        if (change == change_ && QFileInfo(path).fileName() == fileName_)
+            return {store::posix::FaultAction::Fail, error_};
+        return {};
+    }
+    static inline store::posix::FileChange change_{};
+    static inline QString fileName_;
+    static inline int error_ = 0;
+};
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> folderContents(const QString &folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(entry.filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        contents[entry.fileName()] = file.readAll();
+    }
+    return contents;
+}
+
+// Restore only reads the backup, so however it fails the user must hear what failed,
+// with the system's reason, and that the backup is still there: one who believed it gone
+// would run Backup over the only good copy. "Backup Data File not found!" is kept for a
+// backup that is not there. Nothing is restored and no work file is left behind.
+TEST(Maintenance, AFailedRestoreSaysWhatFailedAndKeepsTheBackup)
+{
+    using store::posix::FileChange;
+    const struct {
+        const char *name;
+        FileChange change;
+        QString fileName; // whose changes fail; empty: none
+        int error;
+        QString text;
+        QString detail; // the system's reason
+    } cases[] = {
+        {"backup missing", FileChange::Write, {}, 0, "Backup Data File not found!", {}},
+        {"full disk while the lists are copied", FileChange::Write, "temp$00list1.dbf.copy", ENOSPC, kListsNotCopied, "No space left on device"},
+        {"refused write of the work file", FileChange::Write, "temp$00.dbt.copy", EACCES,
+         "Data File Restore Failed! The work file temp$00.dbf could not be made." + kNothingRestored, "Permission denied"},
+        {"full disk while the records are written", FileChange::Write, "temp$00.dbf", ENOSPC,
+         "Data File Restore Failed! The restored records could not be written." + kNothingRestored, "No space left on device"},
+        {"failed swap", FileChange::Write, "data.jnl.tmp", EIO,
+         "Data File Restore Failed! The restored data file could not be put in place." + kNothingRestored, "Input/output error"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        Maintained m;
+        const test::CatalogueFolders &folders = m.catalogue.collection;
+        backUpThenDeleteTheFirst(m);
+        if (test.fileName.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(folders.databaseFile("BACKUP/data.dbf")));
+        }
+        const std::map<QString, QByteArray> backupBefore = folderContents(folders.databaseFile("BACKUP"));
+        const QStringList filesBefore = QDir(folders.databaseFolder()).entryList(QDir::Files);
+
+        m.catalogue.prompt.answer(Button::Yes);
+        DatabaseMaintenance maintenance = m.make();
+        {
+            const FailingFile failing(test.change, test.fileName, test.error);
+            maintenance.run(Operation::Restore);
+        }
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, test.text}));
+        const QString detail = m.catalogue.prompt.shown.back().detail;
+        EXPECT_TRUE(detail.contains(test.detail)) << detail.toStdString();
+        EXPECT_EQ(m.catalogue.prompt.shown.back().kind, MessageKind::Warning);
+        EXPECT_EQ(folderContents(folders.databaseFile("BACKUP")), backupBefore);
+        EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Ducat", "Florin"}));
+        EXPECT_EQ(folders.storedItems("list1.dbf"), QStringList{"Gold"});
+        EXPECT_EQ(QDir(folders.databaseFolder()).entryList(QDir::Files), filesBefore) << "no work file is left beside the database";
+        EXPECT_TRUE(m.logged().isEmpty());
+    }
+}
+
+// Once the restored records are in place, a master table that refuses the counter they
+// need leaves the restore done: the user hears it with what was not done beside it.
+TEST(Maintenance, ARestoreWhoseCounterCannotFollowIsDoneAndSaysSo)
+{
+    Maintained m;
+    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    m.catalogue.prompt.answer(Button::No);
+    DatabaseMaintenance maintenance = m.make();
+    {
+        const FailingFile failing(store::posix::FileChange::Write, "master.dbf", ENOSPC);
+        maintenance.run(Operation::Restore);
+    }
+    EXPECT_EQ(m.catalogue.prompt.texts(), QStringList({kListsQuestion, "Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"}));
+    const QString detail = m.catalogue.prompt.shown.back().detail;
+    EXPECT_TRUE(detail.startsWith("The record number counter could not be lowered to follow them: ")) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith("No space left on device")) << detail.toStdString();
+    EXPECT_EQ(m.catalogue.storedTexts(Descr), QStringList({"Thaler", "Ducat", "Florin"}));
+}
+
+// A backup meeting a full disk at any write or flush of its work table says so with
+// the reason, keeps the backup made before whole, and leaves nothing in BACKUP that
+// the user would copy to their backup media.
+TEST(Maintenance, ABackupMeetingAFullDiskKeepsTheOneBeforeAndLeavesNoWorkTable)
+{
+    Maintained m;
+    DatabaseMaintenance maintenance = m.make();
+    maintenance.run(Operation::Backup);
+    const QString backupFolder = m.catalogue.collection.databaseFile("BACKUP");
+    const std::map<QString, QByteArray> before = folderContents(backupFolder);
+    ASSERT_TRUE(before.count("data.dbf"));
+    test::failEachChange(QDir(backupFolder).filePath("temp$00"), [&] {
+        m.catalogue.prompt.shown.clear();
+        maintenance.run(Operation::Backup);
+        return m.catalogue.prompt.texts() == QStringList{kBackedUp};
+    }, [&] {
+        EXPECT_EQ(m.catalogue.prompt.texts(), QStringList{"Backup Failed! Check if you have enough free disk space."});
+        EXPECT_TRUE(m.catalogue.prompt.shown.back().detail.contains("No space left on device"))
+            << m.catalogue.prompt.shown.back().detail.toStdString();
+        EXPECT_EQ(folderContents(backupFolder), before);
+    }, test::FullDiskChanges::WritesAndFlushes);
 }
 
 TEST(Maintenance, EditListsAndTheLogGoThroughTheWindow)

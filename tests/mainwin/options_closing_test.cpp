@@ -120,6 +120,23 @@ TEST_F(DataRootChangeTest, AFolderThatIsNotThereKeepsTheOldRootWithAWarning)
     }
 }
 
+// "/etc/passwd" is there, but it is no folder: the user hears that, not that it is
+// missing, and is not offered to make it.
+TEST_F(DataRootChangeTest, AFileIsNoDataRoot)
+{
+    const QString file = root.file(QStringLiteral("file"));
+    QFile blocker(file);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompt.answer(Button::Yes);
+    EXPECT_FALSE(change(file));
+
+    EXPECT_EQ(program.dataRoot, programFolder());
+    EXPECT_EQ(prompt.texts(), (QStringList{options_message::kChangeDataRoot, options_message::dataRootNotAFolder(file)}));
+    EXPECT_EQ(prompt.shown.back().kind, MessageKind::Warning);
+    EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
 TEST(PasswordProtectionOffer, AskedOnlyWhenASystemWithoutPasswordsBecomesMultiUser)
 {
     using settings::PasswordMode;

@@ -1,4 +1,6 @@
 #include "settings/folders.h"
+#include "settings/shipped_files.h"
+#include "support/file_bytes.h"
 #include "settings/login_state.h"
 
 #include <QStringList> // scripted_prompt.h uses it without including it
@@ -157,7 +159,7 @@ TEST(ProgramFolderTest, InstalledResourcesAreCopiedWhenMissing)
     QFile::setPermissions(resources.file("av_na.ini"), QFile::ReadOwner | QFile::ReadGroup);
     touch(program.file("HINTS.TXT"), "user's own hints");
 
-    EXPECT_TRUE(copyMissingResources(resources.path(), program.path()));
+    EXPECT_TRUE(ShippedFiles(program.path()).update(resources.path()));
 
     QFile hints(program.file("HINTS.TXT"));
     ASSERT_TRUE(hints.open(QIODevice::ReadOnly));
@@ -165,6 +167,35 @@ TEST(ProgramFolderTest, InstalledResourcesAreCopiedWhenMissing)
     EXPECT_FALSE(QFile::exists(program.file("hints.txt")));
     EXPECT_TRUE(QFile::exists(program.file("help/index.html")));
     EXPECT_TRUE(QFile::permissions(program.file("av_na.ini")).testFlag(QFile::WriteOwner));
+}
+
+// A newer version's hints.txt or label stock file reaches a user who never changed the
+// one shipped before; one the user changed, or one of theirs from before the program
+// kept checksums, stays as it is.
+TEST(ProgramFolderTest, ANewerShippedFileReplacesOnlyOneTheUserHasNotChanged)
+{
+    test::TempFolder resources;
+    test::TempFolder program;
+    touch(resources.file("hints.txt"), "tips, first version");
+    touch(resources.file("av_na.ini"), "sheets, first version");
+    touch(program.file("av_eu.ini"), "the user's own sheets");
+    touch(resources.file("av_eu.ini"), "sheets, first version");
+    ASSERT_TRUE(ShippedFiles(program.path()).update(resources.path()));
+    touch(program.file("av_na.ini"), "sheets the user changed");
+
+    touch(resources.file("hints.txt"), "tips, second version");
+    touch(resources.file("av_na.ini"), "sheets, second version");
+    touch(resources.file("av_eu.ini"), "sheets, second version");
+    ASSERT_TRUE(ShippedFiles(program.path()).update(resources.path()));
+    EXPECT_EQ(test::fileBytes(program.file("hints.txt")), "tips, second version");
+    EXPECT_EQ(test::fileBytes(program.file("av_na.ini")), "sheets the user changed");
+    EXPECT_EQ(test::fileBytes(program.file("av_eu.ini")), "the user's own sheets");
+
+    // A damaged list knows no file, so nothing is replaced.
+    touch(program.file("shipped.lst"), "damaged");
+    touch(resources.file("hints.txt"), "tips, third version");
+    EXPECT_TRUE(ShippedFiles(program.path()).update(resources.path()));
+    EXPECT_EQ(test::fileBytes(program.file("hints.txt")), "tips, second version");
 }
 
 TEST(ProgramFolderTest, TheInstalledCopyOfAResourceWinsOverAnOlderCopyInTheProgramFolder)

@@ -1,5 +1,8 @@
 #include "database/widgets/database_info_dialog.h"
 
+#include "editors/paste_fitting.h"
+#include "editors/utf8_width_validator.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -10,13 +13,25 @@
 
 namespace numora::database {
 
-TDatabaseInfoDlg::TDatabaseInfoDlg(const DatabaseInformation &information, int descriptionLimit, QWidget *parent)
+namespace {
+
+// The longest beginning of `text` whose UTF-8 takes at most `maxBytes`.
+QString fittingBytes(const QString &text, int maxBytes)
+{
+    return editors::fittingPart({}, 0, 0, text, [maxBytes](const QString &part) { return part.toUtf8().size() <= maxBytes; });
+}
+
+} // namespace
+
+TDatabaseInfoDlg::TDatabaseInfoDlg(const DatabaseInformation &information, InformationLimits limits, QWidget *parent)
     : QDialog(parent), name_(new QLineEdit(information.name, this)),
-      description_(new QPlainTextEdit(information.description.left(descriptionLimit), this)),
+      description_(new QPlainTextEdit(fittingBytes(information.description, limits.descriptionBytes), this)),
       fileName_(new QLineEdit(information.fileName.toUpper(), this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
-      descriptionLimit_(descriptionLimit)
+      descriptionBytes_(limits.descriptionBytes)
 {
+    if (limits.nameBytes > 0)
+        name_->setValidator(new editors::Utf8WidthValidator(limits.nameBytes, name_));
     setWindowTitle(information.fileName.isEmpty() ? QStringLiteral("Create New Database")
                                                    : QStringLiteral("Edit Database Information"));
     fileName_->setReadOnly(true);
@@ -46,10 +61,10 @@ TDatabaseInfoDlg::TDatabaseInfoDlg(const DatabaseInformation &information, int d
 void TDatabaseInfoDlg::limitDescription()
 {
     const QString text = description_->toPlainText();
-    if (text.size() <= descriptionLimit_)
+    if (text.toUtf8().size() <= descriptionBytes_)
         return;
     const QSignalBlocker blocker(description_);
-    description_->setPlainText(text.left(descriptionLimit_));
+    description_->setPlainText(fittingBytes(text, descriptionBytes_));
     description_->moveCursor(QTextCursor::End);
 }
 
@@ -64,10 +79,10 @@ DatabaseInformation TDatabaseInfoDlg::information() const
     return {name_->text().trimmed(), description_->toPlainText(), fileName_->text()};
 }
 
-std::optional<DatabaseInformation> TDatabaseInfoDlg::edit(const DatabaseInformation &information, int descriptionLimit,
+std::optional<DatabaseInformation> TDatabaseInfoDlg::edit(const DatabaseInformation &information, InformationLimits limits,
                                                           QWidget *parent)
 {
-    TDatabaseInfoDlg dialog(information, descriptionLimit, parent);
+    TDatabaseInfoDlg dialog(information, limits, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     DatabaseInformation entered = dialog.information();

@@ -15,7 +15,7 @@ namespace numora::database {
 class TDatabaseInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    TDatabaseInfoDlg(const DatabaseInformation &information, int descriptionLimit, QWidget *parent = nullptr);
+    TDatabaseInfoDlg(const DatabaseInformation &information, InformationLimits limits, QWidget *parent = nullptr);
 
     DatabaseInformation information() const;
     QLineEdit *nameEdit() const { return name_; }
@@ -24,7 +24,7 @@ public:
     QDialogButtonBox *buttons() const { return buttons_; }
 
     // Shows the window modally: what was entered on OK, nothing on Cancel.
-    static std::optional<DatabaseInformation> edit(const DatabaseInformation &information, int descriptionLimit,
+    static std::optional<DatabaseInformation> edit(const DatabaseInformation &information, InformationLimits limits,
                                                    QWidget *parent);
 
 private:
@@ -35,7 +35,7 @@ private:
     QPlainTextEdit *description_;
     QLineEdit *fileName_;
     QDialogButtonBox *buttons_;
-    int descriptionLimit_;
+    int descriptionBytes_;
 };
 
 } // namespace numora::database

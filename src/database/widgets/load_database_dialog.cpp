@@ -115,13 +115,13 @@ void TLoadDatabaseDlg::showRealFileName() { realFileName_->setText(choice_.realF
 void TLoadDatabaseDlg::editEntry()
 {
     const int row = list_->currentRow();
-    if (choice_.edit(row, [this](const DatabaseInformation &shown) { return TDatabaseInfoDlg::edit(shown, choice_.descriptionLimit(), this); }))
+    if (choice_.edit(row, [this](const DatabaseInformation &shown) { return TDatabaseInfoDlg::edit(shown, choice_.limits(), this); }))
         list_->item(row)->setText(choice_.entries()[size_t(row)].name);
 }
 
 void TLoadDatabaseDlg::newEntry()
 {
-    if (const std::optional<int> made = choice_.create([this](const DatabaseInformation &shown) { return TDatabaseInfoDlg::edit(shown, choice_.descriptionLimit(), this); }))
+    if (const std::optional<int> made = choice_.create([this](const DatabaseInformation &shown) { return TDatabaseInfoDlg::edit(shown, choice_.limits(), this); }))
         fillList(*made);
 }
 

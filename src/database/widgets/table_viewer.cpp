@@ -5,6 +5,7 @@
 #include "database/database_manager.h"
 #include "database/record_grid_model.h"
 #include "database/widgets/edit_field_dialog.h"
+#include "editors/utf8_width_validator.h"
 #include "editors/widgets/multi_img_control.h"
 #include "platform/help_window.h"
 #include "store/store_error.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
@@ -201,13 +203,17 @@ void TTableViewerForm::editCell(int row, int column)
 {
     if (model_->readOnly() || row < 0 || row >= model_->rowCount() || column < 0)
         return;
-    const store::FieldType type = model_->table().fields()[size_t(column)].type;
+    const store::FieldDescriptor &field = model_->table().fields()[size_t(column)];
+    const store::FieldType type = field.type;
     if (type == store::FieldType::Binary) {
         editPicture(row, column);
         return;
     }
     const QString name = model_->headerData(column, Qt::Horizontal).toString();
     TEditFieldDlg editor(name, type == store::FieldType::Memo ? FieldEditorKind::Memo : FieldEditorKind::Line, this);
+    // The box takes what the column holds, so what is stored is what was typed.
+    if (type == store::FieldType::Character)
+        editor.line()->setValidator(new editors::Utf8WidthValidator(int(field.width), editor.line()));
     try {
         editor.setText(model_->text(row, column));
     } catch (const store::EngineError &error) {

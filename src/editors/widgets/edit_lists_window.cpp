@@ -1,5 +1,7 @@
 #include "editors/widgets/edit_lists_window.h"
 
+#include "editors/utf8_width_validator.h"
+
 #include "platform/busy_cursor.h"
 #include "platform/progress_window.h"
 
@@ -19,13 +21,21 @@ namespace numora::editors {
 
 namespace {
 
-std::optional<QString> askWithInputBox(QWidget *parent, const QString &caption, const QString &label, const QString &text)
+// The box takes no more than the list's item column holds, so what is stored is what
+// was typed (0: the list is not open, and nothing will be stored).
+std::optional<QString> askWithInputBox(QWidget *parent, const QString &caption, const QString &label, const QString &text,
+                                       int maxBytes)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, text, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(text);
+    if (auto *line = dialog.findChild<QLineEdit *>(); line && maxBytes > 0)
+        line->setValidator(new Utf8WidthValidator(maxBytes, line));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer;
+    return dialog.textValue();
 }
 
 } // namespace
@@ -45,7 +55,7 @@ EditListsWindow::EditListsWindow(Prompt &prompt, platform::ProgressWindow &progr
 {
     setWindowTitle(QStringLiteral("Edit Lists"));
     askText = [this](const QString &caption, const QString &label, const QString &text) {
-        return askWithInputBox(this, caption, label, text);
+        return askWithInputBox(this, caption, label, text, editor_.itemBytes());
     };
 
     auto *listBox = new QGroupBox(this);

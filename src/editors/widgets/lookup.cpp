@@ -3,6 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QValidator>
+
+#include <vector>
 #include <QSignalBlocker>
 
 namespace numora::editors {
@@ -88,8 +92,30 @@ void TLookup::showItems()
     const QSignalBlocker blocker(this);
     clear();
     addItems(list_->items());
+    greyItemsThatDoNotFit();
     setCurrentIndex(-1);
     setEditText(typed);
+}
+
+void TLookup::setValidator(const QValidator *validator)
+{
+    QComboBox::setValidator(validator);
+    greyItemsThatDoNotFit();
+}
+
+bool TLookup::fits(QString text) const
+{
+    int position = 0;
+    return !validator() || validator()->validate(text, position) == QValidator::Acceptable;
+}
+
+void TLookup::greyItemsThatDoNotFit()
+{
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    if (!items)
+        return;
+    for (int row = 0; row < items->rowCount(); ++row)
+        items->item(row)->setEnabled(fits(itemText(row)));
 }
 
 void TLookup::learnTypedValue()
@@ -106,11 +132,19 @@ bool TLookup::tryAutoFill(QChar typed)
     // After a completion the caret sits at the end of the selected rest; the prefix is
     // what stands before the selection.
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    const std::optional<database::AutoFillCompletion> completion =
-        database::autoFill(list_->items(), edit->text().left(caret), typed);
+    // Only the items the field can hold complete the text.
+    QStringList offered;
+    std::vector<int> rows;
+    for (int row = 0; row < count(); ++row) {
+        if (fits(itemText(row))) {
+            offered << itemText(row);
+            rows.push_back(row);
+        }
+    }
+    const std::optional<database::AutoFillCompletion> completion = database::autoFill(offered, edit->text().left(caret), typed);
     if (!completion)
         return false;
-    setCurrentIndex(completion->item);
+    setCurrentIndex(rows[size_t(completion->item)]);
     setEditText(completion->text);
     edit->setSelection(completion->selectionStart, completion->selectionLength);
     return true;

@@ -53,6 +53,10 @@ public:
     QString text() const { return currentText(); }
     void setText(const QString &text) { setEditText(text); }
 
+    // The limit of what the field's column holds. An item it refuses stays in the list,
+    // greyed: picking or completing it would store it cut without a word.
+    void setValidator(const QValidator *validator);
+
     // Empties the items and reads them again from the list table; the text stays.
     void reloadItems();
     // Learns the text when it is new; the form also calls this when it writes the record.
@@ -69,6 +73,8 @@ private:
     bool autoFillOn() const;
     bool tryAutoFill(QChar typed);
     void showItems();
+    bool fits(QString text) const;
+    void greyItemsThatDoNotFit();
     void bind();
 
     QString source_;

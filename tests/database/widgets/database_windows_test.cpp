@@ -4,13 +4,17 @@
 #include "database/widgets/edit_field_dialog.h"
 #include "database/widgets/load_database_dialog.h"
 #include "database/widgets/table_viewer.h"
+#include "database/record_schema.h"
+#include "support/modal_dialogs.h"
 #include "support/open_catalogue.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,18 @@ QList<std::map<int, QString>> coins(int count)
     for (int i = 0; i < count; ++i)
         records.append({{1, QString("coin %1").arg(i)}, {25, QString(600, QChar('n'))}});
     return records;
+}
+
+// Types each character as a key press carrying it, as a keyboard layout with "é" does
+// (QTest's key clicks take ASCII only).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 class DatabaseWindowsTest : public ::testing::Test {
@@ -66,7 +83,7 @@ TEST_F(DatabaseWindowsTest, LoadDatabaseOffersAUserOnlyWhatTheyMayDoInThePublicF
 
 TEST_F(DatabaseWindowsTest, TheInformationWindowNamesItsPurposeAndNeedsAName)
 {
-    TDatabaseInfoDlg creating({}, kMaxDescriptionLength);
+    TDatabaseInfoDlg creating({}, {60, kMaxDescriptionLength});
     EXPECT_EQ(creating.windowTitle(), "Create New Database");
     EXPECT_FALSE(creating.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
     creating.nameEdit()->setText("Gold");
@@ -74,11 +91,28 @@ TEST_F(DatabaseWindowsTest, TheInformationWindowNamesItsPurposeAndNeedsAName)
     creating.descriptionEdit()->setPlainText(QString(300, 'd'));
     EXPECT_EQ(creating.information().description.size(), kMaxDescriptionLength);
 
-    TDatabaseInfoDlg editing({"Gold", "", "data_1.dbf"}, 120);
+    TDatabaseInfoDlg editing({"Gold", "", "data_1.dbf"}, {60, 120});
     EXPECT_EQ(editing.windowTitle(), "Edit Database Information");
     EXPECT_TRUE(editing.fileNameEdit()->isReadOnly());
     EXPECT_EQ(editing.fileNameEdit()->text(), "DATA_1.DBF");
     EXPECT_EQ(editing.fileNameEdit()->toolTip(), "File Name As Created On Hard Disk (*.DBF, *.DBT, *.MDX)");
+}
+
+// The boxes take what the master table's columns hold, in their bytes (DBNAME 60,
+// DESCRIPT 120; "é" takes two), so the name and description stored are those shown.
+TEST_F(DatabaseWindowsTest, TheInformationWindowTakesWhatTheMasterTableHolds)
+{
+    DatabaseChoice choice(catalogue.manager, catalogue.prompt, {catalogue.collection.databaseFolder(), {}}, {true, true});
+    const InformationLimits limits = choice.limits();
+    EXPECT_EQ(limits.nameBytes, 60);
+    EXPECT_EQ(limits.descriptionBytes, 120);
+    TDatabaseInfoDlg dialog({}, limits);
+    dialog.show();
+    typeText(dialog.nameEdit(), QString(70, u'n'));
+    EXPECT_EQ(dialog.nameEdit()->text(), QString(60, u'n'));
+    dialog.descriptionEdit()->setFocus();
+    typeText(dialog.descriptionEdit(), QString(10, u'd') + QString(100, u'é'));
+    EXPECT_EQ(dialog.information().description, QString(10, u'd') + QString(55, u'é'));
 }
 
 TEST_F(DatabaseWindowsTest, TheViewerHidesNumberAndMarkAndKeepsColumnsNarrowerThanHalfTheScreen)
@@ -106,6 +140,27 @@ TEST_F(DatabaseWindowsTest, ReadOnlyModeShowsASilverGridThatOnlyMoves)
     for (NavigatorButton changing : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
                                      NavigatorButton::Post, NavigatorButton::Cancel, NavigatorButton::Refresh})
         EXPECT_EQ(viewer.navigatorAction(changing), nullptr);
+}
+
+// The cell editor takes what its column holds (DESCR: 50 bytes, "é" two of them), so
+// what is stored is what the box showed when the user pressed Enter, never a cut of it.
+TEST_F(DatabaseWindowsTest, TheCellEditorTakesNoMoreThanItsColumnHolds)
+{
+    TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+    viewer.show();
+    const int descr = record_column::fieldColumn(1);
+    viewer.grid()->setCurrentIndex(viewer.model().index(0, descr));
+    QString shown;
+    test::whenShown<TEditFieldDlg>([&](TEditFieldDlg &editor) {
+        editor.line()->selectAll();
+        typeText(editor.line(), QString(30, u'x') + QString(38, u'é'));
+        shown = editor.line()->text();
+        QTest::keyClick(editor.line(), Qt::Key_Return);
+    });
+    viewer.navigatorAction(NavigatorButton::Edit)->trigger();
+    EXPECT_EQ(shown, QString(30, u'x') + QString(10, u'é'));
+    EXPECT_EQ(catalogue.storedTexts(descr).value(0), shown);
+    EXPECT_TRUE(catalogue.prompt.shown.empty());
 }
 
 TEST_F(DatabaseWindowsTest, TheMemoEditorKeepsTheWrapChoiceForTheNextUse)

@@ -5,10 +5,14 @@
 #include "editors/widgets/edit_lists_window.h"
 #include "platform/progress_window.h"
 #include "support/catalogue_folders.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -121,6 +125,24 @@ TEST_F(EditListsWindowTest, NewEditAndDeleteAskTheirQuestions)
     window->deleteButton()->click();
     EXPECT_EQ(prompt.texts(), QStringList{"Are you sure you want to Delete this Item?"});
     EXPECT_EQ(gridTexts(*window), (QStringList{"Austria", "Spain"}));
+}
+
+// The input box takes what a list item holds (60 bytes), so the item stored is the one
+// the user saw when they pressed Enter, never a cut of it.
+TEST_F(EditListsWindowTest, TheInputBoxTakesNoMoreThanAnItemHolds)
+{
+    EditListsWindow window(prompt, progress, folders.databaseFolder(), "data.dbf",
+                           std::vector<database::ListChoice>{{2, "Country:", "list1.dbf"}});
+    QString shown;
+    test::whenShown<QInputDialog>([&](QInputDialog &box) {
+        auto *line = box.findChild<QLineEdit *>();
+        QTest::keyClicks(line, QString(70, u'a'));
+        shown = line->text();
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    window.newButton()->click();
+    EXPECT_EQ(shown, QString(60, u'a'));
+    EXPECT_EQ(folders.storedItems("list1.dbf"), (QStringList{"France", "Spain", shown}));
 }
 
 TEST_F(EditListsWindowTest, UpdateListsShowsTheFirstListAgain)

@@ -2,6 +2,7 @@
 // produces: Auto-Fill completion while typing, learning on leaving, and the twin that
 // follows.
 
+#include "editors/utf8_width_validator.h"
 #include "editors/widgets/lookup.h"
 #include "support/catalogue_folders.h"
 #include "support/qt_printers.h"
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,32 @@ TEST_F(LookupTest, AutoFillNarrowsAsTheUserTypes)
     // No item begins with "Frx": the key goes through and replaces the selection.
     type(lookup, "x");
     EXPECT_EQ(lookup.text(), "Frx");
+}
+
+// A list's items hold 60 bytes, a field such as Country 30: an item longer than the
+// field is shown greyed, and neither the arrow keys nor Auto-Fill put it in the field,
+// where it would be stored cut without a word.
+TEST_F(LookupTest, AnItemLongerThanTheFieldCannotBeChosen)
+{
+    const QString longName = "Democratic Republic of Sao Tome and Principe"; // 44 bytes
+    folders.writeList("list1.dbf", {"Denmark", longName});
+    TLookup lookup;
+    attach(lookup);
+    lookup.setValidator(new Utf8WidthValidator(30, &lookup));
+    ASSERT_EQ(shownItems(lookup), (QStringList{longName, "Denmark"}));
+    const auto *items = qobject_cast<QStandardItemModel *>(lookup.model());
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->item(0)->isEnabled());
+    EXPECT_TRUE(items->item(1)->isEnabled());
+
+    type(lookup, "De");
+    EXPECT_EQ(lookup.text(), "Denmark") << "the long item is passed by";
+    lookup.setEditText({});
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&lookup, &press);
+    }
+    EXPECT_NE(lookup.text(), longName);
 }
 
 TEST_F(LookupTest, WithoutAutoFillTheTextIsWhatWasTyped)
