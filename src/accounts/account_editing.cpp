@@ -132,6 +132,7 @@ void UserAccountsEditor::edit(const QString &name, const AccountFields &fields)
         account.password = fields.password;
     account.status = fields.status;
     account.publicAccess = fields.publicAccess;
+    account.readAsRestrictive = false;
 }
 
 void UserAccountsEditor::remove(const QString &name)

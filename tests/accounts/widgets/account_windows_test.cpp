@@ -6,6 +6,7 @@
 #include "accounts/widgets/user_account_dialog.h"
 #include "accounts/widgets/user_accounts_dialog.h"
 
+#include "accounts/login.h"
 #include "core/value_stream.h"
 #include "settings/password_hash.h"
 
@@ -23,6 +24,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace numora::accounts {
 namespace {
@@ -203,6 +207,65 @@ TEST_F(UserAccountsWindowTest, ADamagedListIsShownButCannotBeChanged)
     window.closeButton()->click();
     EXPECT_EQ(*readSettingsFile(temp.file("users.lst")), damaged);
     EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+// users.lst with a status or access byte no version writes. The supervisor is told when
+// the window opens, Edit shows the choice that grants least (it used to find no button for
+// the stored value and crash), the login gets no more than that, and closing the window
+// stores what was shown.
+TEST_F(UserAccountsWindowTest, HostileStatusAndAccessBytesGrantNothing)
+{
+    struct Case {
+        quint8 status, access;
+        AccountStatus readStatus;
+        PublicAccess readAccess;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, AccountStatus::NotActive, PublicAccess::ReadAndWrite},
+        {255, 1, AccountStatus::NotActive, PublicAccess::ReadOnly},
+        {0, 3, AccountStatus::Active, PublicAccess::None},
+        {0, 255, AccountStatus::Active, PublicAccess::None},
+        {128, 128, AccountStatus::NotActive, PublicAccess::None},
+    };
+    const QStringList statusText{"Active", "Not Active"};
+    const QStringList accessText{"Read and Write", "Read Only", "None"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.access));
+        QByteArray bytes = encodeUserAccounts(
+            {{1, "Zoe", "zoe", "", "data0001", AccountStatus::Active, PublicAccess::ReadAndWrite}});
+        bytes[bytes.size() - 3] = char(c.status); // the item's last two bytes, then the list's end
+        bytes[bytes.size() - 2] = char(c.access);
+        ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), bytes));
+
+        settings::LoginState login;
+        settings::Folders loginFolders = folders;
+        const LoginOutcome outcome =
+            logIn(login, loginFolders, settings::ProgramOptions{}, readUserAccounts(folders), {"zoe", ""});
+        EXPECT_EQ(outcome, c.readStatus == AccountStatus::Active ? LoginOutcome::Accepted
+                                                                 : LoginOutcome::AccountDeactivated);
+        EXPECT_EQ(int(login.accessLevel), int(c.readAccess) + 1);
+
+        prompt.shown.clear();
+        TUserAccountsDlg window(folders, prompt);
+        EXPECT_EQ(prompt.texts(), QStringList{message::accountsReadAsRestrictive({"Zoe"})});
+        EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
+        QString shownStatus, shownAccess;
+        window.runAccountWindow = [&](TUserAccountDlg &account) {
+            shownStatus = account.statusGroup()->checkedButton()->text();
+            shownAccess = account.accessGroup()->checkedButton()->text();
+            return int(QDialog::Rejected);
+        };
+        window.editButton()->click();
+        EXPECT_EQ(shownStatus, statusText[int(c.readStatus)]);
+        EXPECT_EQ(shownAccess, accessText[int(c.readAccess)]);
+        window.closeButton()->click();
+
+        const UserAccountList stored = readUserAccounts(folders);
+        ASSERT_EQ(stored.accounts.size(), 1);
+        EXPECT_EQ(stored.accounts[0].status, c.readStatus);
+        EXPECT_EQ(stored.accounts[0].publicAccess, c.readAccess);
+        EXPECT_FALSE(stored.accounts[0].readAsRestrictive);
+    }
 }
 
 } // namespace
