@@ -6,8 +6,12 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace numora::settings {
 namespace {
@@ -164,6 +168,49 @@ TEST_F(StartupSettingsTest, AMissingDataRootIsReportedAndTheProgramFolderServesI
     ProgramOptions reread;
     Folders again = Folders::forProgramFolder(program);
     EXPECT_EQ(loadProgramOptions(reread, again).missingDataRoot, temp.file("unplugged drive"));
+}
+
+// An options.dat of the chain that is there but cannot be read may be the one asking for
+// the supervisor's password: the program does not start rather than let anyone in.
+TEST_F(StartupSettingsTest, AnUnreadableOptionsFileStopsTheStartBeforeTheLogin)
+{
+    struct Case {
+        const char *name;
+        bool inDataRoot; // else the program folder's own file
+        std::function<void(const QString &path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the data root", true, [](const QString &p) { QDir().mkpath(p); }},
+        {"a dangling link in the data root", true,
+         [this](const QString &p) { QFile::link(temp.file("unplugged/options.dat"), p); }},
+        {"a folder in the program folder", false, [](const QString &p) { QDir().mkpath(p); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(program).removeRecursively();
+        QDir(root).removeRecursively();
+        QDir().mkpath(program);
+        QDir().mkpath(root);
+        if (c.inDataRoot)
+            writeProgramOptions(root);
+        const QString unreadable = (c.inDataRoot ? root : program) + "/options.dat";
+        c.make(unreadable);
+        prompt.shown.clear();
+        calls.clear();
+        settings = RunSettings();
+
+        const StartupSettings::Outcome outcome = start([](RunSettings &) { return true; });
+        EXPECT_TRUE(outcome.optionsUnreadable);
+        EXPECT_FALSE(outcome.loginAccepted);
+        EXPECT_TRUE(calls.isEmpty()) << "neither the login nor any database setting";
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown.front().text,
+                  "Could not read the program options:\r" + unreadable
+                      + "\rThey say who may use the program, so it cannot start until the file "
+                        "can be read.");
+        EXPECT_EQ(prompt.shown.front().kind, MessageKind::Error);
+        EXPECT_FALSE(prompt.shown.front().detail.isEmpty());
+    }
 }
 
 // The catalogue the command line names: a folder opens its default record table, a .dbf
