@@ -136,7 +136,7 @@ StoredDatabaseOptions decodeDatabaseOptions(const QByteArray &bytes)
 bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginState &login)
 {
     return login.supervisor || login.accessLevel != AccessLevel::None
-           || !isSameFolderIgnoringCase(folder, folders.publicDatabaseFolder());
+           || !store::isSameFolder(folder, folders.publicDatabaseFolder());
 }
 
 bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &recordTableFileName,

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace numora::settings {
@@ -284,6 +285,37 @@ TEST_F(StartupSettingsTest, TheCommandLineDoesNotOpenThePublicFolderToAUserKeptO
     EXPECT_FALSE(outcome.databaseOptionsRead);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+}
+
+// The public folder reached through a link or a ".." is still the public folder: a
+// read-only account works read-only there and an account without access is refused.
+TEST_F(StartupSettingsTest, AnotherPathToThePublicFolderGivesNoMoreRights)
+{
+    writeProgramOptions(root);
+    writeDatabaseSettings(root + "/DATA", "Public label");
+    QDir().mkpath(root + "/data0003");
+    const QString alias = temp.file("pubalias");
+    ASSERT_TRUE(QFile::link(root + "/DATA", alias));
+    for (const QString &path : {alias, root + "/data0003/../DATA", root + "/DATA"}) {
+        for (const AccessLevel level : {AccessLevel::ReadOnly, AccessLevel::None}) {
+            SCOPED_TRACE(path.toStdString() + " access " + std::to_string(int(level)));
+            request.databasePath = path;
+            prompt.shown.clear();
+            settings = RunSettings();
+            const StartupSettings::Outcome outcome = start([level](RunSettings &s) {
+                s.login = LoginState{false, "alice", level};
+                s.folders.databaseFolder = s.folders.privateDatabaseFolder(3);
+                return true;
+            });
+            if (level == AccessLevel::None) {
+                EXPECT_TRUE(outcome.requestRefused);
+                EXPECT_EQ(prompt.shown.size(), 1u);
+            } else {
+                EXPECT_FALSE(outcome.requestRefused);
+                EXPECT_TRUE(worksReadOnly(settings.login, settings.folders));
+            }
+        }
+    }
 }
 
 TEST_F(StartupSettingsTest, HomeOnTheCommandLineGoesBeforeTheEnvironment)
