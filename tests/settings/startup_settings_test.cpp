@@ -51,6 +51,7 @@ protected:
         options.letterTabs = LetterTabs::DontUse;
         ASSERT_TRUE(writeSettingsFile(folder + "/options.dat",
                                       encodeDatabaseOptions(options, {"data_2.dbf", folder})));
+        ASSERT_TRUE(writeSettingsFile(folder + "/data_2.dbf", "")); // the last-used table is there
         ASSERT_TRUE(writeSettingsFile(folder + "/labels.dat", label.toUtf8() + "\n"));
         ASSERT_TRUE(writeSettingsFile(folder + "/date.dat", "3\n"));
     }
