@@ -17,13 +17,15 @@
 namespace numora::accounts {
 
 // What the "User Account" window gathers. An empty password on an edit leaves the stored
-// one as it is: the window never shows a stored password.
+// one as it is, since the window never shows a stored password; taking the password away
+// is its own choice, `noPassword`.
 struct AccountFields {
     QString name;
     QString userId;
     QString password;
     AccountStatus status = AccountStatus::Active;
     PublicAccess publicAccess = PublicAccess::ReadAndWrite;
+    bool noPassword = false;
 };
 
 // Name and user ID are both needed before OK closes the window.

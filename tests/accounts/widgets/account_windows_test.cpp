@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,61 @@ TEST_F(UserAccountsWindowTest, ADamagedListIsShownButCannotBeChanged)
     window.closeButton()->click();
     EXPECT_EQ(*readSettingsFile(temp.file("users.lst")), damaged);
     EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+// Passwords are stored hashed and never shown, so an empty box keeps the password; the
+// supervisor takes one away with "No password", which the window then shows ticked.
+TEST_F(UserAccountsWindowTest, NoPasswordTakesThePasswordAwayAndAnEmptyBoxKeepsIt)
+{
+    const QList<UserAccount> accounts{
+        {1, "Zoe", "zoe", settings::hashPassword("z"), "data0001", AccountStatus::Active, PublicAccess::ReadAndWrite},
+        {2, "Adam", "adam", settings::hashPassword("a"), "data0002", AccountStatus::Active, PublicAccess::ReadOnly},
+    };
+    ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), encodeUserAccounts(accounts)));
+    {
+        TUserAccountsDlg window(folders, prompt);
+        window.names()->setCurrentRow(0); // Adam
+        window.runAccountWindow = [](TUserAccountDlg &account) {
+            EXPECT_FALSE(account.noPasswordBox()->isChecked());
+            account.passwordBox()->setText("dropped");
+            account.noPasswordBox()->click();
+            EXPECT_FALSE(account.passwordBox()->isEnabled());
+            EXPECT_EQ(account.passwordBox()->text(), "");
+            return int(QDialog::Accepted);
+        };
+        window.editButton()->click();
+        window.names()->setCurrentRow(1); // Zoe: nothing typed
+        window.runAccountWindow = [](TUserAccountDlg &) { return int(QDialog::Accepted); };
+        window.editButton()->click();
+        window.closeButton()->click();
+    }
+
+    settings::ProgramOptions options;
+    options.passwordMode = settings::PasswordMode::Required;
+    options.usersCount = settings::UsersCount::MultiUser;
+    const UserAccountList stored = readUserAccounts(folders);
+    struct Case {
+        const char *userId, *password;
+        LoginOutcome outcome;
+    };
+    for (const Case &c : {Case{"adam", "", LoginOutcome::Accepted}, Case{"adam", "a", LoginOutcome::Rejected},
+                          Case{"zoe", "z", LoginOutcome::Accepted}, Case{"zoe", "", LoginOutcome::Rejected}}) {
+        settings::LoginState login;
+        settings::Folders loginFolders = folders;
+        EXPECT_EQ(logIn(login, loginFolders, options, stored, {c.userId, c.password}), c.outcome)
+            << c.userId << " " << c.password;
+    }
+
+    TUserAccountsDlg again(folders, prompt);
+    again.names()->setCurrentRow(0);
+    bool shownTicked = false;
+    again.runAccountWindow = [&](TUserAccountDlg &account) {
+        shownTicked = account.noPasswordBox()->isChecked() && !account.passwordBox()->isEnabled();
+        return int(QDialog::Rejected);
+    };
+    again.editButton()->click();
+    EXPECT_TRUE(shownTicked);
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 // users.lst with a status or access byte no version writes. The supervisor is told when
