@@ -126,6 +126,7 @@ ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
         next = dataRootFolder(options, folders.programFolder);
     }
     result.read = read == FileRead::Read;
+    result.readAsRestrictive.removeDuplicates();
     options.dataRoot = namedDataRoot;
 
     const QString dataRoot = dataRootFolder(options, folders.programFolder);

@@ -47,7 +47,7 @@ TUserAccountDlg::TUserAccountDlg(const UserAccount *account,
     : QDialog(parent), name_(lineEdit(this, 40, account ? account->name : QString())),
       userId_(lineEdit(this, 10, account ? account->userId : QString())),
       password_(new QLineEdit(this)),
-      noPassword_(new QCheckBox(QStringLiteral("N&o password"), this)), status_(new QButtonGroup(this)),
+      noPassword_(new QCheckBox(QStringLiteral("No pass&word"), this)), status_(new QButtonGroup(this)),
       access_(new QButtonGroup(this)), mayAccept_(std::move(mayAccept))
 {
     setWindowTitle(QStringLiteral("User Account"));
