@@ -128,10 +128,13 @@ void UserAccountsEditor::edit(const QString &name, const AccountFields &fields)
     UserAccount &account = list_.accounts[index];
     account.name = fields.name;
     account.userId = fields.userId;
-    if (!fields.password.isEmpty())
+    if (fields.noPassword)
+        account.password.clear();
+    else if (!fields.password.isEmpty())
         account.password = fields.password;
     account.status = fields.status;
     account.publicAccess = fields.publicAccess;
+    account.readAsRestrictive = false;
 }
 
 void UserAccountsEditor::remove(const QString &name)

@@ -17,13 +17,15 @@
 namespace numora::accounts {
 
 // What the "User Account" window gathers. An empty password on an edit leaves the stored
-// one as it is: the window never shows a stored password.
+// one as it is, since the window never shows a stored password; taking the password away
+// is its own choice, `noPassword`.
 struct AccountFields {
     QString name;
     QString userId;
     QString password;
     AccountStatus status = AccountStatus::Active;
     PublicAccess publicAccess = PublicAccess::ReadAndWrite;
+    bool noPassword = false;
 };
 
 // Name and user ID are both needed before OK closes the window.
@@ -45,6 +47,15 @@ inline const QString kNoAccountNumberLeft =
 inline const QString kAccountFileDamaged =
     QStringLiteral("The user account file (users.lst) is damaged, so it was not changed:\rit "
                    "would lose the accounts after the damage.");
+// Shown to the supervisor when the accounts window opens over accounts whose status or
+// access byte was damaged.
+inline QString accountsReadAsRestrictive(const QStringList &names)
+{
+    return QStringLiteral("The user account file (users.lst) holds a status or public files access "
+                          "that is not valid for: %1.\rThese accounts are shown as \"Not Active\" "
+                          "or with \"None\" access until you set them again.")
+        .arg(names.join(QStringLiteral(", ")));
+}
 inline const QString kCouldNotSaveAccounts =
     QStringLiteral("Could not save the user accounts (users.lst)!");
 } // namespace message

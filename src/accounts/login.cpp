@@ -1,6 +1,7 @@
 #include "accounts/login.h"
 
 #include "settings/password_hash.h"
+#include "store/folder_lookup.h"
 
 namespace numora::accounts {
 
@@ -75,7 +76,7 @@ bool mayRunGuarded(const settings::LoginState &login, const settings::Folders &f
                    bool needsSupervisorInPublic)
 {
     const bool publicOpen =
-        settings::isSameFolderIgnoringCase(folders.databaseFolder, folders.publicDatabaseFolder());
+        store::isSameFolder(folders.databaseFolder, folders.publicDatabaseFolder());
     if (!publicOpen || login.supervisor)
         return true;
     return login.accessLevel == AccessLevel::ReadWrite && !needsSupervisorInPublic;

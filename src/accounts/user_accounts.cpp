@@ -34,8 +34,16 @@ UserAccount readAccount(ValueReader &reader)
     account.userId = settings::readScrambledText(reader, kUserAccountFileKey);
     account.password = settings::readScrambledText(reader, kUserAccountFileKey);
     account.dataDirectory = settings::readScrambledText(reader, kUserAccountFileKey);
-    account.status = AccountStatus(reader.readRawUInt8());
-    account.publicAccess = PublicAccess(reader.readRawUInt8());
+    const quint8 status = reader.readRawUInt8();
+    const quint8 access = reader.readRawUInt8();
+    const bool statusKnown = status <= quint8(AccountStatus::NotActive);
+    const bool accessKnown = access <= quint8(PublicAccess::None);
+    account.status = statusKnown ? AccountStatus(status) : AccountStatus::NotActive;
+    account.publicAccess = accessKnown ? PublicAccess(access) : PublicAccess::None;
+    account.readAsRestrictive = !statusKnown || !accessKnown;
+    if (account.readAsRestrictive)
+        qCWarning(lcSettings) << "users.lst: account" << account.number << "has status" << status
+                              << "and public access" << access << "; read as the most restrictive";
     return account;
 }
 
@@ -55,6 +63,15 @@ qsizetype UserAccountList::indexOfUserId(const QString &userId) const
         if (accounts[i].userId == userId)
             return i;
     return -1;
+}
+
+QStringList UserAccountList::namesReadAsRestrictive() const
+{
+    QStringList names;
+    for (const UserAccount &account : accounts)
+        if (account.readAsRestrictive)
+            names << account.name;
+    return names;
 }
 
 QByteArray encodeUserAccounts(const QList<UserAccount> &accounts)

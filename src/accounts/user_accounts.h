@@ -13,6 +13,7 @@
 #include "settings/folders.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace numora::accounts {
@@ -45,6 +46,10 @@ struct UserAccount {
     QString dataDirectory;
     AccountStatus status = AccountStatus::Active;
     PublicAccess publicAccess = PublicAccess::ReadAndWrite;
+    // Set by the reader when the status or access byte held a value no version writes.
+    // Such a byte is damage, and damage must never grant: it was read as "Not Active" or
+    // "None", and the supervisor is told so when the accounts window opens.
+    bool readAsRestrictive = false;
 
     bool operator==(const UserAccount &) const = default;
 };
@@ -59,6 +64,8 @@ struct UserAccountList {
     // The first account of that name or user ID (exact comparison); -1 for none.
     qsizetype indexOfName(const QString &name) const;
     qsizetype indexOfUserId(const QString &userId) const;
+    // The names of the accounts read as more restrictive than their damaged bytes said.
+    QStringList namesReadAsRestrictive() const;
 };
 
 QByteArray encodeUserAccounts(const QList<UserAccount> &accounts);

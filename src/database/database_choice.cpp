@@ -26,11 +26,6 @@ const QString kUnsafeName = QStringLiteral(
 const QString kMasterFile = QStringLiteral("master.dbf");
 constexpr int kFirstCounterValue = 1;
 
-bool sameFolder(const QString &a, const QString &b)
-{
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
-
 bool anyTableFile(const QString &folder, const QString &fileName)
 {
     const QString base = QFileInfo(fileName).completeBaseName();
@@ -63,7 +58,7 @@ DatabaseType DatabaseChoice::initialType() const
         return DatabaseType::Public;
     if (!rights_.publicAccess)
         return DatabaseType::Private;
-    return sameFolder(database_.location.folder, folders_.publicFolder) ? DatabaseType::Public : DatabaseType::Private;
+    return store::isSameFolder(database_.location.folder, folders_.publicFolder) ? DatabaseType::Public : DatabaseType::Private;
 }
 
 bool DatabaseChoice::typeChangeable() const { return !rights_.supervisor && rights_.publicAccess; }
@@ -347,7 +342,7 @@ std::optional<DatabaseLocation> DatabaseChoice::load(int entry)
     if (refuseUnsafe(fileName))
         return std::nullopt;
     const DatabaseLocation &open = database_.location;
-    if (sameFolder(open.folder, folder_) && open.tableFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+    if (store::isSameFolder(open.folder, folder_) && open.tableFileName.compare(fileName, Qt::CaseInsensitive) == 0)
         return std::nullopt;
     if (!findRow(fileName)) {
         qCInfo(lcDatabase) << fileName << "has no master row any more: not loaded";

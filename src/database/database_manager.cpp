@@ -129,6 +129,9 @@ bool DatabaseManager::folderIsReadOnly() const
 
 void DatabaseManager::requireWritableFolder() const
 {
+    if (readOnlyForUser)
+        throw store::DatabaseError(QStringLiteral("You have read-only access to %1, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder)),
+                                   store::DatabaseErrorKind::Permission);
     if (readOnly_)
         throw store::DatabaseError(QStringLiteral("%1 cannot be written, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder)),
                                    store::DatabaseErrorKind::Permission);
@@ -717,7 +720,12 @@ bool DatabaseManager::setFilterState(FilterState state)
     return false;
 }
 
-bool DatabaseManager::saveSort() { return SortState::save(QDir(location.folder).filePath(baseName(location.tableFileName) + QStringLiteral(".idx")), index_.descriptor); }
+bool DatabaseManager::saveSort()
+{
+    if (readOnlyForUser)
+        return true;
+    return SortState::save(QDir(location.folder).filePath(baseName(location.tableFileName) + QStringLiteral(".idx")), index_.descriptor);
+}
 
 // ---------------------------------------------------------------------------
 // Ranges and letters

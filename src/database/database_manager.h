@@ -114,6 +114,11 @@ public:
     // Where the database lives. Set before openDatabase().
     QString programFolder;
     DatabaseLocation location{QStringLiteral("data.dbf"), {}};
+    // Set before openDatabase() when the user's rights make this database read-only (a
+    // read-only account in the shared public folder). Everyone else starts from what is
+    // in that folder, so nothing is made or rewritten there: no new sort tag, no .idx.
+    // The user's own order lives for this run only.
+    bool readOnlyForUser = false;
 
     store::Table &recordTable() { return record_; }
     store::Table &copyBuffer() { return copy_.table(); }
@@ -147,6 +152,7 @@ public:
     // False, with the former state kept, when the table cannot take the new one.
     [[nodiscard]] bool setFilterState(FilterState state);
     FilterState filterState() const { return filterState_; }
+    // Writes the sort descriptor (<base>.idx); nothing, and true, while readOnlyForUser.
     [[nodiscard]] bool saveSort();
     // True when the range is the letter's; false when letter tabs cannot be used.
     bool viewRange(std::optional<QChar> letter);

@@ -512,7 +512,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
 
 QString exchangeFolder(const QString &settingsFolder)
 {
-    const QString folder = QDir(settingsFolder).filePath(QStringLiteral("EXPIMP"));
+    const QString folder = QDir(settingsFolder).filePath(QString::fromLatin1(kExchangeFolderName));
     QDir().mkpath(folder);
     return folder;
 }

@@ -132,6 +132,7 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
 ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
                         const TextImportOptions &options, const QString &path);
 
+inline constexpr char kExchangeFolderName[] = "EXPIMP";
 // The EXPIMP folder below the settings folder, made when missing (a failure is ignored:
 // the file operation after it tells).
 QString exchangeFolder(const QString &settingsFolder);

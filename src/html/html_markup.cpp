@@ -83,8 +83,13 @@ QString colourText(ColourValue colour, const QPalette &palette)
         .toUpper();
 }
 
-std::optional<QString> linkAddress(const QString &target)
+std::optional<QString> linkAddress(const QString &text)
 {
+    // Browsers drop tabs and line breaks anywhere in an address and other control
+    // characters round it, so "java\tscript:" would run as script: the scheme is judged,
+    // and the link written, without them.
+    QString target = text;
+    target.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     const QString scheme = target.trimmed().section(u':', 0, 0).trimmed().toLower();
     if (target.contains(u':')) {
         for (const char *unsafe : {"javascript", "vbscript", "data"})

@@ -31,7 +31,9 @@ QString colourText(ColourValue colour, const QPalette &palette);
 // "@" as "mailto:" + text, else one with more than one "." as "http://" + text, else as
 // it is. Nothing for a target whose scheme would run script or inline data in the
 // browser ("javascript:", "vbscript:", "data:"): its text is shown without a link.
-std::optional<QString> linkAddress(const QString &target);
+// Control characters (a tab, a line break, an escape) are left out first, as a browser
+// leaves them out.
+std::optional<QString> linkAddress(const QString &text);
 
 // How numbers look on the pages: the system's separators, fixed decimals.
 struct NumberLook {

@@ -34,6 +34,8 @@ int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const Entr
         },
         hooks.lists, request);
     const settings::StartupSettings::Outcome outcome = loadSettings(settings);
+    if (outcome.optionsUnreadable)
+        return kLoginFailedExitCode; // the reason has been shown
     if (!outcome.loginAccepted) {
         prompt.inform(loginFailureMessage(login), MessageKind::Error);
         return kLoginFailedExitCode;

@@ -3,6 +3,9 @@
 #include "settings/program_options.h"
 #include "settings/scrambled_text.h"
 #include "settings/settings_file_lock.h"
+
+#include "core/log_categories.h"
+#include "database/database_choice.h"
 #include "store/folder_lookup.h"
 
 #include <QDir>
@@ -137,7 +140,7 @@ StoredDatabaseOptions decodeDatabaseOptions(const QByteArray &bytes)
 bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginState &login)
 {
     return login.supervisor || login.accessLevel != AccessLevel::None
-           || !isSameFolderIgnoringCase(folder, folders.publicDatabaseFolder());
+           || !store::isSameFolder(folder, folders.publicDatabaseFolder());
 }
 
 bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &recordTableFileName,
@@ -153,9 +156,19 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
     if (options.initialDataFile == InitialDataFile::LoadLastUsed
         && !lastUsed.tableFileName.isEmpty() && !lastUsed.folder.isEmpty()
         && mayOpenFolder(lastUsed.folder, folders, login)) {
-        recordTableFileName = lastUsed.tableFileName;
-        if (liesInside(lastUsed.folder, folders.dataRoot))
-            folders.databaseFolder = lastUsed.folder;
+        const QString folder =
+            liesInside(lastUsed.folder, folders.dataRoot) ? lastUsed.folder : folders.databaseFolder;
+        // The name becomes a path that is opened, created or set aside when damaged: only
+        // a record table of that folder will do, never a path or a table that is not
+        // there, which would open an empty new catalogue as if the collection were gone.
+        if (database::isPlainRecordTableName(lastUsed.tableFileName)
+            && store::existsInFolder(folder, lastUsed.tableFileName)) {
+            recordTableFileName = lastUsed.tableFileName;
+            folders.databaseFolder = folder;
+        } else {
+            qCInfo(lcSettings) << "the last-used record table" << lastUsed.tableFileName
+                               << "is not a table of" << folder << "; the default one opens";
+        }
     }
     return bytes.has_value();
 }

@@ -92,9 +92,10 @@ bool mayOpenFolder(const QString &folder, const Folders &folders, const LoginSta
 
 // Makes the database folder the settings folder and reads its options.dat into `options`
 // (defaults when there is none); false when there was no readable file. Reopens the
-// last-used database when the file asks for it: its record table file name always, its
-// folder only when it lies inside the data root. A user without access to the public
-// folder is not put back into it.
+// last-used database when the file asks for it: its folder only when it lies inside the
+// data root, and its record table file name only when it is a plain name of a table in
+// the folder that opens (else the default table opens; the log says why). A user without
+// access to the public folder is not put back into it.
 bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &recordTableFileName,
                          const LoginState &login);
 

@@ -39,11 +39,6 @@ QString backupFolder(const QString &databaseFolder)
     return store::resolveInFolder(databaseFolder, kBackupFolderName);
 }
 
-bool isSameFolderIgnoringCase(const QString &a, const QString &b)
-{
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
-
 void ensureDataFolders(Folders &folders, Prompt &prompt)
 {
     const QString publicFolder = folders.publicDatabaseFolder();

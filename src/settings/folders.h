@@ -38,10 +38,6 @@ struct Folders {
 
 QString backupFolder(const QString &databaseFolder);
 
-// Folder paths compared ignoring letter case and redundant separators, as the read-only
-// test and the last-used-database rule compare them.
-bool isSameFolderIgnoringCase(const QString &a, const QString &b);
-
 // Makes sure the public database folder and its BACKUP subfolder exist, creating them when
 // needed; shows "Could not Create Data Directory!" (warning) when BACKUP cannot be made.
 // The program folder is current afterwards.

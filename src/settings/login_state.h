@@ -4,6 +4,7 @@
 // of Folders, so there is one place that says which folder is open.
 
 #include "settings/folders.h"
+#include "store/folder_lookup.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ struct LoginState {
 inline bool worksReadOnly(const LoginState &login, const Folders &folders)
 {
     return login.accessLevel == AccessLevel::ReadOnly
-           && isSameFolderIgnoringCase(folders.databaseFolder, folders.publicDatabaseFolder());
+           && store::isSameFolder(folders.databaseFolder, folders.publicDatabaseFolder());
 }
 
 } // namespace numora::settings

@@ -6,6 +6,7 @@
 #include "store/folder_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -13,23 +14,54 @@ namespace numora::settings {
 
 namespace {
 
-void readFields(ValueReader &reader, ProgramOptions &options)
+// A choice no version writes is damage. It is read as the choice that grants least, so a
+// changed byte can lock people out but never let anyone in; `field` (as the Options window
+// names it) is added to `restrictive` so the supervisor hears of it.
+template <typename Enum>
+Enum readChoice(ValueReader &reader, Enum last, Enum leastGranting, const char *field,
+                QStringList &restrictive)
 {
-    options.passwordMode = PasswordMode(reader.readRawInt16());
-    options.publicFilesAccess = PublicFilesAccess(reader.readRawInt16());
+    const qint16 raw = reader.readRawInt16();
+    if (raw >= 0 && raw <= qint16(last))
+        return Enum(raw);
+    restrictive << QString::fromLatin1(field);
+    return leastGranting;
+}
+
+void readFields(ValueReader &reader, ProgramOptions &options, QStringList &restrictive)
+{
+    options.passwordMode = readChoice(reader, PasswordMode::NotRequired, PasswordMode::Required,
+                                      "Password", restrictive);
+    options.publicFilesAccess = readChoice(reader, PublicFilesAccess::None, PublicFilesAccess::None,
+                                           "Public Files Access Rights (All Users)", restrictive);
     options.dataRoot = readScrambledText(reader, kOptionsFileKey);
-    options.usersCount = UsersCount(reader.readRawInt16());
+    // A multi-user system always shows the login window; a 1-user one may skip it.
+    options.usersCount = readChoice(reader, UsersCount::MultiUser, UsersCount::MultiUser,
+                                    "Users Count", restrictive);
     options.supervisorPassword = readScrambledText(reader, kOptionsFileKey);
 }
 
-// Reads `folder`'s options.dat into `options`; false when there is no readable file.
-bool readOptionsFile(const QString &folder, ProgramOptions &options)
+enum class FileRead { Missing, Read, Unreadable };
+
+// Reads `folder`'s options.dat into `options`. A file that is there but cannot be read is
+// told apart from a missing one: it may hold the security settings everybody relies on.
+FileRead readOptionsFile(const QString &folder, ProgramOptions &options, ProgramOptionsLoad &load)
 {
-    const std::optional<QByteArray> bytes =
-        readSettingsFile(store::resolveInFolder(folder, kOptionsFile));
-    if (bytes)
-        decodeProgramOptions(*bytes, options);
-    return bytes.has_value();
+    const QString path = store::resolveInFolder(folder, kOptionsFile);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return FileRead::Missing;
+    QFile file(path);
+    QByteArray bytes;
+    if (!info.isDir() && file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (info.isDir() || !file.isOpen() || file.error() != QFileDevice::NoError) {
+        load.unreadableFile = path;
+        load.unreadableReason = info.isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        return FileRead::Unreadable;
+    }
+    load.readAsRestrictive += decodeProgramOptions(bytes, options);
+    return FileRead::Read;
 }
 
 // Identifies a folder for the loop guard, seeing through symbolic links.
@@ -52,14 +84,16 @@ QByteArray encodeProgramOptions(const ProgramOptions &options)
     return writer.bytes();
 }
 
-void decodeProgramOptions(const QByteArray &bytes, ProgramOptions &options)
+QStringList decodeProgramOptions(const QByteArray &bytes, ProgramOptions &options)
 {
+    QStringList restrictive;
     ValueReader reader(bytes);
     try {
-        readFields(reader, options);
+        readFields(reader, options, restrictive);
     } catch (const StreamError &) {
         // The fields after the end keep their values.
     }
+    return restrictive;
 }
 
 QString dataRootFolder(const ProgramOptions &options, const QString &programFolder)
@@ -74,20 +108,26 @@ ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
     ProgramOptionsLoad result;
     options = ProgramOptions{};
     options.dataRoot = folders.programFolder;
-    result.read = readOptionsFile(folders.programFolder, options);
+    FileRead read = readOptionsFile(folders.programFolder, options, result);
     const QString namedDataRoot = options.dataRoot;
 
-    // Each file of the chain replaces the security fields of the one before.
+    // Each file of the chain replaces the security fields of the one before. The chain
+    // stops at a file that cannot be read: what it names is unknown.
     QSet<QString> foldersRead{folderIdentity(folders.programFolder)};
     QString folder = folders.programFolder;
     QString next = dataRootFolder(options, folders.programFolder);
-    while (next != folder && store::existsInFolder(next, kOptionsFile)
+    while (read != FileRead::Unreadable && next != folder
            && !foldersRead.contains(folderIdentity(next))) {
         foldersRead.insert(folderIdentity(next));
-        result.read = readOptionsFile(next, options);
+        const FileRead nextRead = readOptionsFile(next, options, result);
+        if (nextRead == FileRead::Missing)
+            break;
+        read = nextRead;
         folder = next;
         next = dataRootFolder(options, folders.programFolder);
     }
+    result.read = read == FileRead::Read;
+    result.readAsRestrictive.removeDuplicates();
     options.dataRoot = namedDataRoot;
 
     const QString dataRoot = dataRootFolder(options, folders.programFolder);

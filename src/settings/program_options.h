@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace numora::settings {
 
@@ -43,8 +44,9 @@ struct ProgramOptions {
 
 QByteArray encodeProgramOptions(const ProgramOptions &options);
 // Reads the fields in order into `options`; a file that ends early leaves the later
-// fields as they were.
-void decodeProgramOptions(const QByteArray &bytes, ProgramOptions &options);
+// fields as they were. A choice out of range is read as the one that grants least; the
+// result names those fields as the Options window does.
+QStringList decodeProgramOptions(const QByteArray &bytes, ProgramOptions &options);
 
 // The data root `options` name, as an absolute path.
 QString dataRootFolder(const ProgramOptions &options, const QString &programFolder);
@@ -56,6 +58,13 @@ struct ProgramOptionsLoad {
     // reports. The run then carries on with the program folder as its data root, while
     // the options keep the stored path so saving does not lose it.
     QString missingDataRoot;
+    // An options.dat of the chain that is there but could not be read, with the system's
+    // reason. It may hold the security settings, so nobody can say who may use the
+    // program: the caller does not start it.
+    QString unreadableFile;
+    QString unreadableReason;
+    // Fields whose stored choice was not valid and was read as the one that grants least.
+    QStringList readAsRestrictive;
 };
 
 // Resets `options` to the defaults and loads the chain starting in the program folder.

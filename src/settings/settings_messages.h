@@ -2,6 +2,7 @@
 // Messages the settings layer shows itself, worded as the user sees them.
 
 #include <QString>
+#include <QStringList>
 
 namespace numora::settings::message {
 
@@ -33,6 +34,25 @@ inline QString noCatalogueInFolder(const QString &recordTable)
 inline QString noAccessToFolder(const QString &folder)
 {
     return QStringLiteral("You have no access to the public database:\r%1").arg(folder);
+}
+
+// A program-wide options.dat is there but cannot be read. It may be the file that asks for
+// a password, so carrying on without it would let anyone in as the supervisor.
+inline QString optionsUnreadable(const QString &file)
+{
+    return QStringLiteral("Could not read the program options:\r%1\rThey say who may use the "
+                          "program, so it cannot start until the file can be read.")
+        .arg(file);
+}
+
+// Told to the supervisor after the login: a damaged choice was read as the one that grants
+// least, which may lock users out until it is set again.
+inline QString optionsReadAsRestrictive(const QStringList &fields)
+{
+    return QStringLiteral("The program options (options.dat) hold a value that is not valid "
+                          "for: %1.\rThe most restrictive choice is used until you set it "
+                          "again in Options.")
+        .arg(fields.join(QStringLiteral(", ")));
 }
 
 } // namespace numora::settings::message

@@ -85,12 +85,23 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
                            QDir::toNativeSeparators(settings.folders.programFolder)),
                        MessageKind::Warning);
 
+    if (!outcome.programOptions.unreadableFile.isEmpty()) {
+        prompt_.inform(message::optionsUnreadable(
+                           QDir::toNativeSeparators(outcome.programOptions.unreadableFile)),
+                       MessageKind::Error, outcome.programOptions.unreadableReason);
+        outcome.optionsUnreadable = true;
+        return outcome;
+    }
+
     settings.folders.databaseFolder = settings.folders.publicDatabaseFolder();
     ensureDataFolders(settings.folders, prompt_);
 
     outcome.loginAccepted = !outcome.programOptions.read || loginGate_(settings);
     if (!outcome.loginAccepted)
         return outcome;
+    if (settings.login.supervisor && !outcome.programOptions.readAsRestrictive.isEmpty())
+        prompt_.inform(message::optionsReadAsRestrictive(outcome.programOptions.readAsRestrictive),
+                       MessageKind::Warning);
 
     std::optional<database::DatabaseLocation> requested;
     if (!request_.databasePath.isEmpty()) {

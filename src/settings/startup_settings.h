@@ -80,6 +80,9 @@ public:
         // True when the catalogue the request names could not be opened (no access, or
         // none there and the user did not want one made): the program ends.
         bool requestRefused = false;
+        // True when a program-wide options.dat could not be read (reported): nobody can
+        // say who may use the program, so it ends before the login.
+        bool optionsUnreadable = false;
     };
 
     StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,

@@ -1,7 +1,10 @@
 #include "store/folder_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace numora::store {
 
@@ -30,6 +33,16 @@ QString resolveInFolder(const QString &folder, const QString &name)
 bool existsInFolder(const QString &folder, const QString &name)
 {
     return !findIgnoringCase(folder, name).isEmpty();
+}
+
+bool isSameFolder(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace numora::store

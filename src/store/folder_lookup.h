@@ -13,4 +13,10 @@ QString resolveInFolder(const QString &folder, const QString &name);
 // Whether such an entry exists.
 bool existsInFolder(const QString &folder, const QString &name);
 
+// Whether two paths reach one folder. Where both exist the folder itself (device and
+// inode) decides, since a link, a ".." or another letter case on a case-insensitive mount
+// reaches the same folder by other text; a folder that is not there is compared by its
+// cleaned path ignoring letter case, as look-ups here find names.
+bool isSameFolder(const QString &a, const QString &b);
+
 } // namespace numora::store

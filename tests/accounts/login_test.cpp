@@ -1,10 +1,16 @@
 #include "accounts/login.h"
 
 #include "settings/password_hash.h"
+#include "core/value_stream.h"
+#include "lifecycle/entry_sequence.h"
 
 #include "support/cheap_password_hashes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace numora::accounts {
 namespace {
@@ -114,6 +120,60 @@ TEST_F(LoginTest, TheProgramWideAccessGoesBeforeTheAccounts)
         options.publicFilesAccess = c.programWide;
         ASSERT_EQ(logInAs("viewer", ""), LoginOutcome::Accepted);
         EXPECT_EQ(login.accessLevel, c.level) << int(c.programWide);
+    }
+}
+
+// options.dat as damage or a hand edit leaves it: each 2-byte choice holds a value no
+// version writes. Read back from the program folder, it must grant no more than the choice
+// that grants least: a password asked for, no public access, the login window shown.
+TEST_F(LoginTest, HostileProgramOptionsGrantNothing)
+{
+    struct Case {
+        int offset; // of the 2-byte choice in the file
+        qint16 value;
+        const char *field;
+    };
+    settings::ProgramOptions stored = options;
+    stored.passwordMode = PasswordMode::NotRequired;
+    stored.usersCount = settings::UsersCount::SingleUser;
+    stored.dataRoot.clear();
+    const QByteArray clean = settings::encodeProgramOptions(stored);
+    const int usersCountOffset = 5; // after the two choices and the empty text's length byte
+    const std::vector<Case> cases = {
+        {0, 2, "Password"},
+        {0, -1, "Password"},
+        {0, 0x7fff, "Password"},
+        {2, 4, "Public Files Access Rights (All Users)"},
+        {2, -1, "Public Files Access Rights (All Users)"},
+        {2, qint16(0x8000), "Public Files Access Rights (All Users)"},
+        {usersCountOffset, 2, "Users Count"},
+        {usersCountOffset, -2, "Users Count"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        test::TempFolder home;
+        QByteArray bytes = clean;
+        bytes[c.offset] = char(quint16(c.value) & 0xff);
+        bytes[c.offset + 1] = char(quint16(c.value) >> 8);
+        ASSERT_TRUE(writeSettingsFile(home.file("options.dat"), bytes));
+        settings::Folders homeFolders = settings::Folders::forProgramFolder(home.path());
+        settings::ProgramOptions read;
+        const settings::ProgramOptionsLoad load = settings::loadProgramOptions(read, homeFolders);
+        EXPECT_TRUE(load.read);
+        EXPECT_EQ(load.readAsRestrictive, QStringList{c.field});
+
+        // A damaged password mode or users count never skips the gate (the file stood for a
+        // 1-user system without a password), an account that grants read and write gets no
+        // more than the damaged program-wide choice allows, and a wrong supervisor password
+        // is refused.
+        const bool accessDamaged = c.offset == 2;
+        EXPECT_EQ(lifecycle::loginGateSkipped(read), accessDamaged);
+        options = read;
+        ASSERT_EQ(logInAs("kim", "first"), LoginOutcome::Accepted);
+        EXPECT_EQ(login.accessLevel, accessDamaged ? AccessLevel::None : AccessLevel::ReadWrite);
+        if (c.offset == 0) {
+            EXPECT_EQ(logInAs("Supervisor", "guess"), LoginOutcome::Rejected);
+        }
     }
 }
 

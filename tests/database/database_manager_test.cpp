@@ -463,6 +463,41 @@ TEST_F(DatabaseManagerTest, ANewOrderShowsAllRecordsARefusedOneKeepsOrderAndFilt
     EXPECT_EQ(listed(), QStringList({"c", "b"}));
 }
 
+// A read-only account in the shared public folder: everyone else starts from the index
+// and the sort stored there, so the user's sorting changes neither. An order the index has
+// is still theirs for the run; one it lacks is refused with the reason.
+TEST_F(DatabaseManagerTest, AReadOnlyUserChangesNeitherTheIndexNorTheStoredSort)
+{
+    createRecords({"b", "a"});
+    ASSERT_TRUE(manager.openDatabase());
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Cost, false, 0, false}));
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.saveSort());
+    manager.closeAll();
+    const auto bytesOf = [this](const char *name) {
+        QFile file(QDir(databaseFolder).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray index = bytesOf("data.mdx");
+    const QByteArray sort = bytesOf("data.idx");
+
+    DatabaseManager reader(prompt, progress);
+    reader.programFolder = programFolder;
+    reader.location.folder = databaseFolder;
+    reader.readOnlyForUser = true;
+    ASSERT_TRUE(reader.openDatabase());
+    EXPECT_TRUE(reader.changeSort(SortDescriptor{Cost, false, 0, false}));
+    EXPECT_FALSE(reader.changeSort(SortDescriptor{Country, false, 0, false}));
+    ASSERT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
+    EXPECT_TRUE(prompt.shown.front().detail.contains("read-only access")) << prompt.shown.front().detail.toStdString();
+    EXPECT_EQ(reader.index().descriptor, (SortDescriptor{Cost, false, 0, false}));
+    EXPECT_TRUE(reader.saveSort());
+    reader.closeAll();
+
+    EXPECT_EQ(bytesOf("data.mdx"), index);
+    EXPECT_EQ(bytesOf("data.idx"), sort);
+}
+
 TEST_F(DatabaseManagerTest, SortDescriptorRoundTripsThroughTheIdxFile)
 {
     createRecords({"a"});

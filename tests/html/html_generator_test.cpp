@@ -135,6 +135,16 @@ TEST(HtmlGenerator, LinkTargetsBecomeAddresses)
         {" JavaScript:alert(1)", nullptr},
         {"vbscript:run", nullptr},
         {"data:text/html,x", nullptr},
+        // Control characters a browser drops, as an import can bring them in.
+        {"java\tscript:alert(1)", nullptr},
+        {"java\nscript:alert(1)", nullptr},
+        {"\x01javascript:alert(1)", nullptr},
+        {"jav\rascript:alert(1)", nullptr},
+        {"vb\x1bscript:run", nullptr},
+        {"da\u0085ta:text/html,x", nullptr},
+        {"java\x7fscript:alert(1)", nullptr},
+        {"\t\x02 javascript\t:alert(1)", nullptr},
+        {"https://a.b.c/\tx", "<A HREF=\"https://a.b.c/x\">"},
     };
     for (const Case &c : cases) {
         HtmlSite site;

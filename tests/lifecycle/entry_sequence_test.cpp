@@ -196,6 +196,25 @@ TEST_F(EntrySequenceTest, AStartEndsAtARefusedLoginBeforeAnyDatabaseSettingIsRea
     }
 }
 
+// The data root's options.dat is there but cannot be read: it may be the one asking for
+// the supervisor's password, so the start ends with the reason, not with the supervisor's
+// rights and not with "Incorrect Login!".
+TEST_F(EntrySequenceTest, AStartEndsBeforeTheLoginWhenTheOptionsCannotBeRead)
+{
+    ProgramOptions options;
+    options.dataRoot = temp.file("root");
+    ASSERT_TRUE(QDir().mkpath(temp.file("root/options.dat")));
+    ASSERT_TRUE(writeSettingsFile(program + "/options.dat", settings::encodeProgramOptions(options)));
+    const QStringList before = files();
+
+    EXPECT_EQ(start(LoginOutcome::Accepted), kLoginFailedExitCode);
+    EXPECT_EQ(log, QStringList{"splash"});
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith("Could not read the program options:"));
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(files(), before);
+}
+
 // The gate with the real login steps: a multi-user system whose supervisor password an
 // earlier version stored in the clear, and one account with its own database settings.
 TEST_F(EntrySequenceTest, TheRealLoginStepsDecideWhereTheRunWorks)

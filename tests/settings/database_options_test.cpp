@@ -121,6 +121,9 @@ protected:
         QDir().mkpath(temp.file("root/DATA"));
         QDir().mkpath(temp.file("root/data0001"));
         QDir().mkpath(temp.file("root2/DATA"));
+        for (const char *table : {"root/DATA/data_3.dbf", "root/data0001/data_3.dbf",
+                                  "root/data0001/DATA_4.DBF", "root2/DATA/elsewhere.dbf"})
+            EXPECT_TRUE(writeSettingsFile(temp.file(table), ""));
         folders = Folders::forProgramFolder(temp.file("root"));
         folders.databaseFolder = folders.publicDatabaseFolder();
     }
@@ -178,6 +181,20 @@ TEST_F(LoadDatabaseOptionsTest, TheLastUsedDatabaseIsReopenedWhenAllowed)
          {"data_3.dbf", privateFolder}, userWithoutPublicAccess, "data_3.dbf", privateFolder},
         {"public folder of a read-only user", InitialDataFile::LoadLastUsed,
          {"data_3.dbf", publicFolder}, readOnlyUser, "data_3.dbf", publicFolder},
+        // A damaged or hand-edited name: never a path, never a table that is not there.
+        {"a table of another letter case", InitialDataFile::LoadLastUsed,
+         {"data_4.dbf", privateFolder}, supervisor, "data_4.dbf", privateFolder},
+        {"a table that is not there", InitialDataFile::LoadLastUsed,
+         {"data_9.dbf", privateFolder}, supervisor, "data.dbf", publicFolder},
+        {"a path up and out", InitialDataFile::LoadLastUsed,
+         {"../../root2/DATA/elsewhere.dbf", privateFolder}, supervisor, "data.dbf", publicFolder},
+        {"an absolute path", InitialDataFile::LoadLastUsed,
+         {temp.file("root2/DATA/elsewhere.dbf"), privateFolder}, supervisor, "data.dbf",
+         publicFolder},
+        {"not a data file", InitialDataFile::LoadLastUsed, {"options.dat", privateFolder},
+         supervisor, "data.dbf", publicFolder},
+        {"control characters", InitialDataFile::LoadLastUsed, {"data_3\x01.dbf", privateFolder},
+         supervisor, "data.dbf", publicFolder},
         {"supervisor flag overrides the level", InitialDataFile::LoadLastUsed,
          {"data_3.dbf", publicFolder}, supervisorWithoutPublicAccess, "data_3.dbf",
          publicFolder},
@@ -205,10 +222,10 @@ TEST_F(LoadDatabaseOptionsTest, AMissingFileGivesTheDefaults)
 
 TEST_F(LoadDatabaseOptionsTest, TheFileIsFoundWhateverItsLetterCase)
 {
-    storeLastUsed(InitialDataFile::LoadLastUsed, {"data_2.dbf", folders.databaseFolder},
+    storeLastUsed(InitialDataFile::LoadLastUsed, {"data_3.dbf", folders.databaseFolder},
                   "OPTIONS.DAT");
     EXPECT_TRUE(loadDatabaseOptions(options, folders, tableFile, LoginState{}));
-    EXPECT_EQ(tableFile, "data_2.dbf");
+    EXPECT_EQ(tableFile, "data_3.dbf");
 }
 
 TEST_F(LoadDatabaseOptionsTest, SavingStoresTheOpenDatabaseAsTheLastUsedOne)

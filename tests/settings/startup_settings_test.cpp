@@ -6,8 +6,13 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace numora::settings {
 namespace {
@@ -46,6 +51,7 @@ protected:
         options.letterTabs = LetterTabs::DontUse;
         ASSERT_TRUE(writeSettingsFile(folder + "/options.dat",
                                       encodeDatabaseOptions(options, {"data_2.dbf", folder})));
+        ASSERT_TRUE(writeSettingsFile(folder + "/data_2.dbf", "")); // the last-used table is there
         ASSERT_TRUE(writeSettingsFile(folder + "/labels.dat", label.toUtf8() + "\n"));
         ASSERT_TRUE(writeSettingsFile(folder + "/date.dat", "3\n"));
     }
@@ -168,6 +174,49 @@ TEST_F(StartupSettingsTest, AMissingDataRootIsReportedAndTheProgramFolderServesI
     EXPECT_EQ(loadProgramOptions(reread, again).missingDataRoot, temp.file("unplugged drive"));
 }
 
+// An options.dat of the chain that is there but cannot be read may be the one asking for
+// the supervisor's password: the program does not start rather than let anyone in.
+TEST_F(StartupSettingsTest, AnUnreadableOptionsFileStopsTheStartBeforeTheLogin)
+{
+    struct Case {
+        const char *name;
+        bool inDataRoot; // else the program folder's own file
+        std::function<void(const QString &path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the data root", true, [](const QString &p) { QDir().mkpath(p); }},
+        {"a dangling link in the data root", true,
+         [this](const QString &p) { QFile::link(temp.file("unplugged/options.dat"), p); }},
+        {"a folder in the program folder", false, [](const QString &p) { QDir().mkpath(p); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(program).removeRecursively();
+        QDir(root).removeRecursively();
+        QDir().mkpath(program);
+        QDir().mkpath(root);
+        if (c.inDataRoot)
+            writeProgramOptions(root);
+        const QString unreadable = (c.inDataRoot ? root : program) + "/options.dat";
+        c.make(unreadable);
+        prompt.shown.clear();
+        calls.clear();
+        settings = RunSettings();
+
+        const StartupSettings::Outcome outcome = start([](RunSettings &) { return true; });
+        EXPECT_TRUE(outcome.optionsUnreadable);
+        EXPECT_FALSE(outcome.loginAccepted);
+        EXPECT_TRUE(calls.isEmpty()) << "neither the login nor any database setting";
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown.front().text,
+                  "Could not read the program options:\r" + unreadable
+                      + "\rThey say who may use the program, so it cannot start until the file "
+                        "can be read.");
+        EXPECT_EQ(prompt.shown.front().kind, MessageKind::Error);
+        EXPECT_FALSE(prompt.shown.front().detail.isEmpty());
+    }
+}
+
 // The catalogue the command line names: a folder opens its default record table, a .dbf
 // file that table; the folder's own options load, but their last-used database does not
 // take the run elsewhere.
@@ -239,6 +288,37 @@ TEST_F(StartupSettingsTest, TheCommandLineDoesNotOpenThePublicFolderToAUserKeptO
     EXPECT_FALSE(outcome.databaseOptionsRead);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
+}
+
+// The public folder reached through a link or a ".." is still the public folder: a
+// read-only account works read-only there and an account without access is refused.
+TEST_F(StartupSettingsTest, AnotherPathToThePublicFolderGivesNoMoreRights)
+{
+    writeProgramOptions(root);
+    writeDatabaseSettings(root + "/DATA", "Public label");
+    QDir().mkpath(root + "/data0003");
+    const QString alias = temp.file("pubalias");
+    ASSERT_TRUE(QFile::link(root + "/DATA", alias));
+    for (const QString &path : {alias, root + "/data0003/../DATA", root + "/DATA"}) {
+        for (const AccessLevel level : {AccessLevel::ReadOnly, AccessLevel::None}) {
+            SCOPED_TRACE(path.toStdString() + " access " + std::to_string(int(level)));
+            request.databasePath = path;
+            prompt.shown.clear();
+            settings = RunSettings();
+            const StartupSettings::Outcome outcome = start([level](RunSettings &s) {
+                s.login = LoginState{false, "alice", level};
+                s.folders.databaseFolder = s.folders.privateDatabaseFolder(3);
+                return true;
+            });
+            if (level == AccessLevel::None) {
+                EXPECT_TRUE(outcome.requestRefused);
+                EXPECT_EQ(prompt.shown.size(), 1u);
+            } else {
+                EXPECT_FALSE(outcome.requestRefused);
+                EXPECT_TRUE(worksReadOnly(settings.login, settings.folders));
+            }
+        }
+    }
 }
 
 TEST_F(StartupSettingsTest, HomeOnTheCommandLineGoesBeforeTheEnvironment)

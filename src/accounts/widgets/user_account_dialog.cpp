@@ -5,6 +5,7 @@
 #include "core/help_topics.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -45,18 +46,26 @@ TUserAccountDlg::TUserAccountDlg(const UserAccount *account,
                                  QWidget *parent)
     : QDialog(parent), name_(lineEdit(this, 40, account ? account->name : QString())),
       userId_(lineEdit(this, 10, account ? account->userId : QString())),
-      password_(new QLineEdit(this)), status_(new QButtonGroup(this)),
+      password_(new QLineEdit(this)),
+      noPassword_(new QCheckBox(QStringLiteral("No pass&word"), this)), status_(new QButtonGroup(this)),
       access_(new QButtonGroup(this)), mayAccept_(std::move(mayAccept))
 {
     setWindowTitle(QStringLiteral("User Account"));
     makePasswordBox(*password_, 10);
     if (account)
         password_->setPlaceholderText(QStringLiteral("(unchanged)"));
+    connect(noPassword_, &QCheckBox::toggled, password_, [this](bool none) {
+        if (none)
+            password_->clear();
+        password_->setEnabled(!none);
+    });
+    noPassword_->setChecked(account && account->password.isEmpty());
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Name:"), name_);
     form->addRow(QStringLiteral("&User ID:"), userId_);
     form->addRow(QStringLiteral("&Password:"), password_);
+    form->addRow(QString(), noPassword_);
     if (account) {
         dataDirectory_ = lineEdit(this, 255, account->dataDirectory);
         dataDirectory_->setReadOnly(true);
@@ -81,7 +90,8 @@ TUserAccountDlg::TUserAccountDlg(const UserAccount *account,
 AccountFields TUserAccountDlg::fields() const
 {
     return {name_->text(), userId_->text(), password_->text(),
-            AccountStatus(status_->checkedId()), PublicAccess(access_->checkedId())};
+            AccountStatus(status_->checkedId()), PublicAccess(access_->checkedId()),
+            noPassword_->isChecked()};
 }
 
 void TUserAccountDlg::accept()

@@ -2,7 +2,8 @@
 // "User Account": one account's name, user ID, password, status and access to the public
 // folder. On Edit the data directory shows read-only; a new account has none yet. The
 // stored password is never shown: the box starts empty and an empty box leaves the
-// password as it is.
+// password as it is. "No password" takes it away (and is ticked for an account that has
+// none), so the box is not used while it is ticked.
 
 #include "accounts/account_editing.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 
 namespace numora::accounts {
@@ -29,6 +31,7 @@ public:
     QLineEdit *nameBox() const { return name_; }
     QLineEdit *userIdBox() const { return userId_; }
     QLineEdit *passwordBox() const { return password_; }
+    QCheckBox *noPasswordBox() const { return noPassword_; }
     // Nothing for a new account.
     QLineEdit *dataDirectoryBox() const { return dataDirectory_; }
     QButtonGroup *statusGroup() const { return status_; }
@@ -40,6 +43,7 @@ private:
     QLineEdit *name_;
     QLineEdit *userId_;
     QLineEdit *password_;
+    QCheckBox *noPassword_;
     QLineEdit *dataDirectory_ = nullptr;
     QButtonGroup *status_;
     QButtonGroup *access_;

@@ -47,6 +47,8 @@ TUserAccountsDlg::TUserAccountsDlg(const settings::Folders &folders, Prompt &pro
     fillNames({});
     // A list read only up to damage cannot be saved, so nothing may change: a deletion
     // would remove the account's folder while the file kept the account.
+    if (const QStringList damaged = editor_.list().namesReadAsRestrictive(); !damaged.isEmpty())
+        prompt_.inform(message::accountsReadAsRestrictive(damaged), MessageKind::Warning);
     if (!editor_.list().whole) {
         prompt_.inform(message::kAccountFileDamaged, MessageKind::Error);
         for (QPushButton *button : {edit_, new_, delete_})

@@ -61,7 +61,8 @@ struct HtmlReportSources {
     QStringList fieldNames;
     std::function<settings::DateFormat(int column)> dateFormatOf;
     QString settingsFolder;
-    // Folders "&Delete" never empties: program, settings, data and database folders.
+    // Folders "&Delete" never empties: program, settings, data and database folders and
+    // the folders they keep data in.
     QStringList protectedFolders;
     QString homeFolder;
     // Around the walk: the letter tab's range lifted and put back.

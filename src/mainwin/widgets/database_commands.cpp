@@ -60,6 +60,7 @@ void TForm1::switchDatabase(const database::DatabaseLocation &location)
     database_->location = location;
     settings_.folders.databaseFolder = location.folder;
     settings_.recordTableFileName = location.tableFileName;
+    database_->readOnlyForUser = settings::worksReadOnly(settings_.login, settings_.folders);
     if (!database_->openDatabase()) {
         close(); // the manager has said why; without a database the window cannot work
         return;

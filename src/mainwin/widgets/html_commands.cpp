@@ -1,11 +1,14 @@
 #include "mainwin/widgets/html_commands.h"
 
 #include "database/database_manager.h"
+#include "exchange/record_exchange.h"
+#include "html/attribute_rules.h"
 #include "html/widgets/html_report_dialog.h"
 #include "mainwin/record_session.h"
 #include "mainwin/search_hooks.h"
 #include "reports/report_formats.h"
 #include "settings/startup_settings.h"
+#include "store/folder_lookup.h"
 #include "store/table.h"
 
 #include <QDir>
@@ -15,15 +18,20 @@ namespace numora::mainwin {
 
 namespace {
 
-// The folders "&Delete" leaves alone: the program's own, the data root and every
-// catalogue folder under it.
+// The folders "&Delete" leaves alone: the program's own, the data root, every catalogue
+// folder under it, and the folders each of those keeps data in (backups, exchanged
+// tables, the pictures the HTML definitions name).
 QStringList protectedFolders(const settings::Folders &folders)
 {
-    QStringList result{folders.programFolder, folders.settingsFolder, folders.dataRoot, folders.databaseFolder};
+    QStringList catalogues{folders.programFolder, folders.settingsFolder, folders.dataRoot, folders.databaseFolder};
     const QDir dataRoot(folders.dataRoot);
     for (const QString &folder : dataRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        result << dataRoot.filePath(folder);
-    result.removeAll(QString());
+        catalogues << dataRoot.filePath(folder);
+    catalogues.removeAll(QString());
+    QStringList result = catalogues;
+    for (const QString &catalogue : catalogues)
+        for (const char *kept : {settings::kBackupFolderName, exchange::kExchangeFolderName, html::kPictureFolderName})
+            result << store::resolveInFolder(catalogue, QString::fromLatin1(kept));
     return result;
 }
 

@@ -611,6 +611,7 @@ bool TForm1::start()
     database_->programFolder = settings_.folders.programFolder;
     database_->location.folder = settings_.folders.databaseFolder;
     database_->location.tableFileName = settings_.recordTableFileName;
+    database_->readOnlyForUser = settings::worksReadOnly(settings_.login, settings_.folders);
     const bool opened = database_->openDatabase();
     if (recordFormPages_) {
         settings_.dateFormats.fillIfEmpty(int(recordFormPages_->dateControls().size()));

@@ -6,6 +6,7 @@
 #include "accounts/widgets/user_account_dialog.h"
 #include "accounts/widgets/user_accounts_dialog.h"
 
+#include "accounts/login.h"
 #include "core/value_stream.h"
 #include "settings/password_hash.h"
 
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace numora::accounts {
 namespace {
@@ -203,6 +208,120 @@ TEST_F(UserAccountsWindowTest, ADamagedListIsShownButCannotBeChanged)
     window.closeButton()->click();
     EXPECT_EQ(*readSettingsFile(temp.file("users.lst")), damaged);
     EXPECT_EQ(prompt.shown.size(), 1u);
+}
+
+// Passwords are stored hashed and never shown, so an empty box keeps the password; the
+// supervisor takes one away with "No password", which the window then shows ticked.
+TEST_F(UserAccountsWindowTest, NoPasswordTakesThePasswordAwayAndAnEmptyBoxKeepsIt)
+{
+    const QList<UserAccount> accounts{
+        {1, "Zoe", "zoe", settings::hashPassword("z"), "data0001", AccountStatus::Active, PublicAccess::ReadAndWrite},
+        {2, "Adam", "adam", settings::hashPassword("a"), "data0002", AccountStatus::Active, PublicAccess::ReadOnly},
+    };
+    ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), encodeUserAccounts(accounts)));
+    {
+        TUserAccountsDlg window(folders, prompt);
+        window.names()->setCurrentRow(0); // Adam
+        window.runAccountWindow = [](TUserAccountDlg &account) {
+            EXPECT_FALSE(account.noPasswordBox()->isChecked());
+            account.passwordBox()->setText("dropped");
+            account.noPasswordBox()->click();
+            EXPECT_FALSE(account.passwordBox()->isEnabled());
+            EXPECT_EQ(account.passwordBox()->text(), "");
+            return int(QDialog::Accepted);
+        };
+        window.editButton()->click();
+        window.names()->setCurrentRow(1); // Zoe: nothing typed
+        window.runAccountWindow = [](TUserAccountDlg &) { return int(QDialog::Accepted); };
+        window.editButton()->click();
+        window.closeButton()->click();
+    }
+
+    settings::ProgramOptions options;
+    options.passwordMode = settings::PasswordMode::Required;
+    options.usersCount = settings::UsersCount::MultiUser;
+    const UserAccountList stored = readUserAccounts(folders);
+    struct Case {
+        const char *userId, *password;
+        LoginOutcome outcome;
+    };
+    for (const Case &c : {Case{"adam", "", LoginOutcome::Accepted}, Case{"adam", "a", LoginOutcome::Rejected},
+                          Case{"zoe", "z", LoginOutcome::Accepted}, Case{"zoe", "", LoginOutcome::Rejected}}) {
+        settings::LoginState login;
+        settings::Folders loginFolders = folders;
+        EXPECT_EQ(logIn(login, loginFolders, options, stored, {c.userId, c.password}), c.outcome)
+            << c.userId << " " << c.password;
+    }
+
+    TUserAccountsDlg again(folders, prompt);
+    again.names()->setCurrentRow(0);
+    bool shownTicked = false;
+    again.runAccountWindow = [&](TUserAccountDlg &account) {
+        shownTicked = account.noPasswordBox()->isChecked() && !account.passwordBox()->isEnabled();
+        return int(QDialog::Rejected);
+    };
+    again.editButton()->click();
+    EXPECT_TRUE(shownTicked);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// users.lst with a status or access byte no version writes. The supervisor is told when
+// the window opens, Edit shows the choice that grants least (it used to find no button for
+// the stored value and crash), the login gets no more than that, and closing the window
+// stores what was shown.
+TEST_F(UserAccountsWindowTest, HostileStatusAndAccessBytesGrantNothing)
+{
+    struct Case {
+        quint8 status, access;
+        AccountStatus readStatus;
+        PublicAccess readAccess;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, AccountStatus::NotActive, PublicAccess::ReadAndWrite},
+        {255, 1, AccountStatus::NotActive, PublicAccess::ReadOnly},
+        {0, 3, AccountStatus::Active, PublicAccess::None},
+        {0, 255, AccountStatus::Active, PublicAccess::None},
+        {128, 128, AccountStatus::NotActive, PublicAccess::None},
+    };
+    const QStringList statusText{"Active", "Not Active"};
+    const QStringList accessText{"Read and Write", "Read Only", "None"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.access));
+        QByteArray bytes = encodeUserAccounts(
+            {{1, "Zoe", "zoe", "", "data0001", AccountStatus::Active, PublicAccess::ReadAndWrite}});
+        bytes[bytes.size() - 3] = char(c.status); // the item's last two bytes, then the list's end
+        bytes[bytes.size() - 2] = char(c.access);
+        ASSERT_TRUE(writeSettingsFile(temp.file("users.lst"), bytes));
+
+        settings::LoginState login;
+        settings::Folders loginFolders = folders;
+        const LoginOutcome outcome =
+            logIn(login, loginFolders, settings::ProgramOptions{}, readUserAccounts(folders), {"zoe", ""});
+        EXPECT_EQ(outcome, c.readStatus == AccountStatus::Active ? LoginOutcome::Accepted
+                                                                 : LoginOutcome::AccountDeactivated);
+        EXPECT_EQ(int(login.accessLevel), int(c.readAccess) + 1);
+
+        prompt.shown.clear();
+        TUserAccountsDlg window(folders, prompt);
+        EXPECT_EQ(prompt.texts(), QStringList{message::accountsReadAsRestrictive({"Zoe"})});
+        EXPECT_EQ(prompt.shown.front().kind, MessageKind::Warning);
+        QString shownStatus, shownAccess;
+        window.runAccountWindow = [&](TUserAccountDlg &account) {
+            shownStatus = account.statusGroup()->checkedButton()->text();
+            shownAccess = account.accessGroup()->checkedButton()->text();
+            return int(QDialog::Rejected);
+        };
+        window.editButton()->click();
+        EXPECT_EQ(shownStatus, statusText[int(c.readStatus)]);
+        EXPECT_EQ(shownAccess, accessText[int(c.readAccess)]);
+        window.closeButton()->click();
+
+        const UserAccountList stored = readUserAccounts(folders);
+        ASSERT_EQ(stored.accounts.size(), 1);
+        EXPECT_EQ(stored.accounts[0].status, c.readStatus);
+        EXPECT_EQ(stored.accounts[0].publicAccess, c.readAccess);
+        EXPECT_FALSE(stored.accounts[0].readAsRestrictive);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "database/widgets/load_database_dialog.h"
 #include "exchange/widgets/import_source_dialog.h"
 #include "exchange/widgets/select_file_dialog.h"
+#include "html/folder_emptying.h"
 #include "html/widgets/html_report_dialog.h"
 #include "mainwin/widgets/find_dialog.h"
 #include "mainwin/widgets/letter_tab_bar.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -247,6 +249,43 @@ TEST_F(RecordCommandsTest, TheHtmlWizardRunsWithTheMainWindowHiddenAndTheRecordL
     EXPECT_EQ(otherUsersFailure, QString());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(test::storedFields(collection.databaseFolder(), {Description, Country}).value(0), "Aureus of Nero|Rome");
+}
+
+// The wizard's "&Delete" empties a report folder typed by hand. Where that is a folder the
+// program keeps data in (a database's backups, its exchanged tables, the pictures the
+// HTML definitions name) it is refused, however the path is spelt, and the files stay.
+TEST_F(RecordCommandsTest, TheHtmlWizardDeletesNothingFromTheFoldersTheProgramKeepsDataIn)
+{
+    QStringList typed;
+    QStringList kept;
+    for (const QString &catalogue : {collection.databaseFolder(), ownFolder()}) {
+        for (const char *sub : {"BACKUP", "EXPIMP", "html pictures"}) {
+            const QString folder = QDir(catalogue).filePath(sub);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile file(QDir(folder).filePath("keep.dbf"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+            kept << file.fileName();
+            typed << folder;
+        }
+    }
+    typed << QDir(collection.databaseFolder()).filePath("EXPIMP/../BACKUP/");
+    whenShown<html::THtmlRepDlg>([&](html::THtmlRepDlg &wizard) {
+        for (const QString &folder : typed) {
+            wizard.folderEdit()->selectAll();
+            QTest::keyClicks(wizard.folderEdit(), folder);
+            QTest::mouseClick(wizard.deleteFilesButton(), Qt::LeftButton);
+        }
+        wizard.reject();
+    });
+    window->action(Command::HtmlReport)->trigger();
+    settle();
+
+    QStringList refused;
+    for (const QString &folder : typed)
+        refused << QString::fromLatin1(html::kCannotDeleteFilesMessage).arg(folder);
+    EXPECT_EQ(prompt.texts(), refused);
+    for (const QString &file : kept)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 // A Replace after the switch names the database it changed in log.dat.
