@@ -109,6 +109,7 @@ private:
     bool refuseUnlessAllowed(const char *what) const;
     [[nodiscard]] bool writeInformation(const DatabaseInformation &information, bool asNewRow);
     [[nodiscard]] bool makeRecordTable(const QString &fileName);
+    void deleteTableSettings(const QString &fileName);
     [[nodiscard]] bool deleteTableFiles(const QString &fileName);
     void dropMasterRow(const QString &fileName);
     void packMaster();
