@@ -607,7 +607,7 @@ bool TForm1::start()
     database_->programFolder = settings_.folders.programFolder;
     database_->location.folder = settings_.folders.databaseFolder;
     database_->location.tableFileName = settings_.recordTableFileName;
-    const bool opened = database_->openDatabase();
+    const bool opened = openDatabaseOrAnother();
     if (recordFormPages_) {
         settings_.dateFormats.fillIfEmpty(int(recordFormPages_->dateControls().size()));
         recordFormPages_->applyLabels();

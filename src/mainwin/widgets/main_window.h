@@ -242,7 +242,16 @@ private:
     void refreshLabels();
     void applyFilterState(database::FilterState state);
     void loadDatabase();
+    // The Load Database window; the database chosen in it, if the user chose one.
+    std::optional<database::DatabaseLocation> chooseDatabase();
+    // Opens the database the settings name; when it cannot be opened (the manager has
+    // said why), offers the public database or Load Database until one opens. False
+    // when the user would rather end.
+    [[nodiscard]] bool openDatabaseOrAnother();
+    std::optional<database::DatabaseLocation> databaseInstead();
     void switchDatabase(const database::DatabaseLocation &location);
+    // After another database opened: its access, page order, filter and caption, all records.
+    void showOpenedDatabase();
     void openTableViewer();
     // Hides the window while a tool works on the tables, and shows it again without the
     // fresh start a show makes.
