@@ -153,8 +153,9 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
         && !lastUsed.tableFileName.isEmpty() && !lastUsed.folder.isEmpty()
         && mayOpenFolder(lastUsed.folder, folders, login)) {
         recordTableFileName = lastUsed.tableFileName;
-        if (liesInside(lastUsed.folder, folders.dataRoot))
-            folders.databaseFolder = lastUsed.folder;
+        const QString lastFolder = QDir::cleanPath(QDir(folders.dataRoot).absoluteFilePath(lastUsed.folder));
+        if (liesInside(lastFolder, folders.dataRoot))
+            folders.databaseFolder = lastFolder;
     }
     return bytes.has_value();
 }
@@ -162,9 +163,13 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
 bool saveDatabaseOptions(const DatabaseOptions &options, const Folders &folders,
                          const QString &recordTableFileName)
 {
+    // Inside the data root the folder is kept relative to it, like the data root to the
+    // program folder, so a copied home folder reopens its own copy of the database.
+    const QString folder = liesInside(folders.databaseFolder, folders.dataRoot)
+                               ? QDir(folders.dataRoot).relativeFilePath(folders.databaseFolder)
+                               : folders.databaseFolder;
     return writeSettingsFile(store::resolveInFolder(folders.settingsFolder, kOptionsFile),
-                             encodeDatabaseOptions(options, {recordTableFileName,
-                                                             folders.databaseFolder}));
+                             encodeDatabaseOptions(options, {recordTableFileName, folder}));
 }
 
 } // namespace numora::settings

@@ -139,9 +139,10 @@ QString recordStatusText(RecordStatus status)
     return {};
 }
 
-QString databaseCaption(const QString &databaseName, bool readOnly)
+QString databaseCaption(const QString &databaseName, const QString &folder, bool readOnly)
 {
-    QString caption = productFullName() + QStringLiteral(" - Database: ") + databaseName;
+    QString caption = productFullName() + QStringLiteral(" - Database: ") + databaseName + QStringLiteral(" (")
+                      + QDir::toNativeSeparators(QDir::cleanPath(folder)) + u')';
     if (readOnly)
         caption += QStringLiteral(" [Read Only Mode]");
     return caption;
@@ -802,7 +803,7 @@ void TForm1::showHelp(int context)
 
 void TForm1::setDatabaseCaption(const QString &databaseName, bool readOnly)
 {
-    setWindowTitle(databaseCaption(databaseName, readOnly));
+    setWindowTitle(databaseCaption(databaseName, database_->location.folder, readOnly));
 }
 
 void TForm1::setRecordStatus(RecordStatus status)

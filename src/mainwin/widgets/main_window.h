@@ -80,8 +80,9 @@ class SpeedBar;
 enum class RecordStatus { NewRecord, ReadOnly, ReadWrite, InUse };
 QString recordStatusText(RecordStatus status);
 
-// The product name, the database name and, in the read-only state, a mark of it.
-QString databaseCaption(const QString &databaseName, bool readOnly);
+// The product name, the database name, its folder (so a copied home folder cannot edit
+// the original's collection unseen) and, in the read-only state, a mark of it.
+QString databaseCaption(const QString &databaseName, const QString &folder, bool readOnly);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
