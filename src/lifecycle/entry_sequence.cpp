@@ -34,6 +34,8 @@ int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const Entr
         },
         hooks.lists, request);
     const settings::StartupSettings::Outcome outcome = loadSettings(settings);
+    if (outcome.quitChosen)
+        return 0;
     if (!outcome.loginAccepted) {
         prompt.inform(loginFailureMessage(login), MessageKind::Error);
         return kLoginFailedExitCode;

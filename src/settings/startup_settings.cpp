@@ -70,13 +70,24 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
     Outcome outcome;
     settings.folders = Folders::forProgramFolder(setUpProgramFolder(request_.programFolder));
     outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
-    // Told before anything is made in the program folder, so the user knows why the
+    // Asked before anything is made in the program folder, so the user knows why the
     // collection about to open is not the usual one.
-    if (!outcome.programOptions.missingDataRoot.isEmpty())
-        prompt_.inform(message::dataFolderMissing(
-                           QDir::toNativeSeparators(outcome.programOptions.missingDataRoot),
-                           QDir::toNativeSeparators(settings.folders.programFolder)),
-                       MessageKind::Warning);
+    bool readOnlyRun = false;
+    while (!outcome.programOptions.missingDataRoot.isEmpty()) {
+        const Button answer = prompt_.ask(message::dataFolderMissing(
+                                              QDir::toNativeSeparators(outcome.programOptions.missingDataRoot),
+                                              QDir::toNativeSeparators(settings.folders.programFolder)),
+                                          MessageKind::Warning, Button::Retry | Button::Ignore | Button::Abort);
+        if (answer == Button::Ignore) {
+            readOnlyRun = true;
+            break;
+        }
+        if (answer != Button::Retry) {
+            outcome.quitChosen = true;
+            return outcome;
+        }
+        outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
+    }
 
     settings.folders.databaseFolder = settings.folders.publicDatabaseFolder();
     ensureDataFolders(settings.folders, prompt_);
@@ -84,6 +95,7 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
     outcome.loginAccepted = !outcome.programOptions.read || loginGate_(settings);
     if (!outcome.loginAccepted)
         return outcome;
+    settings.login.readOnlyRun = readOnlyRun;
 
     std::optional<database::DatabaseLocation> requested;
     if (!request_.databasePath.isEmpty()) {

@@ -73,6 +73,9 @@ public:
         // True when the catalogue the request names could not be opened (no access, or
         // none there and the user did not want one made): the program ends.
         bool requestRefused = false;
+        // The data folder was missing and the user chose to end rather than look again
+        // or work read-only in the program folder.
+        bool quitChosen = false;
     };
 
     StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,
