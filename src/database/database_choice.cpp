@@ -122,7 +122,7 @@ QString DatabaseChoice::realFileName(int entry) const
 {
     if (entry < 0 || entry >= int(entries_.size()))
         return {};
-    return QDir::toNativeSeparators(folder_) + QDir::separator() + entries_[size_t(entry)].fileName.toUpper();
+    return QDir::toNativeSeparators(store::resolveInFolder(folder_, entries_[size_t(entry)].fileName));
 }
 
 // The window disables the buttons; this is the same rule for any other caller, since a

@@ -85,7 +85,8 @@ public:
     // How long a description may be: 250 characters, or less where the master table's
     // column is narrower (the window must not take what the file cannot keep).
     int descriptionLimit() const;
-    // The folder, a separator and the entry's file name in capitals.
+    // The entry's data file as it is named on disk (the master table's letter case may
+    // differ), so the user can find it.
     QString realFileName(int entry) const;
 
     // Each returns whether the list changed; `entry` is a position in entries().

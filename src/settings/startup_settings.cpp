@@ -5,6 +5,7 @@
 #include "store/folder_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace numora::settings {
@@ -65,6 +66,20 @@ std::optional<database::DatabaseLocation> StartupSettings::requestedCatalogue(co
     return location;
 }
 
+// A missing options file is a first start; one that is there but cannot be read
+// (its permission, a failing disk) takes the user's options away for this run, which
+// they must hear of once, with the reason.
+void StartupSettings::tellIfUnreadable(const QString &optionsFile, bool read) const
+{
+    if (read || !QFileInfo::exists(optionsFile))
+        return;
+    QFile file(optionsFile);
+    const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("It could not be read.") : file.errorString();
+    prompt_.inform(QStringLiteral("The options of this database could not be read from %1, so the default options are used.")
+                       .arg(QDir::toNativeSeparators(optionsFile)),
+                   MessageKind::Warning, reason);
+}
+
 StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) const
 {
     Outcome outcome;
@@ -107,6 +122,7 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
         settings.folders.databaseFolder = requested->folder;
     }
     outcome.databaseOptionsRead = loadDatabaseSettings(settings, lists_);
+    tellIfUnreadable(store::resolveInFolder(settings.folders.settingsFolder, QLatin1String(kOptionsFile)), outcome.databaseOptionsRead);
     // The folder's options may name a last-used database; the command line goes first.
     if (requested) {
         settings.folders.databaseFolder = requested->folder;

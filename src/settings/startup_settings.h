@@ -87,6 +87,7 @@ public:
 private:
     // Where the request's catalogue is, once the user may open it and it exists or the
     // user agreed to have it made; nothing when the run must end.
+    void tellIfUnreadable(const QString &optionsFile, bool read) const;
     std::optional<database::DatabaseLocation> requestedCatalogue(const RunSettings &settings) const;
 
     Prompt &prompt_;
