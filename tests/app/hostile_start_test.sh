@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display over collections that are unwritable,
-# locked by another process, cut short, incomplete or carry a foreign index, and in the
-# situations of a shared installation (two copies on one folder, a data folder that is
+# locked by another process, cut short, incomplete (a memo, data, master or copy buffer
+# file missing), carry a foreign, dirty or cut index, a damaged list index or options the
+# user may not read, and in the situations of a shared installation (two copies on one folder, a data folder that is
 # missing, the tray option with a termination signal). Each case runs on a fresh copy of
 # one generated 1,000-record collection, used once by the program so that it has its
 # master table, index and settings.
