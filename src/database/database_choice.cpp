@@ -4,10 +4,12 @@
 #include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "store/folder_lookup.h"
+#include "store/posix_io.h"
 #include "store/store_error.h"
 #include "store/table.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace numora::database {
@@ -124,7 +126,7 @@ QString DatabaseChoice::realFileName(int entry) const
 {
     if (entry < 0 || entry >= int(entries_.size()))
         return {};
-    return QDir::toNativeSeparators(folder_) + QDir::separator() + entries_[size_t(entry)].fileName.toUpper();
+    return QDir::toNativeSeparators(store::resolveInFolder(folder_, entries_[size_t(entry)].fileName));
 }
 
 // The window disables the buttons; this is the same rule for any other caller, since a
@@ -271,6 +273,7 @@ std::optional<int> DatabaseChoice::remove(int entry, const Question &confirm, co
     // deleted again, while files without a row would stay behind unseen.
     if (!deleteTableFiles(fileName))
         return std::nullopt;
+    deleteTableSettings(fileName);
     try {
         if (!findRow(fileName))
             throw store::DatabaseError(QStringLiteral("The row of %1 went missing from master.dbf.").arg(fileName));
@@ -313,6 +316,24 @@ bool DatabaseChoice::deleteTableFiles(const QString &fileName)
     } catch (const store::DatabaseError &error) {
         prompt_.inform(kNotDeleted, MessageKind::Error, error.message());
         return false;
+    }
+}
+
+// The sort (<base>.idx) and page order (<base>.tab) kept beside the table belong to it:
+// left behind, they would shape the next database made under the same name. One that
+// cannot be removed costs only that, so the delete goes on and the reason is logged.
+void DatabaseChoice::deleteTableSettings(const QString &fileName)
+{
+    const QString base = QFileInfo(fileName).completeBaseName();
+    for (const char *extension : {".idx", ".tab"}) {
+        const QString settingsFile = base + QLatin1String(extension);
+        if (!store::existsInFolder(folder_, settingsFile))
+            continue;
+        try {
+            store::posix::removeFile(store::resolveInFolder(folder_, settingsFile));
+        } catch (const store::DatabaseError &error) {
+            qCWarning(lcDatabase) << settingsFile << "of the deleted database stays:" << error.message();
+        }
     }
 }
 

@@ -93,7 +93,8 @@ public:
     // column is narrower (the window must not take what the file cannot keep).
     int descriptionLimit() const;
     InformationLimits limits() const;
-    // The folder, a separator and the entry's file name in capitals.
+    // The entry's data file as it is named on disk (the master table's letter case may
+    // differ), so the user can find it.
     QString realFileName(int entry) const;
 
     // Each returns whether the list changed; `entry` is a position in entries().
@@ -117,6 +118,7 @@ private:
     bool refuseUnlessAllowed(const char *what) const;
     [[nodiscard]] bool writeInformation(const DatabaseInformation &information, bool asNewRow);
     [[nodiscard]] bool makeRecordTable(const QString &fileName);
+    void deleteTableSettings(const QString &fileName);
     [[nodiscard]] bool deleteTableFiles(const QString &fileName);
     void dropMasterRow(const QString &fileName);
     void packMaster();

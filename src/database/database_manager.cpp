@@ -127,14 +127,20 @@ bool DatabaseManager::folderIsReadOnly() const
     return !store::posix::mayWrite(location.folder) || (QFileInfo::exists(records) && !store::posix::mayWrite(records));
 }
 
+// Names what cannot be written: the folder, or only the record table in a folder that
+// can, where the user would otherwise look for the fault in the wrong place.
 void DatabaseManager::requireWritableFolder() const
 {
     if (readOnlyForUser)
         throw store::DatabaseError(QStringLiteral("You have read-only access to %1, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder)),
                                    store::DatabaseErrorKind::Permission);
-    if (readOnly_)
-        throw store::DatabaseError(QStringLiteral("%1 cannot be written, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder)),
-                                   store::DatabaseErrorKind::Permission);
+    if (!readOnly_)
+        return;
+    const QString reason = store::posix::mayWrite(location.folder)
+                               ? QStringLiteral("%1 cannot be written, so the database is open for reading only and nothing is made beside it.")
+                                     .arg(QDir::toNativeSeparators(databasePath(location.tableFileName)))
+                               : QStringLiteral("%1 cannot be written, so nothing can be made in it.").arg(QDir::toNativeSeparators(location.folder));
+    throw store::DatabaseError(reason, store::DatabaseErrorKind::Permission);
 }
 
 OpenResult DatabaseManager::openNamed(store::Table &table, const store::TableBinding &binding)
@@ -157,7 +163,7 @@ OpenResult DatabaseManager::openNamed(store::Table &table, const store::TableBin
     }
     const OpenResult opened = openWithRetries([&] { table.open(); }, binding.exclusive, fileName, prompt_);
     if (opened && !unusableIndex.isEmpty())
-        prompt_.inform(QStringLiteral("The index of %1 could not be used and was rebuilt.").arg(fileName), MessageKind::Warning, unusableIndex);
+        tellIndexRebuilt(fileName, unusableIndex);
     return opened;
 }
 
@@ -191,13 +197,27 @@ void DatabaseManager::rescueIndex(const QString &fileName)
     ignoringErrors([&] { store::Table::deleteTable(programFolder, fileName); });
 }
 
+void DatabaseManager::tellIndexRebuilt(const QString &fileName, const QString &why)
+{
+    prompt_.inform(QStringLiteral("The index of %1 could not be used and was rebuilt.").arg(fileName), MessageKind::Warning, why);
+}
+
+// Rebuilding reads every record, seconds on a large collection, so the Progress window
+// is up for it as it is while a new sort index is made.
+void DatabaseManager::regenerateIndexes(const QString &fileName)
+{
+    const HookScope shown(hooks.progressShown);
+    progress_.setCaption(kSortingCaption);
+    progress_.setTotal(1);
+    store::Table table;
+    table.open(inDatabaseFolder(fileName, {}, true));
+    table.regenerateIndexes();
+    progress_.setPosition(1);
+}
+
 void DatabaseManager::regenerateQuietly(const QString &fileName)
 {
-    ignoringErrors([&] {
-        store::Table table;
-        table.open(inDatabaseFolder(fileName, {}, true));
-        table.regenerateIndexes();
-    });
+    ignoringErrors([&] { regenerateIndexes(fileName); });
 }
 
 // Whatever a table is made for, it never replaces files someone else made: a name that
@@ -263,6 +283,36 @@ SetAside DatabaseManager::setAsideDamaged(const QString &fileName)
     }
 }
 
+// A memo or index file whose data file went missing is kept under the first free
+// set-aside name, never deleted: it may be all that is left of the records, and a new
+// table cannot be made beside it. `fileName` names what was kept, comma-separated.
+SetAside DatabaseManager::setAsideLeftovers()
+{
+    try {
+        requireWritableFolder();
+    } catch (const store::DatabaseError &error) {
+        return {{}, error.message()};
+    }
+    const QString target = freeSetAsideName();
+    if (target.isEmpty())
+        return {{}, QStringLiteral("Every name from %1.dbf to %1%2.dbf is taken.").arg(kBadFile).arg(kMaxSetAsides)};
+    QStringList kept;
+    for (const char *extension : {".dbt", ".mdx"}) {
+        const QString leftover = baseName(location.tableFileName) + QLatin1String(extension);
+        if (!store::existsInFolder(location.folder, leftover))
+            continue;
+        const QString keptName = baseName(target) + QLatin1String(extension);
+        try {
+            store::posix::renameFile(databasePath(leftover), QDir(location.folder).filePath(keptName));
+        } catch (const store::DatabaseError &error) {
+            logFailure(error);
+            return {{}, error.message()};
+        }
+        kept << keptName;
+    }
+    return {kept.join(QStringLiteral(", ")), {}};
+}
+
 OpenResult DatabaseManager::openOrMake(store::Table &table, const store::TableBinding &binding, const std::function<void()> &make)
 {
     if (store::existsInFolder(location.folder, binding.fileName)) {
@@ -298,9 +348,13 @@ bool DatabaseManager::openDatabase()
         prompt_.inform(QStringLiteral("Could not Open the Master.dbf file!"), MessageKind::Error, master.reason());
         return false;
     }
+    // The copy buffer serves Copy, Paste and the record templates only: without it the
+    // collection is still shown, and those commands say why they cannot run.
+    copyBufferFailure_.clear();
     if (const OpenResult copy = openCopyBuffer(); !copy) {
-        prompt_.inform(QStringLiteral("Could not Open the Copy/Paste file!"), MessageKind::Error, copy.reason());
-        return false;
+        copyBufferFailure_ = copy.reason();
+        prompt_.inform(QStringLiteral("The Copy/Paste file (copy.dbf) could not be opened, so Copy, Paste and the record templates are not available."),
+                       MessageKind::Warning, copy.reason());
     }
     record_.close();
     record_.bind(inDatabaseFolder(location.tableFileName));
@@ -360,16 +414,26 @@ OpenResult DatabaseManager::openCopyBuffer()
 }
 
 // Only a missing or damaged record table is replaced by a new one; one that cannot be
-// opened for any other reason (permission, another user, a missing memo file) is left
-// as it is and nothing opens. A folder holding none of the table's files is a first
+// opened for any other reason (permission, another user) is left as it is and nothing
+// opens. A folder holding none of the table's files is a first
 // start, so the table is made without a word; a memo or index file left without its
 // data file means a database went missing, which the user is told.
 bool DatabaseManager::openOrCreateRecordTable()
 {
     if (!anyTableFile(location.folder, baseName(location.tableFileName)))
         return createRecordTableAnew({}, {});
-    if (!store::existsInFolder(location.folder, location.tableFileName))
-        return createRecordTableAnew(QStringLiteral("Could not Open the database! A new database will be created."), {});
+    if (!store::existsInFolder(location.folder, location.tableFileName)) {
+        const SetAside setAside = setAsideLeftovers();
+        if (!setAside) {
+            prompt_.inform(QStringLiteral("Could not Open the database! %1 is missing, and what is left of it could not be renamed, so no new database was created.")
+                               .arg(location.tableFileName),
+                           MessageKind::Error, setAside.failure);
+            return false;
+        }
+        return createRecordTableAnew(QStringLiteral("Could not Open the database! %1 is missing. A new database will be created. The files left of it were renamed to %2.")
+                                         .arg(location.tableFileName, setAside.fileName),
+                                     {});
+    }
     const OpenResult opened = openRecordTable();
     if (opened)
         return true;
@@ -395,6 +459,7 @@ OpenResult DatabaseManager::openRecordTable()
         return opened;
     tellOfDamage(record_.damage());
     deriveColumnSets();
+    tellOfMissingMemoFile();
     index_.descriptor = SortState::load(sortFilePath());
     index_.keepForUndo();
     applySortOrEntryOrder();
@@ -408,6 +473,21 @@ void DatabaseManager::tellOfDamage(const QString &damage)
     if (!damage.isEmpty())
         prompt_.inform(damage + QStringLiteral("\rOnly the whole records are shown. Advanced/Maintenance/Repair Data File saves them into a sound file."),
                        MessageKind::Warning);
+}
+
+// The store opens a table whose memo file went missing with those columns empty; the
+// user must know why their notes and pictures are gone, and how to store new ones.
+void DatabaseManager::tellOfMissingMemoFile()
+{
+    const QString memoFile = baseName(location.tableFileName) + QStringLiteral(".dbt");
+    if (memoColumns_.empty() && binaryColumns_.empty())
+        return;
+    if (store::existsInFolder(location.folder, memoFile))
+        return;
+    prompt_.inform(QStringLiteral("The memo file %1 is missing, so the notes and pictures of every record show empty and new ones cannot be stored.\r"
+                                  "Advanced/Maintenance/Repair Data File makes a new memo file and keeps the records.")
+                       .arg(memoFile),
+                   MessageKind::Warning);
 }
 
 bool DatabaseManager::createRecordTableAnew(const QString &notice, const QString &reason)
@@ -652,19 +732,27 @@ bool DatabaseManager::applySort()
     return false;
 }
 
-// An open without a tag does not look at the index, so an index an older program wrote
-// is met only here; it is rebuilt quietly like at any open. A damaged one still fails
-// the sort, as the data file's own damage is what the user must hear of.
+// An open without a tag does not look at the index, so an index an older program wrote,
+// or one a killed or failed save left out of date, is met only here. Both are rebuilt
+// with their tags, or the list would show entry order under a sort bar naming another;
+// the user hears of the second once, since something went wrong before. A folder the
+// user may not change keeps its index, and the sort fails with the reason.
 void DatabaseManager::openSortTag(const QString &tagName)
 {
     const store::TableBinding binding = inDatabaseFolder(location.tableFileName, tagName);
     try {
         record_.open(binding);
+        return;
     } catch (const store::DatabaseError &error) {
-        if (error.kind() != store::DatabaseErrorKind::Index || !store::Table::indexHoldsOlderKeys(location.folder, location.tableFileName))
+        if (error.kind() != store::DatabaseErrorKind::Index || readOnly_)
             throw;
-        regenerateQuietly(location.tableFileName);
+        const bool olderKeysOnly = store::Table::indexHoldsOlderKeys(location.folder, location.tableFileName);
+        record_.close();
+        regenerateIndexes(location.tableFileName);
         record_.open(binding);
+        // A data file cut short is why its index no longer fit, and that was told.
+        if (!olderKeysOnly && record_.damage().isEmpty())
+            tellIndexRebuilt(location.tableFileName, error.message());
     }
 }
 
@@ -819,8 +907,18 @@ quint32 DatabaseManager::recordCount() { return record_.isOpen() ? record_.recor
 // ---------------------------------------------------------------------------
 // Copy buffer
 
+bool DatabaseManager::copyBufferMissing()
+{
+    if (copy_.table().isOpen())
+        return false;
+    prompt_.inform(kCouldNotCopy, MessageKind::Error, copyBufferFailure_);
+    return true;
+}
+
 bool DatabaseManager::copyRecord(qint64 position)
 {
+    if (copyBufferMissing())
+        return false;
     gotoPosition(position);
     if (record_.eof()) {
         prompt_.inform(QStringLiteral("Empty Record - Not Copied!"), MessageKind::Warning);
@@ -835,6 +933,8 @@ bool DatabaseManager::copyRecord(qint64 position)
 
 bool DatabaseManager::copyForm(const RecordChanges::RowWriter &writeControls)
 {
+    if (copyBufferMissing())
+        return false;
     if (const ChangeResult copied = copy_.copyFromForm(writeControls, changes_); !copied) {
         changes_.report(copied, kCouldNotCopy, MessageKind::Error);
         return false;

@@ -172,6 +172,9 @@ public:
     // Writes the record form's controls into the copy buffer.
     [[nodiscard]] bool copyForm(const RecordChanges::RowWriter &writeControls);
     [[nodiscard]] bool copyBufferFilled() const { return copy_.filled(); }
+    // False when copy.dbf could neither be opened nor made at the last open; Copy, Paste
+    // and the record templates then have nothing to work on.
+    bool copyBufferOpen() { return copy_.table().isOpen(); }
     // Drops deleted rows from copy.dbf (a template deleted); needs exclusive use, which
     // the user is told when another user has the table open.
     [[nodiscard]] bool packCopyBuffer();
@@ -234,18 +237,24 @@ private:
     void requireWritableFolder() const;
     OpenResult openMaster();
     OpenResult openCopyBuffer();
+    // Tells the user why nothing can be copied when the copy buffer did not open.
+    bool copyBufferMissing();
     void createFromTemplate(const QString &templateName, const QString &path);
     void createWorkTable(const QString &folder, bool keepTags);
     QString freeSetAsideName() const;
     SetAside setAsideDamaged(const QString &fileName);
+    SetAside setAsideLeftovers();
     bool mendIndex(const QString &fileName);
     void openSortTag(const QString &tagName);
     void rescueIndex(const QString &fileName);
     void removeIndexOf(const QString &path);
+    void regenerateIndexes(const QString &fileName);
     void regenerateQuietly(const QString &fileName);
+    void tellIndexRebuilt(const QString &fileName, const QString &why);
     [[nodiscard]] bool openOrCreateRecordTable();
     OpenResult openRecordTable();
     void tellOfDamage(const QString &damage);
+    void tellOfMissingMemoFile();
     [[nodiscard]] bool createRecordTableAnew(const QString &notice, const QString &reason);
     void deriveColumnSets();
     void recordDecimals();
@@ -287,6 +296,7 @@ private:
     bool readOnly_ = false;
     std::optional<qint64> highestNumber_; // of the record table's numbers, once read since the open
     QString untidied_;
+    QString copyBufferFailure_; // why copy.dbf did not open, while it is closed
 };
 
 } // namespace numora::database

@@ -7,6 +7,7 @@
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -67,16 +68,53 @@ void LookupList::bind(const QString &databaseFolder, const QString &programFolde
         // merely failed to open (held by another user, a network hiccup) would throw
         // away every item learned so far. In a folder the user cannot change a missing
         // list stays missing: the read-only window says so once, not once per list.
-        if (!tryOpen(table) && !store::existsInFolder(folder_, source_) && store::posix::mayWrite(folder_)) {
-            try {
-                store::Table::copyTable(store::resolveInFolder(programFolder, kListTemplate), QDir(folder_).filePath(source_));
-            } catch (const store::DatabaseError &) {
-                prompt_.inform(QStringLiteral("Error! Could not create a list file: \r") + QDir::toNativeSeparators(QDir(folder_).filePath(source_)),
-                               MessageKind::Error);
-            }
+        if (!tryOpen(table) && store::posix::mayWrite(folder_)) {
+            if (!store::existsInFolder(folder_, source_))
+                makeFromTemplate(programFolder);
+            else
+                mendIndex(programFolder);
         }
     }
     reload();
+}
+
+void LookupList::makeFromTemplate(const QString &programFolder)
+{
+    try {
+        store::Table::copyTable(store::resolveInFolder(programFolder, kListTemplate), QDir(folder_).filePath(source_));
+    } catch (const store::DatabaseError &) {
+        prompt_.inform(QStringLiteral("Error! Could not create a list file: \r") + QDir::toNativeSeparators(QDir(folder_).filePath(source_)),
+                       MessageKind::Error);
+    }
+}
+
+// The items are in the data file; only the index is derived. One that cannot be read,
+// or that a killed save left out of date, is replaced by the template's and rebuilt,
+// or the drop-down would stay empty and nothing typed would be kept. A list that fails
+// for another reason (another user holds it) is left alone.
+void LookupList::mendIndex(const QString &programFolder)
+{
+    store::Table probe;
+    try {
+        probe.open({.folder = folder_, .fileName = source_, .tagName = kItemTag});
+        return;
+    } catch (const store::DatabaseError &error) {
+        if (error.kind() != store::DatabaseErrorKind::Index)
+            return;
+        const QString index = QFileInfo(source_).completeBaseName() + QStringLiteral(".mdx");
+        try {
+            store::posix::removeFile(store::resolveInFolder(folder_, index));
+            store::posix::copyFile(store::resolveInFolder(programFolder, QFileInfo(kListTemplate).completeBaseName() + QStringLiteral(".mdx")),
+                                   QDir(folder_).filePath(index));
+            store::Table table;
+            table.open({.folder = folder_, .fileName = source_, .exclusive = true});
+            table.regenerateIndexes();
+            prompt_.inform(QStringLiteral("The index of %1 could not be used and was rebuilt.").arg(source_), MessageKind::Warning, error.message());
+        } catch (const store::DatabaseError &failure) {
+            prompt_.inform(QStringLiteral("The index of %1 could not be used or rebuilt, so its drop-down stays empty.").arg(source_),
+                           MessageKind::Warning, failure.message());
+        }
+    }
 }
 
 void LookupList::reload()

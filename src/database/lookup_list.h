@@ -24,7 +24,8 @@ public:
 
     // Binds the list table `source` of `databaseFolder` and loads its items. A missing
     // table is made from the list.dbf template of `programFolder` (a failure says so);
-    // a table that exists but cannot be opened leaves the list empty, never replaced.
+    // a table that exists but cannot be opened leaves the list empty, never replaced,
+    // except for its index, which is rebuilt when that is what failed.
     void bind(const QString &databaseFolder, const QString &programFolder, const QString &source);
     const QString &source() const { return source_; }
     bool isBound() const { return bound_; }
@@ -49,6 +50,8 @@ public:
 
 private:
     bool tryOpen(store::Table &table) const;
+    void makeFromTemplate(const QString &programFolder);
+    void mendIndex(const QString &programFolder);
     void insertSorted(const QString &item);
 
     Prompt &prompt_;

@@ -2,6 +2,8 @@
 
 #include "lifecycle/end_marker.h"
 
+#include <QHash>
+
 namespace numora::lifecycle {
 
 std::vector<NamedStep> endSequence(const settings::RunSettings &settings, RunningMarker &marker,
@@ -41,10 +43,31 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
     };
 }
 
+// The steps' names are the sequence's own; the user is told what each one keeps for them.
+QString whatTheUserLoses(const QString &step)
+{
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("window placement"), QStringLiteral("the window's size and place")},
+        {QStringLiteral("sort descriptor"), QStringLiteral("the list's sort order")},
+        {QStringLiteral("list header"), QStringLiteral("the list's columns and their widths")},
+        {QStringLiteral("filter"), QStringLiteral("the filter in use")},
+        {QStringLiteral("program-wide options"), QStringLiteral("the security options and the data folder")},
+        {QStringLiteral("database options"), QStringLiteral("the options of this database and which database opens next")},
+        {QStringLiteral("report list"), QStringLiteral("the list of reports")},
+        {QStringLiteral("page order"), QStringLiteral("the order of the record form's pages")},
+        {QStringLiteral("clean-end marker"), QStringLiteral("the note that the program ended normally, so the next start warns that it did not")},
+        {QStringLiteral("template lists"), QStringLiteral("the saved filter, list header and label templates")},
+    };
+    return words.value(step, step);
+}
+
 QString unsavedSettingsMessage(const QStringList &failedSteps)
 {
+    QStringList lost;
+    for (const QString &step : failedSteps)
+        lost << whatTheUserLoses(step);
     return QStringLiteral("These settings could not be saved and will be as before at the next start:\r")
-           + failedSteps.join(QStringLiteral("\r"));
+           + lost.join(QStringLiteral("\r"));
 }
 
 QStringList runEndSequence(const settings::RunSettings &settings, RunningMarker &marker,

@@ -54,7 +54,9 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
                                          const MainWindowTeardown &mainWindow,
                                          const OwnerWindowTeardown &ownerWindow);
 
-// What the user is told when settings could not be saved at the end of a run.
+// What the user is told when settings could not be saved at the end of a run: for each
+// failed step, what the user loses, in their words.
+QString whatTheUserLoses(const QString &step);
 QString unsavedSettingsMessage(const QStringList &failedSteps);
 
 } // namespace numora::lifecycle

@@ -36,6 +36,8 @@ int runEntrySequence(settings::RunSettings &settings, Prompt &prompt, const Entr
     const settings::StartupSettings::Outcome outcome = loadSettings(settings);
     if (outcome.optionsUnreadable)
         return kLoginFailedExitCode; // the reason has been shown
+    if (outcome.quitChosen)
+        return 0;
     if (!outcome.loginAccepted) {
         prompt.inform(loginFailureMessage(login), MessageKind::Error);
         return kLoginFailedExitCode;

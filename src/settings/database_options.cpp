@@ -93,6 +93,16 @@ bool liesInside(const QString &folder, const QString &dataRoot)
     return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }
 
+// Inside the data root the folder is kept relative to it, like the data root to the
+// program folder, so a copied home folder reopens its own copy of the database.
+QString storedDatabaseFolder(const QString &folder, const QString &dataRoot)
+{
+    if (folder.isEmpty())
+        return folder;
+    const QString whole = QDir::cleanPath(QDir(dataRoot).absoluteFilePath(folder));
+    return liesInside(whole, dataRoot) ? QDir(dataRoot).relativeFilePath(whole) : whole;
+}
+
 } // namespace
 
 QByteArray encodeDatabaseOptions(const DatabaseOptions &o, const DatabaseLocation &current)
@@ -155,9 +165,10 @@ bool loadDatabaseOptions(DatabaseOptions &options, Folders &folders, QString &re
     const DatabaseLocation &lastUsed = stored.lastUsed;
     if (options.initialDataFile == InitialDataFile::LoadLastUsed
         && !lastUsed.tableFileName.isEmpty() && !lastUsed.folder.isEmpty()
-        && mayOpenFolder(lastUsed.folder, folders, login)) {
-        const QString folder =
-            liesInside(lastUsed.folder, folders.dataRoot) ? lastUsed.folder : folders.databaseFolder;
+        && mayOpenFolder(QDir(folders.dataRoot).absoluteFilePath(lastUsed.folder), folders, login)) {
+        const QString lastFolder =
+            QDir::cleanPath(QDir(folders.dataRoot).absoluteFilePath(lastUsed.folder));
+        const QString folder = liesInside(lastFolder, folders.dataRoot) ? lastFolder : folders.databaseFolder;
         // The name becomes a path that is opened, created or set aside when damaged: only
         // a record table of that folder will do, never a path or a table that is not
         // there, which would open an empty new catalogue as if the collection were gone.
@@ -191,6 +202,7 @@ bool saveDatabaseOptions(const StoredDatabaseOptions &read, const StoredDatabase
                               &O::letterTabsLocation, &O::stayOnTop, &O::displayTips,
                               &O::recordButtonFont, &O::lineEditFont, &O::memoEditFont,
                               &O::autoFill, &O::displayReminders, &O::displayTrayIcon);
+            stored.lastUsed.folder = storedDatabaseFolder(stored.lastUsed.folder, folders.dataRoot);
             return encodeDatabaseOptions(stored.options, stored.lastUsed);
         });
 }

@@ -16,13 +16,18 @@ struct LoginState {
     bool supervisor = true;
     QString userId;
     AccessLevel accessLevel = AccessLevel::ReadWrite;
+    // The data folder was missing and the user chose to look at the program folder's
+    // databases meanwhile: nothing entered there would reach the collection.
+    bool readOnlyRun = false;
 };
 
-// The program works read-only while a read-only user has the public database open.
+// The program works read-only while a read-only user has the public database open, and
+// for the whole of a run in the program folder's stead of a missing data folder.
 inline bool worksReadOnly(const LoginState &login, const Folders &folders)
 {
-    return login.accessLevel == AccessLevel::ReadOnly
-           && store::isSameFolder(folders.databaseFolder, folders.publicDatabaseFolder());
+    return login.readOnlyRun
+           || (login.accessLevel == AccessLevel::ReadOnly
+               && store::isSameFolder(folders.databaseFolder, folders.publicDatabaseFolder()));
 }
 
 } // namespace numora::settings

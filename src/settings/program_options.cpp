@@ -103,6 +103,18 @@ QString dataRootFolder(const ProgramOptions &options, const QString &programFold
     return QDir::cleanPath(QDir(programFolder).absoluteFilePath(options.dataRoot));
 }
 
+// A data root inside the program folder is stored relative to it, so a copied program
+// folder works on its own copy of the collection and never edits the original's; one
+// elsewhere (a shared folder) is stored whole.
+QString storedDataRoot(const ProgramOptions &options, const QString &programFolder)
+{
+    const QString root = dataRootFolder(options, programFolder);
+    const QString relative = QDir(programFolder).relativeFilePath(root);
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return root;
+    return relative;
+}
+
 ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
 {
     ProgramOptionsLoad result;
@@ -129,8 +141,10 @@ ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders)
     result.read = read == FileRead::Read;
     result.readAsRestrictive.removeDuplicates();
     options.dataRoot = namedDataRoot;
+    // Kept whole while the program runs: the Options window shows and compares it.
+    options.dataRoot = dataRootFolder(options, folders.programFolder);
 
-    const QString dataRoot = dataRootFolder(options, folders.programFolder);
+    const QString dataRoot = options.dataRoot;
     if (QFileInfo(dataRoot).isDir()) {
         folders.dataRoot = dataRoot;
     } else {
@@ -155,6 +169,7 @@ bool saveProgramOptions(const ProgramOptions &read, const ProgramOptions &now, c
         // A supervisor password an earlier version kept in the clear is hashed at its
         // first save; its text is known, so nothing asks the supervisor again.
         stored.supervisorPassword = storedPassword(stored.supervisorPassword);
+        stored.dataRoot = storedDataRoot(stored, folders.programFolder);
         return encodeProgramOptions(stored);
     };
     bool saved =

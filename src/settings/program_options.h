@@ -67,9 +67,14 @@ struct ProgramOptionsLoad {
     QStringList readAsRestrictive;
 };
 
+// The data root as options.dat keeps it: relative to the program folder when inside it
+// ("." for the program folder itself), whole otherwise.
+QString storedDataRoot(const ProgramOptions &options, const QString &programFolder);
+
 // Resets `options` to the defaults and loads the chain starting in the program folder.
 // A chain that leads back to a folder already read ends there. Sets folders.dataRoot to
-// the data root in force and makes the program folder current.
+// the data root in force and makes the program folder current; options.dataRoot holds
+// the data root named, as an absolute path.
 ProgramOptionsLoad loadProgramOptions(ProgramOptions &options, Folders &folders);
 
 // Writes what this run changed (the fields in which `now` differs from `read`, the options

@@ -11,13 +11,15 @@ inline const QString kCouldNotSaveTemplateList = QStringLiteral("Could not Save 
 inline const QString kCouldNotCreateDataDirectory =
     QStringLiteral("Could not Create Data Directory!");
 
-// The data root the options name is not there (an unplugged network drive, say). The run
-// goes on in the program folder; the stored setting stays, so the next start looks again.
+// The data root the options name is not there (an unplugged network drive, say). The
+// user looks again, ends, or works read-only on the program folder's databases, where
+// nothing entered would reach the collection; the stored setting stays either way.
 inline QString dataFolderMissing(const QString &missingFolder, const QString &programFolder)
 {
-    return QStringLiteral("Could not find the data folder:\r%1\rThis time the program folder is "
-                          "used instead:\r%2\rThe data folder setting is kept, so the next "
-                          "start looks for it again.")
+    return QStringLiteral("Could not find the data folder:\r%1\rRetry looks for it again. "
+                          "Ignore opens the databases of the program folder read-only:\r%2\r"
+                          "Abort ends the program. The data folder setting is kept, so the "
+                          "next start looks for it again.")
         .arg(missingFolder, programFolder);
 }
 

@@ -5,6 +5,7 @@
 #include "store/folder_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace numora::settings {
@@ -71,19 +72,44 @@ std::optional<database::DatabaseLocation> StartupSettings::requestedCatalogue(co
     return location;
 }
 
+// A missing options file is a first start; one that is there but cannot be read
+// (its permission, a failing disk) takes the user's options away for this run, which
+// they must hear of once, with the reason.
+void StartupSettings::tellIfUnreadable(const QString &optionsFile, bool read) const
+{
+    if (read || !QFileInfo::exists(optionsFile))
+        return;
+    QFile file(optionsFile);
+    const QString reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("It could not be read.") : file.errorString();
+    prompt_.inform(QStringLiteral("The options of this database could not be read from %1, so the default options are used.")
+                       .arg(QDir::toNativeSeparators(optionsFile)),
+                   MessageKind::Warning, reason);
+}
+
 StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) const
 {
     Outcome outcome;
     settings.folders = Folders::forProgramFolder(setUpProgramFolder(request_.programFolder));
     outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
-    settings.programOptionsRead = settings.programOptions;
-    // Told before anything is made in the program folder, so the user knows why the
+    // Asked before anything is made in the program folder, so the user knows why the
     // collection about to open is not the usual one.
-    if (!outcome.programOptions.missingDataRoot.isEmpty())
-        prompt_.inform(message::dataFolderMissing(
-                           QDir::toNativeSeparators(outcome.programOptions.missingDataRoot),
-                           QDir::toNativeSeparators(settings.folders.programFolder)),
-                       MessageKind::Warning);
+    bool readOnlyRun = false;
+    while (!outcome.programOptions.missingDataRoot.isEmpty()) {
+        const Button answer = prompt_.ask(message::dataFolderMissing(
+                                              QDir::toNativeSeparators(outcome.programOptions.missingDataRoot),
+                                              QDir::toNativeSeparators(settings.folders.programFolder)),
+                                          MessageKind::Warning, Button::Retry | Button::Ignore | Button::Abort);
+        if (answer == Button::Ignore) {
+            readOnlyRun = true;
+            break;
+        }
+        if (answer != Button::Retry) {
+            outcome.quitChosen = true;
+            return outcome;
+        }
+        outcome.programOptions = loadProgramOptions(settings.programOptions, settings.folders);
+    }
+    settings.programOptionsRead = settings.programOptions;
 
     if (!outcome.programOptions.unreadableFile.isEmpty()) {
         prompt_.inform(message::optionsUnreadable(
@@ -102,6 +128,7 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
     if (settings.login.supervisor && !outcome.programOptions.readAsRestrictive.isEmpty())
         prompt_.inform(message::optionsReadAsRestrictive(outcome.programOptions.readAsRestrictive),
                        MessageKind::Warning);
+    settings.login.readOnlyRun = readOnlyRun;
 
     std::optional<database::DatabaseLocation> requested;
     if (!request_.databasePath.isEmpty()) {
@@ -113,6 +140,7 @@ StartupSettings::Outcome StartupSettings::operator()(RunSettings &settings) cons
         settings.folders.databaseFolder = requested->folder;
     }
     outcome.databaseOptionsRead = loadDatabaseSettings(settings, lists_);
+    tellIfUnreadable(store::resolveInFolder(settings.folders.settingsFolder, QLatin1String(kOptionsFile)), outcome.databaseOptionsRead);
     // The folder's options may name a last-used database; the command line goes first.
     if (requested) {
         settings.folders.databaseFolder = requested->folder;

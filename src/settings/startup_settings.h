@@ -83,6 +83,9 @@ public:
         // True when a program-wide options.dat could not be read (reported): nobody can
         // say who may use the program, so it ends before the login.
         bool optionsUnreadable = false;
+        // The data folder was missing and the user chose to end rather than look again
+        // or work read-only in the program folder.
+        bool quitChosen = false;
     };
 
     StartupSettings(Prompt &prompt, LoginGate loginGate, SettingsListHooks lists,
@@ -94,6 +97,7 @@ public:
 private:
     // Where the request's catalogue is, once the user may open it and it exists or the
     // user agreed to have it made; nothing when the run must end.
+    void tellIfUnreadable(const QString &optionsFile, bool read) const;
     std::optional<database::DatabaseLocation> requestedCatalogue(const RunSettings &settings) const;
 
     Prompt &prompt_;

@@ -286,11 +286,10 @@ void Table::open()
     if (!readOnly_)
         removePassLeftovers(files->paths, journalPathOf(folder_, fileName_));
 
-    if (files->dbf->layout().hasMemoColumns()) {
-        if (!QFileInfo::exists(files->paths.dbt))
-            throw DatabaseError(QStringLiteral("The memo file of %1 is missing.").arg(fileName_));
+    // A memo file that went missing leaves every other column readable: its values read
+    // as empty, a new one cannot be stored, and a repair makes the table whole again.
+    if (files->dbf->layout().hasMemoColumns() && QFileInfo::exists(files->paths.dbt))
         files->memo = std::make_unique<MemoFile>(files->paths.dbt, !readOnly_);
-    }
     if (QFileInfo::exists(files->paths.mdx)) {
         try {
             files->index = std::make_unique<IndexFile>(files->paths.mdx, !readOnly_);
@@ -855,10 +854,8 @@ QByteArray Table::memoValue(int column, const RecordBuffer &record) const
                 return value;
     }
     const quint32 block = record.memoBlock(column);
-    if (block == 0)
+    if (block == 0 || !files_->memo)
         return {};
-    if (!files_->memo)
-        throw EngineError(QStringLiteral("The memo file of %1 is missing.").arg(fileName_));
     return files_->memo->read(block);
 }
 
@@ -1057,16 +1054,24 @@ void Table::append()
 // file by the record's notes and pictures.
 void Table::writeMemoValues()
 {
-    for (const auto &[column, value] : pendingMemo_)
-        if (!holdsMemoValue(column, value))
-            current_->setMemoBlock(column, value.isEmpty() ? 0 : files_->memo->append(value));
+    for (const auto &[column, value] : pendingMemo_) {
+        if (holdsMemoValue(column, value))
+            continue;
+        if (!files_->memo)
+            throw DatabaseError(QStringLiteral("The memo file of %1 is missing, so notes and pictures cannot be stored until the table is repaired.")
+                                    .arg(fileName_),
+                                DatabaseErrorKind::Damaged);
+        current_->setMemoBlock(column, value.isEmpty() ? 0 : files_->memo->append(value));
+    }
     pendingMemo_.clear();
 }
 
 bool Table::holdsMemoValue(int column, const QByteArray &value) const
 {
     const quint32 block = current_->memoBlock(column);
-    if (block == 0)
+    // Without the memo file the empty value read back is kept as the old pointer, which
+    // the memo file finds again should it come back.
+    if (block == 0 || !files_->memo)
         return value.isEmpty();
     try {
         return files_->memo->read(block) == value;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display over collections that are unwritable,
-# locked by another process, cut short, incomplete or carry a foreign index, and in the
-# situations of a shared installation (two copies on one folder, a data folder that is
+# locked by another process, cut short, incomplete (a memo, data, master or copy buffer
+# file missing), carry a foreign, dirty or cut index, a damaged list index or options the
+# user may not read, and in the situations of a shared installation (two copies on one folder, a data folder that is
 # missing, the tray option with a termination signal). Each case runs on a fresh copy of
 # one generated 1,000-record collection, used once by the program so that it has its
 # master table, index and settings.
@@ -68,9 +69,11 @@ main_window_shown() {
 }
 
 # Answers message boxes until the program's main window has shown and stayed quiet for a
-# while, or the program has ended. False when it neither did in time.
+# while, or the program has ended. False when it neither did in time. Sets $reached when
+# the main window showed.
 settle() {
     local process=$1 log=$2 quiet=0
+    reached=""
     for _ in $(seq 1 300); do
         kill -0 "$process" 2>/dev/null || return 0
         if [ "$(open_boxes "$log")" -gt 0 ]; then
@@ -79,6 +82,7 @@ settle() {
             continue
         fi
         if main_window_shown "$process"; then
+            reached=yes
             quiet=$((quiet + 1))
             [ "$quiet" -ge 8 ] && return 0
         fi
@@ -207,6 +211,17 @@ check_not_shown() {
     fi
 }
 
+check_main_window_reached() {
+    [ -n "$reached" ] || fail "the main window never showed"
+}
+
+# Exactly one message was shown, and it names the cause.
+check_one_message() {
+    local count
+    count=$(shown_messages "$log" | wc -l)
+    [ "$count" -eq 1 ] || fail "$count messages were shown instead of one: $(shown_messages "$log" | tr '\n' ' ')"
+}
+
 check_clean_end() {
     local marker
     marker=$(cat "$data/shut.dat" 2>/dev/null || true)
@@ -239,25 +254,11 @@ layout_of_pristine() {
 
 # Starts the program as a user who may not write the paths given (as root: as another
 # user, since root writes whatever the mode says). The collection must open for reading,
-# say so in its caption, and show no failure.
+# say so in its caption, and show no failure, or only the one that $expected names.
+expected=""
 start_read_only() {
-    local user_id=65534 prefix=()
-    if [ "$(id -u)" -eq 0 ]; then
-        if ! command -v setpriv >/dev/null; then
-            skip_reason="running as root and setpriv is missing, so no user lacks write permission"
-            return
-        fi
-        if ! setpriv --reuid=$user_id --regid=$user_id --clear-groups test -r "$binary" 2>/dev/null \
-            || ! setpriv --reuid=$user_id --regid=$user_id --clear-groups test -x "$work" 2>/dev/null; then
-            skip_reason="user $user_id cannot reach the program or the work folder"
-            return
-        fi
-        chown -R $user_id:$user_id "$home"
-        cp "$XAUTHORITY" "$work/xauthority" && chmod 644 "$work/xauthority"
-        prefix=(setpriv --reuid=$user_id --regid=$user_id --clear-groups
-            env XAUTHORITY="$work/xauthority" HOME="$work" XDG_RUNTIME_DIR=)
-    fi
-    chmod a-w "$@"
+    as_another_user || return
+    [ $# -eq 0 ] || chmod a-w "$@"
     keep_before
     log="$work/$case.log"
     start_program "$log" "${prefix[@]}"
@@ -267,7 +268,52 @@ start_read_only() {
     finish "$pid" "$log"
     check_not_aborted
     check_records_kept
+    check_main_window_reached
     check_not_shown 'Could not Open|Cannot open' "$log"
+    [ -z "$expected" ] || check_cause_named "$expected"
+}
+
+# Sets $prefix to the command prefix that runs the program as a user whom modes stop (as
+# root: another user, since root writes whatever the mode says). False, with
+# $skip_reason, when there is none.
+as_another_user() {
+    local user_id=65534
+    prefix=()
+    if [ "$(id -u)" -eq 0 ]; then
+        if ! command -v setpriv >/dev/null; then
+            skip_reason="running as root and setpriv is missing, so no user lacks write permission"
+            return 1
+        fi
+        if ! setpriv --reuid=$user_id --regid=$user_id --clear-groups test -r "$binary" 2>/dev/null \
+            || ! setpriv --reuid=$user_id --regid=$user_id --clear-groups test -x "$work" 2>/dev/null; then
+            skip_reason="user $user_id cannot reach the program or the work folder"
+            return 1
+        fi
+        chown -R $user_id:$user_id "$home"
+        cp "$XAUTHORITY" "$work/xauthority" && chmod 644 "$work/xauthority"
+        prefix=(setpriv --reuid=$user_id --regid=$user_id --clear-groups
+            env XAUTHORITY="$work/xauthority" HOME="$work" XDG_RUNTIME_DIR=)
+    fi
+}
+
+# A collection made by a generator or copied in has no copy buffer; read-only, none can
+# be made, which only Copy, Paste and the templates need.
+without_copy_buffer() {
+    rm -f "$data"/[Cc][Oo][Pp][Yy].*
+    expected='copy\.dbf.*not available'
+}
+
+case_unwritable_files_without_copy_buffer() {
+    without_copy_buffer
+    start_read_only "$data"/data.*
+    check_cause_named 'data\.dbf cannot be written'
+    check_one_message
+}
+
+case_unwritable_folder_without_copy_buffer() {
+    without_copy_buffer
+    start_read_only "$data" "$data"/*
+    check_cause_named 'DATA cannot be written'
 }
 
 case_unwritable_files() {
@@ -336,7 +382,65 @@ case_master_missing() {
 
 case_memo_missing() {
     rm -f "$data"/data.dbt
-    start_and_expect 'data\.dbt|memo'
+    start_and_expect 'memo file data\.dbt is missing'
+    check_main_window_reached
+    check_one_message
+}
+
+# What is left of a database whose data file went is set aside, never deleted.
+case_data_missing_with_leftovers() {
+    local memo
+    memo=$(md5sum <"$data/data.dbt")
+    rm -f "$data"/data.dbf
+    start_and_expect 'data\.dbf is missing.*renamed to bad\$\$\$\.dbt'
+    check_main_window_reached
+    check_one_message
+    [ "$(md5sum <"$data/bad\$\$\$.dbt" 2>/dev/null)" = "$memo" ] || fail "the memo file left was not kept as bad\$\$\$.dbt"
+}
+
+# A save killed half-way leaves the index marked dirty; it is rebuilt at the open.
+case_index_marked_dirty() {
+    printf '\001' | dd of="$data/data.mdx" bs=1 seek=32 conv=notrunc 2>/dev/null
+    start_and_expect 'index of data\.dbf could not be used and was rebuilt'
+    check_main_window_reached
+    check_one_message
+}
+
+case_index_cut_short() {
+    truncate -s 1000 "$data/data.mdx"
+    start_and_expect 'index of data\.dbf could not be used and was rebuilt'
+    check_main_window_reached
+    check_one_message
+}
+
+# A writable folder gets its copy buffer back without a word: nothing was lost.
+case_copy_buffer_missing() {
+    rm -f "$data"/[Cc][Oo][Pp][Yy].*
+    keep_before
+    log="$work/$case.log"
+    run_once "$log"
+    check_not_aborted
+    check_records_kept
+    check_main_window_reached
+    [ -z "$(shown_messages "$log")" ] || fail "it showed: $(shown_messages "$log" | tr '\n' ' ')"
+    [ -f "$data/copy.dbf" ] || fail "no copy.dbf was made"
+}
+
+# A lookup list whose index another program overwrote is given a new one.
+case_list_index_unreadable() {
+    head -c 4096 /dev/zero | tr '\0' '\177' >"$data/list1.mdx"
+    start_and_expect 'index of list1\.dbf could not be used and was rebuilt'
+    check_main_window_reached
+    check_one_message
+}
+
+# Options the user may not read leave the defaults, and the user hears why.
+case_options_unreadable() {
+    as_another_user || return
+    chmod 000 "$data/options.dat"
+    start_and_expect 'options of this database could not be read.*Permission denied' "${prefix[@]}"
+    check_main_window_reached
+    check_one_message
 }
 
 case_foreign_index() {
@@ -391,6 +495,8 @@ case_tray_option_and_sigterm() {
 cases=(
     "case_unwritable_files|data files unwritable"
     "case_unwritable_folder|database folder and its files unwritable"
+    "case_unwritable_files_without_copy_buffer|data files unwritable, no copy buffer"
+    "case_unwritable_folder_without_copy_buffer|database folder unwritable, no copy buffer"
     "case_locked|record table held exclusively by another process"
     "case_cut_in_header|data.dbf cut inside its header"
     "case_cut_at_first_record|data.dbf cut where the first record begins"
@@ -398,6 +504,12 @@ cases=(
     "case_cut_in_last_record|data.dbf cut inside its last record"
     "case_master_missing|master.dbf missing"
     "case_memo_missing|data.dbt missing"
+    "case_data_missing_with_leftovers|data.dbf missing, its memo and index left"
+    "case_index_marked_dirty|data.mdx marked dirty by a killed save"
+    "case_index_cut_short|data.mdx cut short"
+    "case_copy_buffer_missing|copy.dbf missing"
+    "case_list_index_unreadable|list1.mdx replaced by another program's bytes"
+    "case_options_unreadable|options.dat unreadable"
     "case_foreign_index|data.mdx replaced by another program's bytes"
     "case_second_copy|a second copy started on the same folder"
     "case_data_root_missing|the data root names a missing folder"
@@ -430,6 +542,8 @@ for entry in "${cases[@]}"; do
     failures=()
     skip_reason=""
     dumped=""
+    expected=""
+    reached=""
     "$case"
     if [ -n "$skip_reason" ]; then
         summary+=("SKIP  $title: $skip_reason")

@@ -3,6 +3,7 @@
 #include "database/record_schema.h"
 #include "store/folder_lookup.h"
 #include "support/catalogue_folders.h"
+#include "support/file_bytes.h"
 #include "support/peer_process.h"
 #include "support/scripted_prompt.h"
 
@@ -228,6 +229,9 @@ TEST_F(DatabaseChoiceTest, DeleteTakesFilesRowAndBackupAndSelectsThePreviousEntr
     ASSERT_EQ(choice->create(answering("first")), 0);
     ASSERT_EQ(choice->create(answering("second")), 1);
     ASSERT_TRUE(QFile::copy(privateFolder + "/data_2.dbf", privateFolder + "/BACKUP/data_2.dbf"));
+    // Its sort and page order, which a new database of the same name must not inherit.
+    for (const char *file : {"data_2.idx", "DATA_2.TAB", "data_1.idx"})
+        test::writeFileBytes(privateFolder + "/" + file, QByteArray("\x02\x01\x00\x00"));
 
     // Either question answered No leaves everything.
     const DatabaseChoice::Question no = [] { return false; };
@@ -237,8 +241,9 @@ TEST_F(DatabaseChoiceTest, DeleteTakesFilesRowAndBackupAndSelectsThePreviousEntr
 
     EXPECT_EQ(choice->remove(1, yes, yes), 0);
     EXPECT_EQ(prompt.texts(), QStringList({kDeleted}));
-    for (const char *file : {"data_2.dbf", "data_2.dbt", "data_2.mdx", "BACKUP/data_2.dbf"})
+    for (const char *file : {"data_2.dbf", "data_2.dbt", "data_2.mdx", "data_2.idx", "DATA_2.TAB", "BACKUP/data_2.dbf"})
         EXPECT_FALSE(QFile::exists(privateFolder + "/" + file)) << file;
+    EXPECT_TRUE(QFile::exists(privateFolder + "/data_1.idx")) << "another database's sort stays";
     EXPECT_EQ(fileNames(choice->entries()), QStringList({"data_1.dbf"}));
     // The list read again from the file agrees.
     ASSERT_TRUE(choice->chooseType(DatabaseType::Private));

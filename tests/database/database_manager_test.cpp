@@ -150,42 +150,66 @@ TEST_F(DatabaseManagerTest, MasterHeldExclusivelyElsewhereFailsTheOpenAfterAskin
     EXPECT_TRUE(QFileInfo::exists(QDir(databaseFolder).filePath("master.dbf"))) << "a master in use is never replaced";
 }
 
-TEST_F(DatabaseManagerTest, CopyBufferThatCannotBeOpenedOrMadeFailsTheOpen)
+const QString kNoCopyBuffer = "The Copy/Paste file (copy.dbf) could not be opened, so Copy, Paste and the record templates are not available.";
+
+// The copy buffer serves only Copy, Paste and the templates: the collection opens
+// without it, and a copy says why it cannot be made.
+TEST_F(DatabaseManagerTest, CopyBufferThatCannotBeOpenedOrMadeLeavesTheCollectionOpen)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
     manager.closeAll();
     auto holder = holdTable("copy.dbf", true);
     prompt.answer(Button::No);
-    EXPECT_FALSE(manager.openDatabase());
-    EXPECT_EQ(prompt.texts(), QStringList({"Cannot open the file: copy.dbf\rRetry?", "Could not Open the Copy/Paste file!"}));
-    EXPECT_EQ(prompt.shown.back().kind, MessageKind::Error);
-    EXPECT_EQ(prompt.shown.back().detail, "The table copy.dbf is opened exclusively by another user.");
+    ASSERT_TRUE(manager.openDatabase());
+    EXPECT_EQ(prompt.texts(), QStringList({"Cannot open the file: copy.dbf\rRetry?", kNoCopyBuffer}));
+    EXPECT_EQ(prompt.shown.back().kind, MessageKind::Warning);
+    const QString reason = "The table copy.dbf is opened exclusively by another user.";
+    EXPECT_EQ(prompt.shown.back().detail, reason);
+    EXPECT_EQ(listed(), QStringList({"a"}));
+    EXPECT_FALSE(manager.copyBufferOpen());
+
+    prompt.shown.clear();
+    EXPECT_FALSE(manager.copyRecord(0));
+    ASSERT_EQ(prompt.texts(), QStringList({"Could not Copy the record!"}));
+    EXPECT_EQ(prompt.shown.back().detail, reason);
 }
 
-// A missing record table is made anew without renaming anything, but never over a
-// memo or index file someone left under its name.
-TEST_F(DatabaseManagerTest, MissingRecordTableIsMadeAnewButNeverOverLeftoverFiles)
+// A record table whose data file is gone is made anew; the memo and index files left of
+// it are kept under the first free set-aside name, never deleted nor written over.
+TEST_F(DatabaseManagerTest, MissingRecordTableIsMadeAnewWithItsLeftoversSetAside)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase()); // master and copy buffer exist from here on
     manager.closeAll();
-    QFile::remove(QDir(databaseFolder).filePath("data.dbf"));
-    QFile::remove(QDir(databaseFolder).filePath("data.mdx"));
     const QString memo = QDir(databaseFolder).filePath("data.dbt");
     const QByteArray memoBytes = test::fileBytes(memo);
-    EXPECT_FALSE(manager.openDatabase());
-    ASSERT_EQ(prompt.texts(), QStringList({"Could not Open the database! A new database will be created.", "Could not Open the new database!"}));
-    EXPECT_EQ(prompt.shown[1].kind, MessageKind::Error);
-    EXPECT_EQ(prompt.shown[1].detail, memo + " exists already and is not replaced.");
-    EXPECT_EQ(test::fileBytes(memo), memoBytes);
+    const QByteArray indexBytes = test::fileBytes(QDir(databaseFolder).filePath("data.mdx"));
+    QFile::remove(QDir(databaseFolder).filePath("data.dbf"));
+    ASSERT_TRUE(manager.openDatabase());
+    EXPECT_EQ(prompt.texts(), QStringList({"Could not Open the database! data.dbf is missing. A new database will be created. "
+                                           "The files left of it were renamed to bad$$$.dbt, bad$$$.mdx."}));
+    EXPECT_TRUE(manager.recordTable().isEmpty());
+    EXPECT_EQ(test::fileBytes(QDir(databaseFolder).filePath("bad$$$.dbt")), memoBytes);
+    EXPECT_EQ(test::fileBytes(QDir(databaseFolder).filePath("bad$$$.mdx")), indexBytes);
+    manager.closeAll();
 
-    QFile::remove(memo);
+    // A second loss never writes over the first one's leftovers.
+    QFile::remove(QDir(databaseFolder).filePath("data.dbf"));
+    QFile::remove(QDir(databaseFolder).filePath("data.mdx"));
+    prompt.shown.clear();
+    ASSERT_TRUE(manager.openDatabase());
+    EXPECT_EQ(prompt.texts(), QStringList({"Could not Open the database! data.dbf is missing. A new database will be created. "
+                                           "The files left of it were renamed to bad$$$1.dbt."}));
+    EXPECT_EQ(test::fileBytes(QDir(databaseFolder).filePath("bad$$$.dbt")), memoBytes);
+    manager.closeAll();
+
+    for (const QString file : {"data.dbf", "data.dbt", "data.mdx"})
+        QFile::remove(QDir(databaseFolder).filePath(file));
     prompt.shown.clear();
     ASSERT_TRUE(manager.openDatabase());
     EXPECT_EQ(prompt.texts(), QStringList()); // nothing of the table is left: as on a first start
     EXPECT_TRUE(manager.recordTable().isEmpty());
-    EXPECT_EQ(QDir(databaseFolder).entryList({"bad*"}), QStringList());
 }
 
 // A first start finds an empty folder: the database is made from the templates without a
@@ -390,6 +414,46 @@ TEST_F(DatabaseManagerTest, IndexAnOlderProgramWroteIsRebuiltWithoutAWord)
     reopened.closeAll();
     for (const QString &path : {indexPath, QDir(databaseFolder).filePath("master.mdx")})
         EXPECT_EQ(IndexFile(path, false).keyVersion(), KeyExpression::KeysVersion) << path.toStdString();
+}
+
+// An index a killed save left marked dirty, or one cut short, is rebuilt at the next
+// open with the Progress window up, and the list keeps its saved order; the user is
+// told once.
+TEST_F(DatabaseManagerTest, AStaleOrDamagedIndexIsRebuiltAtOpenAndTheSortKept)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+    } cases[] = {
+        {"marked dirty", [](const QString &index) { test::writeFileBytes(index, test::fileBytes(index).replace(32, 1, "\x01")); }},
+        {"cut short", [](const QString &index) { test::writeFileBytes(index, test::fileBytes(index).left(700)); }},
+    };
+    createRecords({"b", "a", "c"});
+    ASSERT_TRUE(manager.openDatabase());
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, 0, false}));
+    ASSERT_TRUE(manager.saveSort());
+    manager.closeAll();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(QDir(databaseFolder).filePath("data.mdx"));
+        prompt.shown.clear();
+        test::RecordingProgress rebuildProgress;
+        DatabaseManager reopened{prompt, rebuildProgress};
+        reopened.programFolder = programFolder;
+        reopened.location.folder = databaseFolder;
+        std::vector<bool> shown;
+        reopened.hooks.progressShown = [&](bool on) { shown.push_back(on); };
+        ASSERT_TRUE(reopened.openDatabase());
+        EXPECT_EQ(prompt.texts(), QStringList({"The index of data.dbf could not be used and was rebuilt."}));
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(rebuildProgress.position, rebuildProgress.total) << "the bar ends full";
+        QStringList order;
+        Table &table = reopened.recordTable();
+        for (table.first(); !table.eof(); table.next())
+            order << table.text(Descr);
+        EXPECT_EQ(order, QStringList({"c", "b", "a"}));
+        reopened.closeAll();
+    }
 }
 
 TEST_F(DatabaseManagerTest, LetterTabsOffMeansNoLetterRange)
@@ -1020,12 +1084,6 @@ TEST(DatabaseHostileOpen, ATableThatIsNotDamagedIsLeftAsItIs)
              return peer;
          },
          {question, kLeftAsTheyAre}, "The table data.dbf is opened exclusively by another user."},
-        {"memo file missing",
-         [](Catalogue &catalogue) {
-             QFile::remove(catalogue.file("data.dbt"));
-             return std::unique_ptr<test::PeerProcess>();
-         },
-         {question, kLeftAsTheyAre}, "The memo file of data.dbf is missing."},
     };
     for (const HostileOpen &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1071,6 +1129,53 @@ TEST(DatabaseHostileOpen, ATableWhoseWritesAreRefusedStillShowsItsRecords)
     EXPECT_EQ(QDir(catalogue.databaseFolder).entryList({"bad*"}), QStringList());
 }
 
+// A record table whose memo file went missing still shows every record, with its notes
+// and pictures empty; the user is told once. Other changes are stored without losing
+// the old memo pointers; a new note is refused with the reason until a repair makes a
+// new memo file, after which it is kept.
+TEST(DatabaseHostileOpen, AMissingMemoFileLeavesTheRecordsReadableUntilARepair)
+{
+    Catalogue catalogue;
+    writeCoins(catalogue, {1, 2, 3});
+    ASSERT_TRUE(QFile::remove(catalogue.file("data.dbt")));
+    catalogue.prompt.shown.clear();
+    auto manager = catalogue.open();
+    ASSERT_EQ(catalogue.prompt.texts(),
+              QStringList({"The memo file data.dbt is missing, so the notes and pictures of every record show empty and new ones cannot be stored.\r"
+                           "Advanced/Maintenance/Repair Data File makes a new memo file and keeps the records."}));
+    Table &table = manager->recordTable();
+    QStringList shown;
+    for (table.first(); !table.eof(); table.next())
+        shown << table.text(Descr) + "|" + table.text(Notes);
+    EXPECT_EQ(shown, QStringList({"coin 1|", "coin 2|", "coin 3|"}));
+
+    table.first();
+    ASSERT_TRUE(manager->changes().edit(table));
+    table.setText(Descr, "coin one");
+    table.setText(Notes, ""); // what the form writes back: the value it read
+    EXPECT_TRUE(manager->changes().post(table));
+    ASSERT_TRUE(manager->changes().edit(table));
+    table.setText(Notes, "a new note");
+    const ChangeResult noted = manager->changes().post(table);
+    EXPECT_FALSE(noted);
+    EXPECT_EQ(noted.reason(), "The memo file of data.dbf is missing, so notes and pictures cannot be stored until the table is repaired.");
+    table.cancel();
+
+    EXPECT_TRUE(manager->repair().ok);
+    manager->closeAll();
+    catalogue.prompt.shown.clear();
+    manager = catalogue.open();
+    EXPECT_EQ(catalogue.prompt.texts(), QStringList());
+    Table &repaired = manager->recordTable();
+    repaired.first();
+    EXPECT_EQ(repaired.text(Descr), "coin one");
+    ASSERT_TRUE(manager->changes().edit(repaired));
+    repaired.setText(Notes, "a new note");
+    EXPECT_TRUE(manager->changes().post(repaired));
+    EXPECT_EQ(repaired.text(Notes), "a new note");
+    EXPECT_EQ(manager->recordCount(), 3u);
+}
+
 // A folder the user may not change, or a record table they may not write, opens for
 // reading without a word: the records show, each change is refused before it begins,
 // and nothing in the folder changes: not even the master row a table without one gets.
@@ -1098,6 +1203,37 @@ TEST(DatabaseReadOnly, WhatTheUserCannotWriteOpensForReading)
         EXPECT_EQ(edited.reason(), "Cannot edit: data.dbf is open read-only.");
         EXPECT_EQ(manager->changes().append(table).failure(), ChangeFailure::Permission);
         EXPECT_EQ(manager->databaseName(), "data.dbf") << "the caption names the table when the master has no row for it";
+        manager->closeAll();
+        EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
+    }
+}
+
+// A collection without copy.dbf (a generated or copied one) that the user may only
+// read opens for reading; the one message says what cannot be written, the folder or
+// only the record table, and the folder is left as it was.
+TEST(DatabaseReadOnly, ACollectionWithoutCopyBufferStillOpensForReading)
+{
+    const struct {
+        const char *refused;
+        const char *reason; // %1: the database folder
+    } cases[] = {
+        {"DATA", "%1 cannot be written, so nothing can be made in it."},
+        {"data.dbf", "%1/data.dbf cannot be written, so the database is open for reading only and nothing is made beside it."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused);
+        Catalogue catalogue;
+        writeCoins(catalogue, {1, 2, 3});
+        for (const QString file : {"copy.dbf", "copy.dbt"})
+            ASSERT_TRUE(QFile::remove(catalogue.file(file)));
+        catalogue.prompt.shown.clear();
+        const auto before = folderBytes(catalogue.databaseFolder);
+        RefusedPath refused(posix::setAccessFault, c.refused);
+        auto manager = catalogue.open();
+        EXPECT_TRUE(manager->readOnly());
+        ASSERT_EQ(catalogue.prompt.texts(), QStringList({kNoCopyBuffer}));
+        EXPECT_EQ(catalogue.prompt.shown[0].detail, QString(c.reason).arg(catalogue.databaseFolder));
+        EXPECT_EQ(recordsOf(manager->recordTable()), QStringList({"1 coin 1", "2 coin 2", "3 coin 3"}));
         manager->closeAll();
         EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
     }

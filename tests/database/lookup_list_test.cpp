@@ -5,10 +5,12 @@
 #include "database/lookup_list.h"
 #include "store/store_error.h"
 #include "support/catalogue_folders.h"
+#include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,33 @@ TEST_F(LookupListTest, AListThatFailsToOpenIsNeverReplaced)
         EXPECT_TRUE(prompt.shown.empty());
     }
     EXPECT_EQ(folders.storedItems("list1.dbf"), (QStringList{"France", "Spain"}));
+}
+
+// The items of a list whose index cannot be used are still in its data file: the index
+// is rebuilt, the drop-down offers them and a typed value is kept again. Said once.
+TEST_F(LookupListTest, AListWhoseIndexCannotBeUsedHasItRebuilt)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+    } cases[] = {
+        {"marked dirty", [](const QString &index) { test::writeFileBytes(index, test::fileBytes(index).replace(32, 1, "\x01")); }},
+        {"another program's bytes", [](const QString &index) { test::writeFileBytes(index, QByteArray(4096, '\x7f')); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        folders.writeList("list1.dbf", {"France", "Spain"});
+        c.spoil(folders.databaseFile("list1.mdx"));
+        prompt.shown.clear();
+        LookupList list(prompt);
+        bind(list);
+        EXPECT_EQ(prompt.texts(), QStringList({"The index of list1.dbf could not be used and was rebuilt."}));
+        EXPECT_EQ(list.items(), (QStringList{"France", "Spain"}));
+        EXPECT_TRUE(list.learn("Austria"));
+        EXPECT_EQ(folders.storedItems("list1.dbf"), (QStringList{"France", "Spain", "Austria"}));
+        ASSERT_TRUE(QFile::remove(folders.databaseFile("list1.dbf")));
+        ASSERT_TRUE(QFile::remove(folders.databaseFile("list1.mdx")));
+    }
 }
 
 TEST_F(LookupListTest, ItemsComeInDropDownOrder)

@@ -137,6 +137,9 @@ TEST_F(EndSequenceTest, AFailingStepDoesNotStopTheLaterOnes)
 
     EXPECT_EQ(runEndSequence(settings, marker, failingWindow, failingOwner),
               QStringList({"sort descriptor", "list header", "close tables again"}));
+    EXPECT_EQ(unsavedSettingsMessage({"sort descriptor", "list header"}),
+              "These settings could not be saved and will be as before at the next start:\r"
+              "the list's sort order\rthe list's columns and their widths");
     EXPECT_EQ(log.last(), "release global lists");
     EXPECT_EQ(test::fileBytes(temp.file("program/DATA/shut.dat")), QByteArray("@a$)"));
     EXPECT_TRUE(QFile::exists(temp.file("program/options.dat")));
@@ -149,17 +152,20 @@ TEST_F(EndSequenceTest, SettingsFilesThatCannotBeWrittenAreReported)
     const struct {
         const char *file;
         const char *step;
-    } cases[] = {{"program/DATA/wnd.dat", "window placement"},
-                 {"program/options.dat", "program-wide options"},
-                 {"program/DATA/options.dat", "database options"},
-                 {"program/DATA/shut.dat", "clean-end marker"}};
+        const char *told; // what the user reads: what they lose, not the file's inner name
+    } cases[] = {{"program/DATA/wnd.dat", "window placement", "the window's size and place"},
+                 {"program/options.dat", "program-wide options", "the security options and the data folder"},
+                 {"program/DATA/options.dat", "database options",
+                  "the options of this database and which database opens next"},
+                 {"program/DATA/shut.dat", "clean-end marker",
+                  "the note that the program ended normally, so the next start warns that it did not"}};
     for (const auto &blocked : cases) {
         SCOPED_TRACE(blocked.file);
         QFile::remove(temp.file(blocked.file)); // written by the run before
         ASSERT_TRUE(QDir().mkpath(temp.file(blocked.file)));
         const QStringList failed = runEndSequence(settings, marker, mainWindow(), ownerWindow());
         EXPECT_EQ(failed, QStringList({blocked.step}));
-        EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + blocked.step));
+        EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + blocked.told));
         ASSERT_TRUE(QDir(temp.file(blocked.file)).removeRecursively());
     }
 }

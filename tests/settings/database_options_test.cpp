@@ -228,17 +228,31 @@ TEST_F(LoadDatabaseOptionsTest, TheFileIsFoundWhateverItsLetterCase)
     EXPECT_EQ(tableFile, "data_3.dbf");
 }
 
+// A folder inside the data root is stored relative to it, so a copied home folder
+// reopens its own copy; one elsewhere is stored whole.
 TEST_F(LoadDatabaseOptionsTest, SavingStoresTheOpenDatabaseAsTheLastUsedOne)
 {
-    folders.settingsFolder = folders.databaseFolder;
-    folders.databaseFolder = temp.file("root/data0001");
-    const DatabaseOptions saved = nonDefaultOptions();
-    ASSERT_TRUE(saveDatabaseOptions({}, {saved, {"data_5.dbf", folders.databaseFolder}}, folders));
+    const QString settingsFolder = folders.databaseFolder;
+    const struct {
+        QString open;
+        QString stored;
+    } cases[] = {{temp.file("root/data0001"), "data0001"}, {temp.file("elsewhere/DATA"), temp.file("elsewhere/DATA")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        folders.settingsFolder = settingsFolder;
+        folders.databaseFolder = c.open;
+        const DatabaseOptions saved = nonDefaultOptions();
+        ASSERT_TRUE(saveDatabaseOptions({}, {saved, {"data_5.dbf", folders.databaseFolder}}, folders));
 
-    const StoredDatabaseOptions read =
-        decodeDatabaseOptions(*readSettingsFile(folders.settingsFolder + "/options.dat"));
-    EXPECT_EQ(read.options, saved);
-    EXPECT_EQ(read.lastUsed, (DatabaseLocation{"data_5.dbf", temp.file("root/data0001")}));
+        const StoredDatabaseOptions read =
+            decodeDatabaseOptions(*readSettingsFile(folders.settingsFolder + "/options.dat"));
+        EXPECT_EQ(read.options, saved);
+        EXPECT_EQ(read.lastUsed, (DatabaseLocation{"data_5.dbf", c.stored}));
+    }
+    folders.databaseFolder = settingsFolder;
+    storeLastUsed(InitialDataFile::LoadLastUsed, {"data_5.dbf", "data0001"});
+    ASSERT_TRUE(loadDatabaseOptions(options, folders, tableFile, LoginState{}));
+    EXPECT_EQ(folders.databaseFolder, temp.file("root/data0001"));
 }
 
 } // namespace

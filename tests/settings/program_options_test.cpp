@@ -219,6 +219,35 @@ TEST_F(ProgramOptionsChainTest, SavingWritesToTheDataRootWhenItIsAnotherFolder)
     EXPECT_FALSE(saveProgramOptions(third, options, folders));
 }
 
+// A home folder copied elsewhere must work on its own collection: a data root inside the
+// program folder is stored relative to it and found again inside the copy.
+TEST_F(ProgramOptionsChainTest, ADataRootInsideTheProgramFolderFollowsACopyOfIt)
+{
+    const struct {
+        const char *inside; // the data root, under the program folder
+        const char *stored;
+    } cases[] = {{"", "."}, {"/shared/coins", "shared/coins"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inside);
+        ASSERT_TRUE(QDir().mkpath(program + c.inside));
+        options.dataRoot = program + c.inside;
+        ASSERT_TRUE(saveProgramOptions(options, folders));
+        ProgramOptions read;
+        decodeProgramOptions(*readSettingsFile(program + "/options.dat"), read);
+        EXPECT_EQ(read.dataRoot, c.stored);
+
+        const QString copy = temp.file("copy");
+        ASSERT_TRUE(QDir().mkpath(copy + c.inside));
+        ASSERT_TRUE(QFile::copy(program + "/options.dat", copy + "/options.dat"));
+        Folders copied = Folders::forProgramFolder(copy);
+        ProgramOptions loaded;
+        EXPECT_TRUE(loadProgramOptions(loaded, copied).missingDataRoot.isEmpty());
+        EXPECT_EQ(copied.dataRoot, QDir::cleanPath(copy + c.inside));
+        EXPECT_EQ(loaded.dataRoot, copied.dataRoot) << "the Options window shows the whole path";
+        ASSERT_TRUE(QDir(copy).removeRecursively());
+    }
+}
+
 TEST_F(ProgramOptionsChainTest, TheSupervisorPasswordIsSavedAsAHashThatStillMatches)
 {
     write(program, "", "legacy"); // an earlier version's file: the password in the clear

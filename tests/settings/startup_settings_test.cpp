@@ -19,6 +19,19 @@ namespace {
 
 // A program folder found through NUMORA_HOME and a separate data root, with a script of
 // what the login gate does and a record of the order in which the steps ran.
+// A prompt whose Retry finds the missing drive plugged in again.
+struct PluggingPrompt : test::ScriptedPrompt {
+    QString drive; // made when the user answers Retry; empty: none
+    Button ask(const QString &text, MessageKind kind, Buttons buttons, int helpContext = 0, const QString &detail = {}) override
+    {
+        const Button answer = ScriptedPrompt::ask(text, kind, buttons, helpContext, detail);
+        if (answer == Button::Retry && !drive.isEmpty()) {
+            EXPECT_TRUE(QDir().mkpath(drive));
+        }
+        return answer;
+    }
+};
+
 class StartupSettingsTest : public ::testing::Test {
 protected:
     StartupSettingsTest()
@@ -74,7 +87,7 @@ protected:
     QString program, root;
     bool wasSet;
     QByteArray previous;
-    test::ScriptedPrompt prompt;
+    PluggingPrompt prompt;
     RunSettings settings;
     QStringList calls;
     StartRequest request;
@@ -139,39 +152,51 @@ TEST_F(StartupSettingsTest, ARejectedLoginLoadsNothingMore)
     EXPECT_TRUE(settings.fieldNames.names().isEmpty());
 }
 
-TEST_F(StartupSettingsTest, AMissingDataRootIsReportedAndTheProgramFolderServesInstead)
+// A missing data root (an unplugged drive) is told before the login and anything is
+// made; the user looks again, works read-only in the program folder, or ends. The
+// stored setting stays, so the next start looks for it again.
+TEST_F(StartupSettingsTest, AMissingDataRootOffersRetryReadOnlyOrQuit)
 {
-    writeProgramOptions(temp.file("unplugged drive"));
-    const StartupSettings::Outcome outcome = start([&](RunSettings &) {
-        // The user has been told before the login and the database.
-        EXPECT_EQ(prompt.shown.size(), 1u);
-        return true;
-    });
-
-    EXPECT_EQ(outcome.programOptions.missingDataRoot, temp.file("unplugged drive"));
-    EXPECT_TRUE(outcome.loginAccepted);
-    EXPECT_EQ(settings.folders.dataRoot, program);
-    EXPECT_EQ(settings.folders.settingsFolder, program + "/DATA");
-    EXPECT_TRUE(QFileInfo(program + "/DATA/BACKUP").isDir());
-    EXPECT_FALSE(QFileInfo::exists(temp.file("unplugged drive")));
-
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    const test::ShownMessage &shown = prompt.shown.front();
-    EXPECT_EQ(shown.text, "Could not find the data folder:\r" + temp.file("unplugged drive")
-                              + "\rThis time the program folder is used instead:\r" + program
-                              + "\rThe data folder setting is kept, so the next start looks "
-                                "for it again.");
-    EXPECT_EQ(shown.kind, MessageKind::Warning);
-
-    // The stored setting is what the next start looks for again. (Its copy on the missing
-    // drive cannot be written, which the end of the run reports.)
-    EXPECT_EQ(settings.programOptions.dataRoot, temp.file("unplugged drive"));
-    ProgramOptions changed = settings.programOptions;
-    changed.usersCount = UsersCount::MultiUser;
-    EXPECT_FALSE(saveProgramOptions(settings.programOptions, changed, settings.folders));
-    ProgramOptions reread;
-    Folders again = Folders::forProgramFolder(program);
-    EXPECT_EQ(loadProgramOptions(reread, again).missingDataRoot, temp.file("unplugged drive"));
+    const QString unplugged = temp.file("unplugged drive");
+    const QString expected = "Could not find the data folder:\r" + unplugged
+                             + "\rRetry looks for it again. Ignore opens the databases of the program folder read-only:\r"
+                             + program + "\rAbort ends the program. The data folder setting is kept, so the next start looks for it again.";
+    const struct {
+        const char *name;
+        std::vector<Button> answers;
+        bool quit;
+        bool readOnly;
+        bool pluggedIn; // the folder is back before the Retry
+    } cases[] = {
+        {"Ignore", {Button::Ignore}, false, true, false},
+        {"Abort", {Button::Abort}, true, false, false},
+        {"Retry once the drive is back", {Button::Retry}, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(program + "/DATA").removeRecursively();
+        QDir(unplugged).removeRecursively();
+        prompt.shown.clear();
+        calls.clear();
+        settings = RunSettings{};
+        writeProgramOptions(unplugged);
+        for (Button answer : c.answers)
+            prompt.answer(answer);
+        prompt.drive = c.pluggedIn ? unplugged : QString();
+        const StartupSettings::Outcome outcome = start([](RunSettings &) { return true; });
+        ASSERT_EQ(prompt.texts(), QStringList({expected}));
+        EXPECT_EQ(prompt.shown[0].buttons, Button::Retry | Button::Ignore | Button::Abort);
+        EXPECT_EQ(outcome.quitChosen, c.quit);
+        if (c.quit) {
+            EXPECT_TRUE(calls.isEmpty()) << "no login, nothing loaded";
+            EXPECT_FALSE(QFileInfo::exists(program + "/DATA"));
+            continue;
+        }
+        EXPECT_EQ(settings.login.readOnlyRun, c.readOnly);
+        EXPECT_EQ(settings.folders.dataRoot, c.pluggedIn ? unplugged : program);
+        EXPECT_EQ(settings.programOptions.dataRoot, unplugged);
+        EXPECT_EQ(worksReadOnly(settings.login, settings.folders), c.readOnly);
+    }
 }
 
 // An options.dat of the chain that is there but cannot be read may be the one asking for

@@ -139,7 +139,6 @@ TEST_F(TableTest, OpenFailsForMissingOrUnusableFiles)
     };
     const std::vector<Case> cases = {
         {"missing data file", [](const QString &dir) { QFile::remove(dir + "/coins.dbf"); }, {}},
-        {"missing memo file", [](const QString &dir) { QFile::remove(dir + "/coins.dbt"); }, {}},
         {"missing index with a tag", [](const QString &dir) { QFile::remove(dir + "/coins.mdx"); }, "BYDESCR"},
         {"unknown tag", [](const QString &) {}, "NOSUCHTAG"},
         {"foreign index", [](const QString &dir) {
@@ -159,6 +158,39 @@ TEST_F(TableTest, OpenFailsForMissingOrUnusableFiles)
         EXPECT_THROW(openTable(table, scratch.path(), c.tag), DatabaseError);
         EXPECT_FALSE(table.isOpen());
     }
+}
+
+// A memo file that went missing leaves the records readable with their memo values
+// empty. Writing back the empty value read keeps each record's pointer, so the notes
+// are there again once the memo file is; a new value is refused as damage.
+TEST_F(TableTest, AMissingMemoFileReadsEmptyAndKeepsThePointersItCannotFollow)
+{
+    const QString memo = folder.file("coins.dbt");
+    const QString aside = folder.file("coins.dbt.aside");
+    ASSERT_TRUE(QFile::rename(memo, aside));
+    {
+        Table table;
+        openTable(table, folder.path());
+        EXPECT_EQ(table.text(column::Notes), "");
+        table.edit();
+        table.setText(column::Descr, "Morgan silver dollar");
+        table.setText(column::Notes, "");
+        table.post();
+        table.edit();
+        table.setText(column::Notes, "a new note");
+        try {
+            table.post();
+            ADD_FAILURE() << "a memo value was stored without a memo file";
+        } catch (const DatabaseError &error) {
+            EXPECT_EQ(error.kind(), DatabaseErrorKind::Damaged);
+        }
+        table.cancel();
+    }
+    ASSERT_TRUE(QFile::rename(aside, memo));
+    Table table;
+    openTable(table, folder.path());
+    EXPECT_EQ(table.text(column::Descr), "Morgan silver dollar");
+    EXPECT_EQ(table.text(column::Notes), "note 0");
 }
 
 TEST_F(TableTest, ExclusiveAndSharedOpensExcludeEachOther)

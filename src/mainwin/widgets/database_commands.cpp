@@ -19,26 +19,65 @@ void TForm1::loadDatabase()
 {
     if (!session_->commit())
         return;
-    const settings::LoginState &login = settings_.login;
-    std::optional<database::DatabaseLocation> chosen;
-    {
-        database::DatabaseChoice choice(*database_, prompt_,
-                                        {settings_.folders.publicDatabaseFolder(), settings_.folders.settingsFolder},
-                                        {login.supervisor, login.accessLevel != settings::AccessLevel::None});
-        // An accepted check may have changed who is working: deleting a public database
-        // stays the supervisor's, whoever passed the check.
-        const auto check = [this, &choice] {
-            return securityCheck()
-                   && (choice.type() != database::DatabaseType::Public || settings_.login.supervisor);
-        };
-        database::TLoadDatabaseDlg dialog(choice, check, this);
-        dialog.exec();
-        chosen = dialog.chosen();
-    }
-    if (chosen)
+    if (const std::optional<database::DatabaseLocation> chosen = chooseDatabase())
         switchDatabase(*chosen);
     else
         session_->reload();
+}
+
+std::optional<database::DatabaseLocation> TForm1::chooseDatabase()
+{
+    const settings::LoginState &login = settings_.login;
+    database::DatabaseChoice choice(*database_, prompt_,
+                                    {settings_.folders.publicDatabaseFolder(), settings_.folders.settingsFolder},
+                                    {login.supervisor, login.accessLevel != settings::AccessLevel::None});
+    // An accepted check may have changed who is working: deleting a public database
+    // stays the supervisor's, whoever passed the check.
+    const auto check = [this, &choice] {
+        return securityCheck() && (choice.type() != database::DatabaseType::Public || settings_.login.supervisor);
+    };
+    database::TLoadDatabaseDlg dialog(choice, check, this);
+    dialog.exec();
+    return dialog.chosen();
+}
+
+// With "load last used" on, a database that cannot be opened would close the program at
+// every start; the other databases must stay within reach.
+bool TForm1::openDatabaseOrAnother()
+{
+    for (;;) {
+        // What this user may change in the folder decides what opening may make there.
+        database_->readOnlyForUser = settings::worksReadOnly(settings_.login, settings_.folders);
+        if (database_->openDatabase())
+            return true;
+        const std::optional<database::DatabaseLocation> other = databaseInstead();
+        if (!other)
+            return false;
+        database_->location = *other;
+        settings_.folders.databaseFolder = other->folder;
+        settings_.recordTableFileName = other->tableFileName;
+    }
+}
+
+std::optional<database::DatabaseLocation> TForm1::databaseInstead()
+{
+    const database::DatabaseLocation publicDatabase{QStringLiteral("data.dbf"), settings_.folders.publicDatabaseFolder()};
+    const bool publicOffered = settings_.login.accessLevel != settings::AccessLevel::None && !(database_->location == publicDatabase);
+    for (;;) {
+        const Button answer =
+            publicOffered ? prompt_.ask(QStringLiteral("The database could not be opened.\rYes opens the public database instead, No lets you "
+                                                       "choose another one with Load Database, Cancel ends the program."),
+                                        MessageKind::Confirmation, Button::Yes | Button::No | Button::Cancel)
+                          : prompt_.ask(QStringLiteral("The database could not be opened.\rYes lets you choose another one with Load Database, "
+                                                       "No ends the program."),
+                                        MessageKind::Confirmation, Button::Yes | Button::No);
+        if (publicOffered && answer == Button::Yes)
+            return publicDatabase;
+        if (answer != (publicOffered ? Button::No : Button::Yes))
+            return std::nullopt;
+        if (std::optional<database::DatabaseLocation> chosen = chooseDatabase())
+            return chosen;
+    }
 }
 
 // What the end sequence keeps of a database is kept here too before another one opens:
@@ -60,11 +99,15 @@ void TForm1::switchDatabase(const database::DatabaseLocation &location)
     database_->location = location;
     settings_.folders.databaseFolder = location.folder;
     settings_.recordTableFileName = location.tableFileName;
-    database_->readOnlyForUser = settings::worksReadOnly(settings_.login, settings_.folders);
-    if (!database_->openDatabase()) {
-        close(); // the manager has said why; without a database the window cannot work
+    if (!openDatabaseOrAnother()) {
+        close(); // the user chose to end rather than open another database
         return;
     }
+    showOpenedDatabase();
+}
+
+void TForm1::showOpenedDatabase()
+{
     session_->readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
     if (recordFormPages_) {
         recordFormPages_->attachDatabase();
@@ -72,10 +115,7 @@ void TForm1::switchDatabase(const database::DatabaseLocation &location)
     }
     recordList_->setDatabase(database_.get(), &colours_);
     loadFilter();
-    QString name = location.tableFileName;
-    if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
-        qCInfo(lcDatabase) << "the caption names the record table's file";
-    setDatabaseCaption(name, session_->readOnly);
+    showDatabaseName();
     applyFilterState(database::FilterState::AllRecords);
     session_->reload();
 }

@@ -140,9 +140,10 @@ QString recordStatusText(RecordStatus status)
     return {};
 }
 
-QString databaseCaption(const QString &databaseName, bool readOnly)
+QString databaseCaption(const QString &databaseName, const QString &folder, bool readOnly)
 {
-    QString caption = productFullName() + QStringLiteral(" - Database: ") + databaseName;
+    QString caption = productFullName() + QStringLiteral(" - Database: ") + databaseName + QStringLiteral(" (")
+                      + QDir::toNativeSeparators(QDir::cleanPath(folder)) + u')';
     if (readOnly)
         caption += QStringLiteral(" [Read Only Mode]");
     return caption;
@@ -611,8 +612,7 @@ bool TForm1::start()
     database_->programFolder = settings_.folders.programFolder;
     database_->location.folder = settings_.folders.databaseFolder;
     database_->location.tableFileName = settings_.recordTableFileName;
-    database_->readOnlyForUser = settings::worksReadOnly(settings_.login, settings_.folders);
-    const bool opened = database_->openDatabase();
+    const bool opened = openDatabaseOrAnother();
     if (recordFormPages_) {
         settings_.dateFormats.fillIfEmpty(int(recordFormPages_->dateControls().size()));
         recordFormPages_->applyLabels();
@@ -807,7 +807,7 @@ void TForm1::showHelp(int context)
 
 void TForm1::setDatabaseCaption(const QString &databaseName, bool readOnly)
 {
-    setWindowTitle(databaseCaption(databaseName, readOnly));
+    setWindowTitle(databaseCaption(databaseName, database_->location.folder, readOnly));
 }
 
 void TForm1::setRecordStatus(RecordStatus status)

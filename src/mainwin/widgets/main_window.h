@@ -80,8 +80,9 @@ class SpeedBar;
 enum class RecordStatus { NewRecord, ReadOnly, ReadWrite, InUse };
 QString recordStatusText(RecordStatus status);
 
-// The product name, the database name and, in the read-only state, a mark of it.
-QString databaseCaption(const QString &databaseName, bool readOnly);
+// The product name, the database name, its folder (so a copied home folder cannot edit
+// the original's collection unseen) and, in the read-only state, a mark of it.
+QString databaseCaption(const QString &databaseName, const QString &folder, bool readOnly);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -242,7 +243,16 @@ private:
     void refreshLabels();
     void applyFilterState(database::FilterState state);
     void loadDatabase();
+    // The Load Database window; the database chosen in it, if the user chose one.
+    std::optional<database::DatabaseLocation> chooseDatabase();
+    // Opens the database the settings name; when it cannot be opened (the manager has
+    // said why), offers the public database or Load Database until one opens. False
+    // when the user would rather end.
+    [[nodiscard]] bool openDatabaseOrAnother();
+    std::optional<database::DatabaseLocation> databaseInstead();
     void switchDatabase(const database::DatabaseLocation &location);
+    // After another database opened: its access, page order, filter and caption, all records.
+    void showOpenedDatabase();
     void openTableViewer();
     // Hides the window while a tool works on the tables, and shows it again without the
     // fresh start a show makes.

@@ -22,13 +22,13 @@
 namespace numora::mainwin {
 
 // Copy works on every record shown, also one another user holds: only read-only use,
-// where copy.dbf cannot be written, rules it out. Paste needs something copied in this run
-// and a form the user may change.
+// where copy.dbf cannot be written, or a copy.dbf that did not open rules it out. Paste
+// needs something copied in this run and a form the user may change.
 void TForm1::enableCopyBuffer()
 {
     const bool editable = !session_->readOnly && !session_->isInUse();
     recordSpeedBar_->button(RecordButton::Copy)
-        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen());
+        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen() && database_->copyBufferOpen());
     recordSpeedBar_->button(RecordButton::Paste)
         ->setEnabled(database_->copyBufferFilled() && editable);
     recordList_->setCopyBufferFilled(database_->copyBufferFilled());
@@ -74,7 +74,7 @@ void TForm1::addReplaceMenu(QMenu &menu, const QString &caption)
 {
     QMenu *replace = menu.addMenu(caption);
     replace->setEnabled(!session_->readOnly && !session_->isInUse()
-                        && database_->recordTable().isOpen());
+                        && database_->recordTable().isOpen() && database_->copyBufferOpen());
     addTemplateChoices(*replace, *recordTemplates_, [this](const QString &name) {
         (void)formCopying_->replaceWithTemplate(name, QDate::currentDate());
     });
@@ -91,7 +91,7 @@ void TForm1::addCopyBufferView(QMenu &menu)
 void TForm1::addSaveTemplateItem(QMenu &menu)
 {
     menu.addAction(QStringLiteral("&Save Record To Template"), this, &TForm1::saveRecordToTemplate)
-        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen());
+        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen() && database_->copyBufferOpen());
 }
 
 // The form is written into the template's row as it stands, also while another user holds

@@ -75,9 +75,14 @@ void TForm1::afterMaintenance(const maintenance::MaintenanceOutcome &outcome)
 void TForm1::reopenDatabase()
 {
     database_->closeAll();
-    if (!database_->openDatabase()) {
-        // The manager has told the user why; there is no database left to show.
+    const database::DatabaseLocation reopened = database_->location;
+    if (!openDatabaseOrAnother()) {
+        // The user chose to end rather than open another database.
         QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (database_->location != reopened) {
+        showOpenedDatabase();
         return;
     }
     recordList_->setDatabase(database_.get(), &colours_);

@@ -722,7 +722,7 @@ std::unique_ptr<QMenu> RecordListPane::createRowMenu(int row)
     menu->addSeparator();
     const int position = pageOffset_ + row;
     menu->addAction(QStringLiteral("&Copy Record"), this, [this, position] { emit copyRowRequested(position); })
-        ->setEnabled(database_ && !readOnly_);
+        ->setEnabled(database_ && database_->copyBufferOpen() && !readOnly_);
     menu->addAction(QStringLiteral("&Paste Record"), this, [this, position] { emit pasteRowRequested(position); })
         ->setEnabled(database_ && copyBufferFilled_ && !readOnly_);
     menu->addAction(QStringLiteral("&Delete Record"), this, [this, row] {

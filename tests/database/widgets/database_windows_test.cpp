@@ -68,7 +68,7 @@ TEST_F(DatabaseWindowsTest, LoadDatabaseOffersAUserOnlyWhatTheyMayDoInThePublicF
     EXPECT_EQ(dialog.windowTitle(), "Load Database");
     EXPECT_TRUE(dialog.publicButton()->isChecked());
     EXPECT_EQ(dialog.list()->count(), 1);
-    EXPECT_TRUE(dialog.realFileName()->text().endsWith("DATA.DBF"));
+    EXPECT_EQ(dialog.realFileName()->text(), catalogue.collection.databaseFolder() + "/data.dbf") << "the file as it is on disk";
     for (QPushButton *button : {dialog.editButton(), dialog.newButton(), dialog.deleteButton()})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_TRUE(dialog.loadButton()->isEnabled());

@@ -337,12 +337,12 @@ TEST_F(MainWindowTest, TableViewHidesTheWindowWhileItRuns)
     EXPECT_EQ(window.database().recordCount(), countBefore);
 }
 
-TEST(DatabaseCaption, NamesTheProductAndTheDatabase)
+TEST(DatabaseCaption, NamesTheProductTheDatabaseAndItsFolder)
 {
-    EXPECT_EQ(databaseCaption(QStringLiteral("data.dbf"), false),
-              QStringLiteral("Brenlow Numora - Database: data.dbf"));
-    EXPECT_EQ(databaseCaption(QStringLiteral("data.dbf"), true),
-              QStringLiteral("Brenlow Numora - Database: data.dbf [Read Only Mode]"));
+    EXPECT_EQ(databaseCaption(QStringLiteral("data.dbf"), "/home/ann/Numora/DATA/", false),
+              QStringLiteral("Brenlow Numora - Database: data.dbf (/home/ann/Numora/DATA)"));
+    EXPECT_EQ(databaseCaption(QStringLiteral("data.dbf"), "/home/ann/Numora/DATA", true),
+              QStringLiteral("Brenlow Numora - Database: data.dbf (/home/ann/Numora/DATA) [Read Only Mode]"));
 }
 
 // A control of the window that notes whether a key press reached it.
@@ -402,7 +402,7 @@ TEST_F(MainWindowTest, PagingKeysTurnTheListPages)
 
 TEST_F(MainWindowTest, CaptionNamesTheOpenDatabase)
 {
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Brenlow Numora - Database: data.dbf"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Brenlow Numora - Database: data.dbf (%1)").arg(window.database().location.folder));
 }
 
 QMenu *submenu(const QMenu &menu, const QString &title)
@@ -643,7 +643,7 @@ TEST(MainWindowReadOnly, CaptionStatusAndCommandsFollowTheReadOnlyState)
             TForm3 window(settings, prompt, progress);
             window.start();
             QApplication::processEvents();
-            EXPECT_EQ(window.windowTitle(), "Brenlow Numora - Database: data.dbf [Read Only Mode]");
+            EXPECT_EQ(window.windowTitle(), QString("Brenlow Numora - Database: data.dbf (%1) [Read Only Mode]").arg(collection.databaseFolder()));
             EXPECT_EQ(window.recordFormPane()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->text(), "Read Only Access");
             EXPECT_FALSE(window.action(Command::NewRecord)->isEnabled());
             RecordSpeedBar *bar = window.recordSpeedBar();

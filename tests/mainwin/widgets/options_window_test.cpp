@@ -481,6 +481,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheOptionsFiles)
 
         DatabaseOptions expectedDatabase;
         ProgramOptions expectedProgram;
+        expectedProgram.dataRoot = QDir::cleanPath(run.folders.programFolder); // read back whole
         c.expect(expectedDatabase, expectedProgram);
         EXPECT_EQ(database, expectedDatabase);
         EXPECT_EQ(program, expectedProgram);
