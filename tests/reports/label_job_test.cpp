@@ -11,6 +11,7 @@
 #include "reports/label_settings.h"
 #include "reports/natural_size.h"
 #include "support/file_bytes.h"
+#include "support/pdf_reading.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
@@ -461,6 +462,40 @@ TEST_F(LabelJobTest, AnEmptyTableGivesOneBlankSheet)
     EXPECT_EQ(printed.result.outcome, print::PrintOutcome::Completed);
     EXPECT_EQ(printed.pages.size(), 1u);
     EXPECT_TRUE(printed.labels().empty());
+}
+
+// A collector in Germany who never chose a paper prints on A4, and a weight keeps its
+// four decimals in the German way of writing them; read back from the PDF file.
+TEST_F(LabelJobTest, ANewDefinitionPrintsOnTheUsersPaperAndNumbersWithTheirDecimals)
+{
+    if (!test::popplerInstalled())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QLocale german(QLocale::German, QLocale::Germany);
+    LabelDefinition fresh = LabelDefinition::forLocale(german);
+    for (QString *length : {&fresh.labelWidth, &fresh.horizontalPitch})
+        *length = QStringLiteral("2,5");
+    fresh.labelHeight = fresh.verticalPitch = QStringLiteral("1");
+    fresh.leftPageMargin = fresh.topPageMargin = QStringLiteral("0,5");
+    fresh.labelsAcross = fresh.labelsDown = QStringLiteral("3");
+    fresh.bodyLeftMargin = fresh.bodyTopMargin = QStringLiteral("0,1");
+    fresh.entries = {{field::Description, false}, {field::Weight, false}, {field::Cost, false}};
+    fixture.add({.description = "Vreneli", .cost = "1234.5", .weight = "0.9675"});
+
+    test::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("labels.pdf"));
+    PrintedLabels unused;
+    LabelSources writtenTheGermanWay = sources(unused);
+    writtenTheGermanWay.decimalSeparator = u',';
+    writtenTheGermanWay.thousandsSeparator = u'.';
+    const std::unique_ptr<LabelRun> run = LabelRun::toPdf({.definition = fresh}, writtenTheGermanWay, pdf);
+    ASSERT_EQ(run->run({}).outcome, print::PrintOutcome::Completed);
+    EXPECT_EQ(test::pdfPageSize(pdf), "595 x 842 pts (A4)");
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("0,9675"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50"))) << text.toStdString();
+
+    EXPECT_EQ(LabelDefinition::forLocale(QLocale(QLocale::English, QLocale::UnitedStates)).paper,
+              LabelPaper::Letter);
 }
 
 TEST(LabelOutlineTest, ShapesOfThePreviewOutline)
