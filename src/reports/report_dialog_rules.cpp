@@ -88,7 +88,9 @@ std::optional<QSizeF> paperSheet(PaperChoice paper, MeasureUnit unit)
                    ? QSizeF(21, 29.7)
                    : QSizeF(21 / kCentimetresPerInch, 29.7 / kCentimetresPerInch);
     case PaperChoice::Envelope10:
-        return QSizeF(9.5 * inches, 4.125 * inches);
+        // Portrait as the printer takes it (narrow side across), so the margins are checked
+        // against the sides it prints on; a landscape report turns it.
+        return QSizeF(4.125 * inches, 9.5 * inches);
     case PaperChoice::Custom:
         break;
     }
