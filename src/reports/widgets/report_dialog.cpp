@@ -291,6 +291,8 @@ QWidget *TReportDlg::makeFontsPage()
     fontSize_ = new QLabel(page);
     auto *change = new QPushButton(tr("Change Font"), page);
     change->setAutoDefault(false);
+    fontColour_ = new ColourButton([this](const QColor &initial, QWidget *parent) { return chooseColour(initial, parent); },
+                                   page);
     auto *form = new QFormLayout;
     form->addRow(tr("Name:"), fontName_);
     form->addRow(tr("Style:"), fontStyle_);
@@ -298,7 +300,11 @@ QWidget *TReportDlg::makeFontsPage()
     auto *column = new QVBoxLayout(page);
     column->addWidget(heading(tr("Fonts:"), page));
     column->addLayout(form);
-    column->addWidget(change, 0, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(change);
+    buttons->addWidget(fontColour_);
+    buttons->addStretch();
+    column->addLayout(buttons);
     column->addStretch();
     connect(change, &QPushButton::clicked, this, &TReportDlg::changeFont);
     return page;
@@ -349,6 +355,7 @@ void TReportDlg::showDefinition(const ReportDefinition &definition)
     check(paper_, int(normalised.paper));
     check(orientation_, int(normalised.orientation));
     showFont(normalised.fontName, normalised.fontStyle, normalised.fontSize);
+    fontColour_->setStoredColour(normalised.fontColour);
     title_->setText(normalised.title);
     check(titleOption_, int(normalised.titleOption));
     check(pageNumber_, int(normalised.pageNumberOption));
@@ -372,6 +379,7 @@ ReportDefinition TReportDlg::shown() const
     definition.fontName = fontNameValue_;
     definition.fontStyle = fontStyleValue_;
     definition.fontSize = fontSizeValue_;
+    definition.fontColour = fontColour_->storedColour();
     definition.leftMargin = left_->text();
     definition.rightMargin = right_->text();
     definition.topMargin = top_->text();
