@@ -11,6 +11,10 @@ namespace {
 constexpr double kCentimetresPerInch = 2.54;
 constexpr int kDefaultBodyFontSize = 10;
 constexpr int kDefaultHeaderFontSize = 8;
+// Lengths typed in centimetres come back a hair off in inches.
+constexpr double kLengthTolerance = 1e-9;
+// The page size gives inches to two places: A4's 11.6929 is 11.69.
+constexpr double kPaperTolerance = 0.01;
 
 print::PaperCode paperCodeOf(LabelPaper paper)
 {
@@ -111,6 +115,19 @@ QString LabelSettings::refusal() const
         return QString::fromLatin1(kLabelSizeRefused);
     if (sheet.across < 1 || sheet.down < 1)
         return QString::fromLatin1(kLabelCountsRefused);
+    // A pitch matters only between two labels: one column may have any.
+    if (sheet.across > 1 && sheet.pitch.width() < sheet.labelSize.width() - kLengthTolerance)
+        return QString::fromLatin1(kLabelsOverlapAcross);
+    if (sheet.down > 1 && sheet.pitch.height() < sheet.labelSize.height() - kLengthTolerance)
+        return QString::fromLatin1(kLabelsOverlapDown);
+    QSizeF paper = print::pageSizeOf(page.paper, page.customInches).size(QPageSize::Inch);
+    if (page.orientation == print::Orientation::Landscape)
+        paper.transpose();
+    const QRectF lastLabel = sheet.labelRect(sheet.positions() - 1);
+    if (lastLabel.right() > paper.width() + kPaperTolerance)
+        return QString::fromLatin1(kLabelsWiderThanPaper);
+    if (lastLabel.bottom() > paper.height() + kPaperTolerance)
+        return QString::fromLatin1(kLabelsTallerThanPaper);
     if (firstPosition >= sheet.positions())
         return QString::fromLatin1(kPrintFromRefused).arg(sheet.positions());
     return {};

@@ -336,6 +336,44 @@ TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
          QString::fromLatin1(kPrintFromRefused).arg(30)},
         {"last label", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("30"); },
          QString()},
+        {"labels over each other across", [](LabelDefinition &d) { d.horizontalPitch = QStringLiteral("2.4"); },
+         QString::fromLatin1(kLabelsOverlapAcross)},
+        {"every label on the same spot", [](LabelDefinition &d) { d.verticalPitch = QStringLiteral("0"); },
+         QString::fromLatin1(kLabelsOverlapDown)},
+        {"one column takes any pitch",
+         [](LabelDefinition &d) {
+             d.labelsAcross = QStringLiteral("1");
+             d.horizontalPitch = QStringLiteral("0");
+         },
+         QString()},
+        {"25 across on A4",
+         [](LabelDefinition &d) {
+             d.paper = LabelPaper::A4;
+             d.unit = MeasureUnit::Centimetres;
+             d.labelWidth = QStringLiteral("8");
+             d.horizontalPitch = QStringLiteral("9");
+             d.labelsAcross = QStringLiteral("25");
+             d.labelHeight = d.verticalPitch = QStringLiteral("2");
+             d.leftPageMargin = d.topPageMargin = QStringLiteral("1");
+         },
+         QString::fromLatin1(kLabelsWiderThanPaper)},
+        {"a row too many", [](LabelDefinition &d) { d.labelsDown = QStringLiteral("11"); },
+         QString::fromLatin1(kLabelsTallerThanPaper)},
+        {"landscape: 8 rows fit the shorter side",
+         [](LabelDefinition &d) {
+             d.orientation = print::Orientation::Landscape;
+             d.labelsDown = QStringLiteral("8");
+         },
+         QString()},
+        {"landscape: 9 rows do not",
+         [](LabelDefinition &d) {
+             d.orientation = print::Orientation::Landscape;
+             d.labelsDown = QStringLiteral("9");
+         },
+         QString::fromLatin1(kLabelsTallerThanPaper)},
+        {"to the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.5"); }, QString()},
+        {"past the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.52"); },
+         QString::fromLatin1(kLabelsWiderThanPaper)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
