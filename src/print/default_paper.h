@@ -10,6 +10,10 @@
 
 namespace numora::print {
 
+// A PDF page has at most 14,400 points a side, and no paper is larger: the largest sheet
+// side a printout takes, in inches.
+inline constexpr double kLargestSheetInches = 200;
+
 // Letter in North America (and wherever the locale measures in US units), A4 elsewhere.
 PaperCode defaultPaperOf(const QLocale &locale);
 

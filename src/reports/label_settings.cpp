@@ -1,5 +1,6 @@
 #include "reports/label_settings.h"
 
+#include "print/default_paper.h"
 #include "reports/report_settings.h"
 
 #include <algorithm>
@@ -69,11 +70,14 @@ LabelSettings LabelSettings::of(const LabelDefinition &definition)
 {
     const double perUnit =
         definition.unit == MeasureUnit::Centimetres ? 1 / kCentimetresPerInch : 1;
-    const auto inches = [perUnit](const QString &text) {
-        return parseLength(text).value_or(0) * perUnit;
+    LabelSettings settings;
+    const auto inches = [perUnit, &settings](const QString &text) {
+        const std::optional<double> length = parseLength(text);
+        if (!length && !text.trimmed().isEmpty())
+            settings.lengthNotANumber = true;
+        return length.value_or(0) * perUnit;
     };
 
-    LabelSettings settings;
     settings.page.paper = paperCodeOf(definition.paper);
     if (settings.page.paper == print::PaperCode::Custom)
         settings.page.customInches =
@@ -115,6 +119,11 @@ QString LabelSettings::refusal() const
         return QString::fromLatin1(kLabelSizeRefused);
     if (sheet.across < 1 || sheet.down < 1)
         return QString::fromLatin1(kLabelCountsRefused);
+    if (lengthNotANumber)
+        return QString::fromLatin1(kLabelLengthNotANumber);
+    if (page.paper == print::PaperCode::Custom
+        && std::max(page.customInches.width(), page.customInches.height()) > print::kLargestSheetInches)
+        return QString::fromLatin1(kLabelPaperTooLarge);
     // A pitch matters only between two labels: one column may have any.
     if (sheet.across > 1 && sheet.pitch.width() < sheet.labelSize.width() - kLengthTolerance)
         return QString::fromLatin1(kLabelsOverlapAcross);

@@ -32,6 +32,9 @@ inline constexpr char kLabelsWiderThanPaper[] =
     "Cannot print labels! The labels across reach past the width of the paper.";
 inline constexpr char kLabelsTallerThanPaper[] =
     "Cannot print labels! The labels down reach past the height of the paper.";
+inline constexpr char kLabelLengthNotANumber[] = "Cannot print labels! Every length must be a number.";
+inline constexpr char kLabelPaperTooLarge[] =
+    "Cannot print labels! The paper can be at most 200 inches (508 centimeters) a side.";
 // %1: the number of labels on one sheet.
 inline constexpr char kPrintFromRefused[] =
     "Cannot print labels! \"Print From Label #\" is past the last of the %1 labels of a sheet.";
@@ -50,6 +53,8 @@ struct LabelSettings {
     QStringList headerLines;
     QString logoFile;
     QPointF logoPlace;
+    // A length was typed or stored as no number ("1.2.3.4"); it reads as 0 above.
+    bool lengthNotANumber = false;
 
     static LabelSettings of(const LabelDefinition &definition);
     // Why these settings cannot print a sheet; empty when they can.

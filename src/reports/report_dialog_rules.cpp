@@ -1,6 +1,7 @@
 #include "reports/report_dialog_rules.h"
 
 #include "core/prompt.h"
+#include "print/default_paper.h"
 #include "reports/report_settings.h"
 
 #include <algorithm>
@@ -191,6 +192,16 @@ QRectF sheetPictureRect(const QRectF &box, QSizeF sheet, print::Orientation orie
 
 std::optional<QString> marginWarning(const ReportDefinition &definition)
 {
+    std::vector<const QString *> lengths{&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
+                                         &definition.bottomMargin};
+    if (definition.paper == PaperChoice::Custom)
+        lengths.insert(lengths.end(), {&definition.pageWidth, &definition.pageHeight});
+    for (const QString *length : lengths)
+        if (!length->trimmed().isEmpty() && !parseLength(*length))
+            return QString::fromLatin1(kLengthNotANumberMessage);
+    const QSizeF inches = shownSheet(definition) / factorTo(definition.unit);
+    if (std::max(inches.width(), inches.height()) > print::kLargestSheetInches + kLengthTolerance)
+        return QString::fromLatin1(kPageTooLargeMessage);
     QSizeF sheet = shownSheet(definition);
     if (definition.orientation == print::Orientation::Landscape)
         sheet.transpose();

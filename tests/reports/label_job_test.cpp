@@ -371,6 +371,14 @@ TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
              d.labelsDown = QStringLiteral("9");
          },
          QString::fromLatin1(kLabelsTallerThanPaper)},
+        {"a margin of 1.2.3.4", [](LabelDefinition &d) { d.topPageMargin = QStringLiteral("1.2.3.4"); },
+         QString::fromLatin1(kLabelLengthNotANumber)},
+        {"custom paper beyond any page",
+         [](LabelDefinition &d) {
+             d.paper = LabelPaper::Custom;
+             d.pageWidth = d.pageHeight = QStringLiteral("99999");
+         },
+         QString::fromLatin1(kLabelPaperTooLarge)},
         {"to the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.5"); }, QString()},
         {"past the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.52"); },
          QString::fromLatin1(kLabelsWiderThanPaper)},

@@ -197,6 +197,40 @@ TEST(ReportDialogRules, ARunNeedsOneUnitPrintableEachWay)
     EXPECT_EQ(marginWarning(custom), across) << "a custom width that is no number";
 }
 
+// A length that is no number would print with a default the user never sees; a sheet
+// over 200 inches a side is no PDF page and no paper.
+TEST(ReportDialogRules, LengthsThatAreNoNumberOrBeyondAnyPageAreRefused)
+{
+    const QString notANumber = QString::fromLatin1(kLengthNotANumberMessage);
+    const QString tooLarge = QString::fromLatin1(kPageTooLargeMessage);
+    struct Case {
+        const char *what;
+        MeasureUnit unit;
+        QString top, width, height;
+        std::optional<QString> warning;
+    };
+    const Case cases[] = {
+        {"a top margin of 1.2.3.4", MeasureUnit::Inches, "1.2.3.4", "8", "10", notANumber},
+        {"a width of 8,5,0", MeasureUnit::Inches, "1", "8,5,0", "10", notANumber},
+        {"an empty margin is none", MeasureUnit::Inches, "", "8", "10", std::nullopt},
+        {"200 inches", MeasureUnit::Inches, "1", "200", "200", std::nullopt},
+        {"99999 inches", MeasureUnit::Inches, "1", "99999", "99999", tooLarge},
+        {"508 centimetres", MeasureUnit::Centimetres, "1", "30", "508", std::nullopt},
+        {"509 centimetres", MeasureUnit::Centimetres, "1", "30", "509", tooLarge},
+    };
+    for (const Case &c : cases) {
+        ReportDefinition definition = onPaper(PaperChoice::Custom, c.unit);
+        definition.topMargin = c.top;
+        definition.pageWidth = c.width;
+        definition.pageHeight = c.height;
+        EXPECT_EQ(marginWarning(definition), c.warning) << c.what;
+    }
+    // A listed paper's page size fields are not the ones printed.
+    ReportDefinition letter = onPaper(PaperChoice::Letter, MeasureUnit::Inches);
+    letter.pageWidth = "99999";
+    EXPECT_EQ(marginWarning(letter), std::nullopt);
+}
+
 TEST(ReportDialogRules, FontStyleText)
 {
     EXPECT_EQ(fontStyleText(0), "Regular");

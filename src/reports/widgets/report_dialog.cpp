@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "reports/field_list_editor.h"
 #include "reports/report_dialog_rules.h"
+#include "reports/report_settings.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/dialog_steps.h"
 #include "reports/widgets/field_list_editor_widget.h"
@@ -314,6 +315,8 @@ QWidget *TReportDlg::makeTitlePage()
 {
     auto *page = new QWidget(this);
     title_ = new QLineEdit(page);
+    // The printout keeps no more of it; a longer box would take text that never prints.
+    title_->setMaxLength(kMaxTitleLength);
     auto *grid = new QGridLayout(page);
     grid->addWidget(heading(tr("Report Title:"), page), 0, 0, 1, 2);
     grid->addWidget(title_, 1, 0, 1, 2);

@@ -402,6 +402,17 @@ TEST_F(ReportDialogTest, ClosingStoresWhatTheDialogShows)
     EXPECT_EQ(current.pageWidth, "8.5");
 }
 
+// The printout keeps 31 characters of the title; the box takes no more than that.
+TEST_F(ReportDialogTest, TheTitleBoxTakesWhatPrints)
+{
+    const auto dialog = open();
+    dialog->title()->setFocus();
+    QTest::keyClicks(dialog->title(), QStringLiteral("Silver coins of the Habsburg monarchy, 1740-1918"));
+    dialog->closeButton()->click();
+    EXPECT_EQ(current.title, "Silver coins of the Habsburg mo");
+    EXPECT_EQ(current.title.size(), 31);
+}
+
 TEST_F(ReportDialogTest, SaveAsksAgainForAnEmptyOrUsedName)
 {
     writeTemplates({"Coins"});
