@@ -65,8 +65,6 @@ void printError(const QString &message)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-QChar firstOr(const QString &separator, QChar fallback) { return separator.isEmpty() ? fallback : separator.front(); }
-
 struct Options {
     QString folder;
     QString output;
@@ -113,7 +111,7 @@ Options parseArguments(const QStringList &arguments)
 // What a database folder that never had a report printed shows: the coin's main columns.
 reports::ReportDefinition mainColumns()
 {
-    reports::ReportDefinition definition(firstOr(QLocale().decimalPoint(), u'.'));
+    reports::ReportDefinition definition = reports::ReportDefinition::forLocale(QLocale());
     constexpr struct {
         int fieldIndex;
         int width; // hundredths of an inch
@@ -135,7 +133,7 @@ reports::ReportDefinition chooseDefinition(const Options &options)
                                           *options.templateName)};
         return templates.at(position);
     }
-    reports::ReportDefinition definition(firstOr(QLocale().decimalPoint(), u'.'));
+    reports::ReportDefinition definition = reports::ReportDefinition::forLocale(QLocale());
     definition.loadCurrent(options.folder);
     if (definition.entryCount() == 0) {
         printError(QStringLiteral("%1 names no fields to print; printing Description, Country, Catalog # and Cost")

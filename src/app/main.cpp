@@ -40,21 +40,16 @@ namespace {
 
 using namespace numora;
 
-// The first character of a locale's separator; `fallback` where the locale has none.
-QChar firstOr(const QString &separator, QChar fallback)
-{
-    return separator.isEmpty() ? fallback : separator.front();
-}
-
 // Everything the run creates, in the order it is torn down (last member first).
 struct Run {
     settings::RunSettings settings;
     // The report definition the report dialog edits and the printer prints: rep.dat of the
     // settings folder, read with the database's settings and written back at the end.
-    // Its default lengths are written the way the user types numbers.
-    reports::ReportDefinition currentReport{firstOr(QLocale().decimalPoint(), u'.')};
+    // Its default lengths are written the way the user types numbers, its paper the one
+    // the user's country prints on; so are the label definition's.
+    reports::ReportDefinition currentReport = reports::ReportDefinition::forLocale(QLocale());
     // The label definition the label dialog edits: in memory only, from start to end.
-    reports::LabelDefinition currentLabel{firstOr(QLocale().decimalPoint(), u'.')};
+    reports::LabelDefinition currentLabel = reports::LabelDefinition::forLocale(QLocale());
     lifecycle::RunningMarker runningMarker;
     // remind.dat's dates and the user's way to maintenance, read before the main window
     // exists and written after it has gone; the main window and its Database Maintenance

@@ -39,9 +39,24 @@ bool writeWithQt(const QImage &image, const QString &path, const char *format, i
 
 } // namespace
 
-const QString kLoadPictureFilter = QStringLiteral(
-    "All Images|*.jpg;*.gif;*.pcx;*.bmp;*.png;|BMP Images|*.bmp|GIF Images|*.gif|PCX Images|*.pcx"
-    "|JPG Images|*.jpg|PNG Images|*.png|TIFF Images|*.tif;*.tiff");
+namespace {
+
+// "All Images" first, holding every pattern of the types after it, so no format the field
+// reads can be left out of it.
+QString withAllImages(const QString &typeFilters)
+{
+    const QStringList parts = typeFilters.split(u'|');
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        patterns << parts[i];
+    return QStringLiteral("All Images|") + patterns.join(u';') + u'|' + typeFilters;
+}
+
+} // namespace
+
+const QString kLoadPictureFilter = withAllImages(QStringLiteral(
+    "BMP Images|*.bmp|GIF Images|*.gif|PCX Images|*.pcx|JPG Images|*.jpg;*.jpeg|PNG Images|*.png"
+    "|TIFF Images|*.tif;*.tiff"));
 const QString kSavePictureFilter = QStringLiteral(
     "BMP Images|*.bmp|GIF Images|*.gif|PCX Images|*.pcx|JPG Images|*.jpg|PNG Images|*.png");
 

@@ -49,7 +49,8 @@ namespace detail {
 
 class ItemScanner {
 public:
-    ItemScanner(QByteArrayView bytes, TextLayout layout) : bytes_(bytes), layout_(layout) {}
+    ItemScanner(QByteArrayView bytes, TextLayout layout, QList<bool> memoColumns)
+        : bytes_(bytes), layout_(layout), memoColumns_(std::move(memoColumns)) {}
 
     bool atEnd() const { return pos_ >= bytes_.size(); }
     qsizetype position() const { return pos_; }
@@ -66,7 +67,7 @@ public:
     TextRecord readLine() {
         TextRecord items;
         for (;;) {
-            items.append(readItem());
+            items.append(readItem(mayHoldMemo(items.size())));
             if (atEnd())
                 return items;
             if (bytes_[pos_] == layout_.separator) {
@@ -90,6 +91,10 @@ private:
         return 0;
     }
 
+    bool mayHoldMemo(qsizetype column) const {
+        return memoColumns_.isEmpty() || (column < memoColumns_.size() && memoColumns_[column]);
+    }
+
     bool endsItemAt(qsizetype at) const {
         return at >= bytes_.size() || bytes_[at] == layout_.separator || lineEndAt(at) > 0;
     }
@@ -103,13 +108,21 @@ private:
         pos_ = close < 0 ? end : end + 1;
     }
 
-    QByteArray readItem() {
+    // At a byte 3: the old memo form in a column that may hold it, else the byte dropped.
+    void readMarker(QByteArray &text, bool memoColumn) {
+        if (memoColumn)
+            readMemo(text);
+        else
+            ++pos_;
+    }
+
+    QByteArray readItem(bool memoColumn) {
         QByteArray text;
         const char quote = layout_.quote();
         if (atEnd() || bytes_[pos_] != quote) {
             while (!endsItemAt(pos_)) {
                 if (bytes_[pos_] == kMemoMarker) {
-                    readMemo(text);
+                    readMarker(text, memoColumn);
                     continue;
                 }
                 text.append(bytes_[pos_++]);
@@ -120,7 +133,7 @@ private:
         while (!atEnd()) {
             const char byte = bytes_[pos_];
             if (byte == kMemoMarker) {
-                readMemo(text);
+                readMarker(text, memoColumn);
                 continue;
             }
             if (byte != quote) {
@@ -146,6 +159,7 @@ private:
 
     QByteArrayView bytes_;
     TextLayout layout_;
+    QList<bool> memoColumns_;
     qsizetype pos_ = 0;
 };
 
@@ -162,14 +176,21 @@ bool TextLayout::usable() const {
            separator != quote();
 }
 
-QByteArray writeTextRecord(const TextRecord &items, TextLayout layout) {
+QByteArray writeTextRecord(const TextRecord &items, TextLayout layout, const QList<bool> &oldMemoForm) {
     QByteArray out;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             out.append(layout.separator);
-        const QByteArray item = withCrLfBreaks(items[i]);
+        QByteArray item = withCrLfBreaks(items[i]);
         // A lone empty item written bare would be a blank line, which reading skips.
-        if (layout.delimiter != 0)
+        if (i < oldMemoForm.size() && oldMemoForm[i]) {
+            item.removeIf([](char byte) { return byte == kMemoMarker; });
+            if (layout.delimiter != 0)
+                out.append(layout.delimiter);
+            out.append(kMemoMarker).append(item).append(kMemoMarker);
+            if (layout.delimiter != 0)
+                out.append(layout.delimiter);
+        } else if (layout.delimiter != 0)
             appendQuoted(out, item, layout.delimiter);
         else if (needsQuotes(item, layout.separator) || (item.isEmpty() && items.size() == 1))
             appendQuoted(out, item, '"');
@@ -180,8 +201,9 @@ QByteArray writeTextRecord(const TextRecord &items, TextLayout layout) {
     return out;
 }
 
-TextRecordReader::TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount)
-    : bytes_(bytes), columnCount_(columnCount), scanner_(std::make_unique<detail::ItemScanner>(bytes, layout)) {}
+TextRecordReader::TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount, QList<bool> memoColumns)
+    : bytes_(bytes), columnCount_(columnCount),
+      scanner_(std::make_unique<detail::ItemScanner>(bytes, layout, std::move(memoColumns))) {}
 
 TextRecordReader::~TextRecordReader() = default;
 
@@ -204,9 +226,9 @@ std::optional<TextRecord> TextRecordReader::next() {
     return std::nullopt;
 }
 
-TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout, int columnCount) {
+TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout, int columnCount, QList<bool> memoColumns) {
     TextReadResult result;
-    TextRecordReader reader(bytes, layout, columnCount);
+    TextRecordReader reader(bytes, layout, columnCount, std::move(memoColumns));
     while (std::optional<TextRecord> items = reader.next()) {
         result.lines.append(reader.line());
         result.records.append(std::move(*items));

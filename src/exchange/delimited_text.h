@@ -36,8 +36,11 @@ struct TextLayout {
 using TextRecord = QList<QByteArray>;
 
 // One record's bytes, ending CR LF. Line breaks inside an item (CR LF, LF or CR) are
-// written as CR LF, which is what spreadsheets expect inside a quoted cell.
-QByteArray writeTextRecord(const TextRecord &items, TextLayout layout);
+// written as CR LF, which is what spreadsheets expect inside a quoted cell. An item marked
+// in `oldMemoForm` is written the old way instead: byte 3, its text, byte 3, inside the
+// delimiter when there is one and never quoted or escaped, since the older readers take
+// everything up to the second byte 3 as the memo (a byte 3 of the text is dropped).
+QByteArray writeTextRecord(const TextRecord &items, TextLayout layout, const QList<bool> &oldMemoForm = {});
 
 struct TextRowCounts {
     int shortRows = 0;  // lines with fewer items: the missing ones read empty
@@ -47,12 +50,14 @@ struct TextRowCounts {
 
 // Reads the records of `bytes` one at a time. A line is one record; a quoted item may
 // span lines, and its line breaks come back as CR LF. The old form of a memo item, its
-// text between two bytes 3, is read too, and the markers are dropped. A last line needs
+// text between two bytes 3, is read too, and the markers are dropped: in the columns
+// `memoColumns` marks (every column when it is empty). Elsewhere a byte 3 is dropped, so
+// a stray one cannot take the rest of the file for a memo. A last line needs
 // no line end. An import takes records from it as it stores them: a million records
 // held at once as items would take gigabytes.
 class TextRecordReader {
 public:
-    TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount);
+    TextRecordReader(QByteArrayView bytes, TextLayout layout, int columnCount, QList<bool> memoColumns = {});
     ~TextRecordReader();
     TextRecordReader(const TextRecordReader &) = delete;
     TextRecordReader &operator=(const TextRecordReader &) = delete;
@@ -78,6 +83,6 @@ struct TextReadResult : TextRowCounts {
 
 // Every record of `bytes` at once, as TextRecordReader reads them.
 [[nodiscard]] TextReadResult readTextRecords(QByteArrayView bytes, TextLayout layout,
-                                             int columnCount);
+                                             int columnCount, QList<bool> memoColumns = {});
 
 } // namespace numora::exchange

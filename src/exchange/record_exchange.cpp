@@ -88,6 +88,15 @@ ColumnList textColumns(const store::Table &table, const ColumnList &columns)
     return result;
 }
 
+// Which of `columns` are memos: the only items the old byte-3 form belongs to.
+QList<bool> memoColumnsOf(const store::Table &table, const ColumnList &columns)
+{
+    QList<bool> memo;
+    for (const int column : columns)
+        memo << (table.fields()[size_t(column)].type == store::FieldType::Memo);
+    return memo;
+}
+
 QString countLine(const QString &what, int count)
 {
     return QStringLiteral("%1: %2\r").arg(what).arg(count);
@@ -378,15 +387,11 @@ bool exportText(const ExchangeSide &side, const ValueFormats &formats,
         });
         QByteArray out = exportPreamble(options.byteOrderMark);
         TextRecord items(columns.size());
+        const QList<bool> oldMemoForm = options.memoMarkers ? memoColumnsOf(table, columns) : QList<bool>();
         for (; !walk.atEnd(); walk.next()) {
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                const int column = columns[i];
-                QByteArray item = itemText(table, column, formats).toUtf8();
-                if (options.memoMarkers && table.fields()[size_t(column)].type == store::FieldType::Memo)
-                    item = '\x03' + item + '\x03';
-                items[i] = std::move(item);
-            }
-            out += writeTextRecord(items, options.layout);
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                items[i] = itemText(table, columns[i], formats).toUtf8();
+            out += writeTextRecord(items, options.layout, oldMemoForm);
             ++position;
             if (out.size() >= kWriteChunk) {
                 if (file.write(out) != out.size())
@@ -437,7 +442,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
     report.opened = true;
 
     const store::TextCodec codec(text.encoding);
-    TextRecordReader reader(text.bytes, options.layout, int(columns.size()));
+    TextRecordReader reader(text.bytes, options.layout, int(columns.size()), memoColumnsOf(table, columns));
     std::optional<TextRecord> items = reader.next();
     if (items && reader.line() == 1 && sameNames(*items, options.fieldNames, codec)) {
         report.headerSkipped = true;

@@ -1,5 +1,6 @@
 #include "print/page_writer.h"
 
+#include "print/default_paper.h"
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
 #include "print/tab_stops.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr double kPositionTolerance = 1e-9;
 constexpr double kSmallestPointSize = 1;
 constexpr double kPictureDotsPerInch = 300;
+
 
 QString fillStatus(const QString &format, int page, const QString (&lines)[2])
 {
@@ -64,8 +66,11 @@ QPageSize pageSizeOf(PaperCode code, QSizeF customInches)
         return QPageSize(QPageSize::Comm10E);
     case PaperCode::Custom:
         // Exact: a custom sheet near a standard size must not be taken for it.
+        // A larger custom sheet, from a damaged definition, prints on the largest page there is.
         if (customInches.width() > 0 && customInches.height() > 0)
-            return QPageSize(customInches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+            return QPageSize(QSizeF(std::min(customInches.width(), kLargestSheetInches),
+                                    std::min(customInches.height(), kLargestSheetInches)),
+                             QPageSize::Inch, QString(), QPageSize::ExactMatch);
         qCWarning(lcPrint) << "custom paper without a size printed as Letter:" << customInches;
         return QPageSize(QPageSize::Letter);
     }

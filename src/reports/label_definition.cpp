@@ -3,6 +3,7 @@
 #include "core/log_categories.h"
 #include "core/value_stream.h"
 #include "core/stored_code.h"
+#include "print/default_paper.h"
 
 #include <algorithm>
 #include <optional>
@@ -81,6 +82,14 @@ std::optional<LaterFields> readLaterFields(ValueReader &reader)
 }
 
 } // namespace
+
+LabelDefinition LabelDefinition::forLocale(const QLocale &locale)
+{
+    LabelDefinition definition(decimalSeparatorOf(locale));
+    if (print::defaultPaperOf(locale) == print::PaperCode::A4)
+        definition.paper = LabelPaper::A4;
+    return definition;
+}
 
 LabelDefinition::LabelDefinition(QChar decimalSeparator)
     : bodyLeftMargin(withSeparator("0.5", decimalSeparator)), bodyTopMargin(bodyLeftMargin),

@@ -42,6 +42,9 @@ struct LabelDefinition {
     // Defaults; the lengths 0.5, 0.2 and 2.0 are written with `decimalSeparator` (the
     // user's).
     explicit LabelDefinition(QChar decimalSeparator = QLatin1Char('.'));
+    // The definition a run starts with: the defaults, written the way `locale` writes
+    // numbers, on the paper its country prints on.
+    static LabelDefinition forLocale(const QLocale &locale);
 
     QString name; // template name
     std::vector<LabelEntry> entries;

@@ -1,5 +1,6 @@
 #include "reports/label_settings.h"
 
+#include "print/default_paper.h"
 #include "reports/report_settings.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ namespace {
 constexpr double kCentimetresPerInch = 2.54;
 constexpr int kDefaultBodyFontSize = 10;
 constexpr int kDefaultHeaderFontSize = 8;
+// Lengths typed in centimetres come back a hair off in inches.
+constexpr double kLengthTolerance = 1e-9;
+// The page size gives inches to two places: A4's 11.6929 is 11.69.
+constexpr double kPaperTolerance = 0.01;
 
 print::PaperCode paperCodeOf(LabelPaper paper)
 {
@@ -65,11 +70,14 @@ LabelSettings LabelSettings::of(const LabelDefinition &definition)
 {
     const double perUnit =
         definition.unit == MeasureUnit::Centimetres ? 1 / kCentimetresPerInch : 1;
-    const auto inches = [perUnit](const QString &text) {
-        return parseLength(text).value_or(0) * perUnit;
+    LabelSettings settings;
+    const auto inches = [perUnit, &settings](const QString &text) {
+        const std::optional<double> length = parseLength(text);
+        if (!length && !text.trimmed().isEmpty())
+            settings.lengthNotANumber = true;
+        return length.value_or(0) * perUnit;
     };
 
-    LabelSettings settings;
     settings.page.paper = paperCodeOf(definition.paper);
     if (settings.page.paper == print::PaperCode::Custom)
         settings.page.customInches =
@@ -111,6 +119,24 @@ QString LabelSettings::refusal() const
         return QString::fromLatin1(kLabelSizeRefused);
     if (sheet.across < 1 || sheet.down < 1)
         return QString::fromLatin1(kLabelCountsRefused);
+    if (lengthNotANumber)
+        return QString::fromLatin1(kLabelLengthNotANumber);
+    if (page.paper == print::PaperCode::Custom
+        && std::max(page.customInches.width(), page.customInches.height()) > print::kLargestSheetInches)
+        return QString::fromLatin1(kLabelPaperTooLarge);
+    // A pitch matters only between two labels: one column may have any.
+    if (sheet.across > 1 && sheet.pitch.width() < sheet.labelSize.width() - kLengthTolerance)
+        return QString::fromLatin1(kLabelsOverlapAcross);
+    if (sheet.down > 1 && sheet.pitch.height() < sheet.labelSize.height() - kLengthTolerance)
+        return QString::fromLatin1(kLabelsOverlapDown);
+    QSizeF paper = print::pageSizeOf(page.paper, page.customInches).size(QPageSize::Inch);
+    if (page.orientation == print::Orientation::Landscape)
+        paper.transpose();
+    const QRectF lastLabel = sheet.labelRect(sheet.positions() - 1);
+    if (lastLabel.right() > paper.width() + kPaperTolerance)
+        return QString::fromLatin1(kLabelsWiderThanPaper);
+    if (lastLabel.bottom() > paper.height() + kPaperTolerance)
+        return QString::fromLatin1(kLabelsTallerThanPaper);
     if (firstPosition >= sheet.positions())
         return QString::fromLatin1(kPrintFromRefused).arg(sheet.positions());
     return {};

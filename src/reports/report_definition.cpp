@@ -3,6 +3,7 @@
 #include "core/log_categories.h"
 #include "core/value_stream.h"
 #include "core/stored_code.h"
+#include "print/default_paper.h"
 
 #include <QDir>
 
@@ -54,6 +55,20 @@ void writeEntries(ValueWriter &writer, const std::vector<quint32> &cells)
 }
 
 } // namespace
+
+QChar decimalSeparatorOf(const QLocale &locale)
+{
+    const QString separator = locale.decimalPoint();
+    return separator.isEmpty() ? QLatin1Char('.') : separator.front();
+}
+
+ReportDefinition ReportDefinition::forLocale(const QLocale &locale)
+{
+    ReportDefinition definition(decimalSeparatorOf(locale));
+    if (print::defaultPaperOf(locale) == print::PaperCode::A4)
+        definition.paper = PaperChoice::A4;
+    return definition;
+}
 
 ReportDefinition::ReportDefinition(QChar decimalSeparator)
     : leftMargin(defaultLength(1, decimalSeparator)),

@@ -11,6 +11,7 @@
 #include "print/page_writer.h"
 #include "core/definition_list.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -40,10 +41,16 @@ inline constexpr int kMaxEntryWidth = 65515;
 // clamped to what can be stored (a unit change must not wrap a wide column to a narrow one).
 int convertedWidth(int width, MeasureUnit from, MeasureUnit to);
 
+// The character `locale` writes between a number's whole part and its decimals.
+QChar decimalSeparatorOf(const QLocale &locale);
+
 struct ReportDefinition {
     // Defaults; the numbers 1, 1, 1, 1, 8.5 and 11 of the margins and sheet are written
     // with `decimalSeparator` (the user's).
     explicit ReportDefinition(QChar decimalSeparator = QLatin1Char('.'));
+    // The definition a run starts with before any rep.dat: the defaults, written the way
+    // `locale` writes numbers, on the paper its country prints on.
+    static ReportDefinition forLocale(const QLocale &locale);
 
     QString name;                 // template name; empty for the current definition
     qint32 fieldNamesOption = 0;  // 0 print field names, 1 don't

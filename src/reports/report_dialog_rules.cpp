@@ -1,6 +1,7 @@
 #include "reports/report_dialog_rules.h"
 
 #include "core/prompt.h"
+#include "print/default_paper.h"
 #include "reports/report_settings.h"
 
 #include <algorithm>
@@ -88,7 +89,9 @@ std::optional<QSizeF> paperSheet(PaperChoice paper, MeasureUnit unit)
                    ? QSizeF(21, 29.7)
                    : QSizeF(21 / kCentimetresPerInch, 29.7 / kCentimetresPerInch);
     case PaperChoice::Envelope10:
-        return QSizeF(9.5 * inches, 4.125 * inches);
+        // Portrait as the printer takes it (narrow side across), so the margins are checked
+        // against the sides it prints on; a landscape report turns it.
+        return QSizeF(4.125 * inches, 9.5 * inches);
     case PaperChoice::Custom:
         break;
     }
@@ -189,6 +192,16 @@ QRectF sheetPictureRect(const QRectF &box, QSizeF sheet, print::Orientation orie
 
 std::optional<QString> marginWarning(const ReportDefinition &definition)
 {
+    std::vector<const QString *> lengths{&definition.leftMargin, &definition.rightMargin, &definition.topMargin,
+                                         &definition.bottomMargin};
+    if (definition.paper == PaperChoice::Custom)
+        lengths.insert(lengths.end(), {&definition.pageWidth, &definition.pageHeight});
+    for (const QString *length : lengths)
+        if (!length->trimmed().isEmpty() && !parseLength(*length))
+            return QString::fromLatin1(kLengthNotANumberMessage);
+    const QSizeF inches = shownSheet(definition) / factorTo(definition.unit);
+    if (std::max(inches.width(), inches.height()) > print::kLargestSheetInches + kLengthTolerance)
+        return QString::fromLatin1(kPageTooLargeMessage);
     QSizeF sheet = shownSheet(definition);
     if (definition.orientation == print::Orientation::Landscape)
         sheet.transpose();

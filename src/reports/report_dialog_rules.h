@@ -28,6 +28,11 @@ inline constexpr char kWidthMarginsMessage[] =
 inline constexpr char kHeightMarginsMessage[] =
     "Top/Bottom Margins too large or Page Heiht too small!";
 inline constexpr char kDeleteTemplateQuestion[] = "Delete Selected Item?";
+// A length that reads as no number ("1.2.3.4", pasted) would print with a default the
+// user never sees; a sheet beyond 200 inches a side cannot be a PDF page or paper.
+inline constexpr char kLengthNotANumberMessage[] = "Margins and Page Size must be numbers!";
+inline constexpr char kPageTooLargeMessage[] =
+    "Page Width and Height can be at most 200 inches (508 centimeters)!";
 
 // A stored number as the dialog shows it: digits kept, "." and "," taken as the decimal
 // separator and shown as `decimalSeparator`, only the last of them kept, a leading one
@@ -78,7 +83,8 @@ GridChoice gridFor(ReportLayout layout);
 // The width field is shown for an entry of its own in the columns layout only.
 bool widthShown(ReportLayout layout, const FieldListEditor &editor);
 
-// The warning that stops a run, if any: less than one unit printable across or down.
+// The warning that stops a run, if any: a margin or custom page side that is no number,
+// a custom page side over 200 inches, less than one unit printable across or down.
 std::optional<QString> marginWarning(const ReportDefinition &definition);
 
 } // namespace numora::reports

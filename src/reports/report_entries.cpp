@@ -37,7 +37,7 @@ ReportEntries reportEntries(const ReportDefinition &definition, double inchesPer
         entry.column = column;
         entry.name = fieldNames.at(fieldIndex);
         entry.kind = entryKindOf(fields[size_t(column)].type);
-        entry.decimals = fields[size_t(column)].decimals > 0 ? 2 : 0;
+        entry.decimals = std::max(0, int(fields[size_t(column)].decimals));
         entry.joined = definition.isJoined(position) && !entries.empty() && !entry.standsAlone()
                        && !entries.back().standsAlone();
         entry.width = entry.joined ? 0 : definition.width(position) / 100.0 * inchesPerUnit;

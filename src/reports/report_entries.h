@@ -22,7 +22,7 @@ struct ReportEntry {
     int column = 0; // of the table
     QString name;   // its label
     EntryKind kind = EntryKind::Text;
-    int decimals = 0; // numbers: 2 for a column with decimals, else 0
+    int decimals = 0; // numbers: the column's own decimals
     bool joined = false;
     double width = 0; // inches; 0 for joined entries
 

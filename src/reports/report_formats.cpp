@@ -1,6 +1,7 @@
 #include "reports/report_formats.h"
 
 #include "database/record_schema.h"
+#include "editors/date_edit_text.h"
 
 namespace numora::reports {
 
@@ -32,10 +33,9 @@ dateFormatByColumn(const store::FieldList &fields, const QList<settings::DateFor
 
 QChar dateSeparatorOf(const QLocale &locale)
 {
-    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter())
-            return c;
-    return u'/';
+    // The form's own rule, so a printout writes a date as the form shows it: the C locale's
+    // "d MMM yyyy" has no separator but blanks, and the form then writes "/".
+    return editors::separatorFromSystemFormat(locale.dateFormat(QLocale::ShortFormat));
 }
 
 ReportSources sourcesInLocale(store::Table &table, QStringList fieldNames,

@@ -20,7 +20,8 @@ namespace numora::reports {
 std::function<settings::DateFormat(int column)>
 dateFormatByColumn(const store::FieldList &fields, const QList<settings::DateFormat> &formats);
 
-// The character between the parts of the locale's short date ("/" in 12/31/2024).
+// The character between the parts of the locale's short date ("/" in 12/31/2024), as the
+// record form takes it: "/" where the short date has none but blanks.
 QChar dateSeparatorOf(const QLocale &locale);
 
 // Sources that write numbers with the separators of `locale` and `today` in its short

@@ -2,6 +2,8 @@
 
 #include "store/table.h"
 
+#include <algorithm>
+
 namespace numora::reports {
 
 namespace {
@@ -53,8 +55,11 @@ std::optional<store::Decimal> ValueText::number(const ReportEntry &entry) const
 
 QString ValueText::numberText(store::Decimal value, int decimals) const
 {
-    // 40 places hold any Decimal (below 10^27) with its sign, point and 2 decimals.
-    const QString fixed = QString::fromLatin1(value.toFixed(40, decimals)).trimmed();
+    // Room for any Decimal (below 10^27) with its sign, point and every decimal a column
+    // can declare, so none is ever rounded away.
+    constexpr int kMaxDecimals = 18;
+    const int shown = std::clamp(decimals, 0, kMaxDecimals);
+    const QString fixed = QString::fromLatin1(value.toFixed(29 + kMaxDecimals, shown)).trimmed();
     const bool negative = fixed.startsWith(u'-');
     const QString unsignedText = negative ? fixed.mid(1) : fixed;
     const qsizetype point = unsignedText.indexOf(u'.');

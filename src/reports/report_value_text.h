@@ -1,8 +1,8 @@
 #pragma once
 // The text a field of the current record prints as, the same in both layouts: a date in
 // its field's own order, each date formatted by itself so no process-wide format ever
-// changes; a number with thousands separators and 2 decimals when its column has
-// decimals, else none; any other field as its text. A value that cannot be read (a
+// changes; a number with thousands separators and its column's own decimals (a weight of
+// 0.9675 is not a price); any other field as its text. A value that cannot be read (a
 // damaged number or date) prints empty. Printed on one line, tabs and line breaks of a
 // value become blanks, so a value never reaches into the next column.
 

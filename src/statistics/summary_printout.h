@@ -10,7 +10,7 @@
 
 namespace numora::statistics {
 
-// Letter, portrait, one inch all round.
+// Portrait, one inch all round; the paper is the destination's (reports::LayoutPrinting).
 print::PageSetup summaryPageSetup();
 
 class SummaryPrintout {

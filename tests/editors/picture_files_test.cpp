@@ -8,9 +8,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace numora::editors {
 namespace {
@@ -121,7 +125,32 @@ TEST(PictureFilesTest, FileWindowFiltersBecomeQtFilters)
 {
     EXPECT_EQ(qtFileFilter(kSavePictureFilter),
               "BMP Images (*.bmp);;GIF Images (*.gif);;PCX Images (*.pcx);;JPG Images (*.jpg);;PNG Images (*.png)");
-    EXPECT_TRUE(qtFileFilter(kLoadPictureFilter).startsWith("All Images (*.jpg *.gif *.pcx *.bmp *.png);;"));
+    EXPECT_TRUE(qtFileFilter(kLoadPictureFilter).startsWith("All Images (*.bmp *.gif *.pcx *.jpg *.jpeg *.png *.tif *.tiff);;"));
+}
+
+// A picture the field reads must be offered under "All Images", or the user never sees
+// the file there.
+TEST(PictureFilesTest, AllImagesListsEveryFormatTheFieldReads)
+{
+    test::TempFolder folder;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const QString first = qtFileFilter(kLoadPictureFilter).section(QStringLiteral(";;"), 0, 0);
+    ASSERT_TRUE(first.startsWith(QStringLiteral("All Images (")));
+    const QStringList allImages = first.section(u'(', 1).chopped(1).split(u' ');
+    for (const char *name : {"coin.bmp", "coin.gif", "coin.pcx", "coin.jpg", "coin.jpeg", "coin.png", "coin.tif", "coin.tiff"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(QLatin1String(name));
+        const QString extension = QFileInfo(path).suffix();
+        if (extension == u"tif" || extension == u"tiff" || extension == u"jpeg")
+            ASSERT_TRUE(picture.save(path, extension == u"jpeg" ? "jpg" : "tiff"));
+        else
+            ASSERT_TRUE(savePictureFile(picture, path));
+        EXPECT_FALSE(loadPictureFile(path).isNull());
+        EXPECT_TRUE(std::any_of(allImages.begin(), allImages.end(), [&](const QString &pattern) {
+            return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(QLatin1String(name)).hasMatch();
+        })) << allImages.join(u' ').toStdString();
+    }
 }
 
 } // namespace

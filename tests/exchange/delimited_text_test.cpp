@@ -132,6 +132,103 @@ TEST(DelimitedTextTest, AnyInputReadsIntoRecordsThatSurviveARoundTrip) {
     }
 }
 
+// The import of the older programs, without a delimiter, as they read a file byte by byte:
+// the separator or a line feed ends an item; in a memo column the first byte 3 opens the
+// memo, a line feed there ends one of its lines and the second byte 3 closes it, taking the
+// separator after it; a byte 3 anywhere else and every CR are dropped. The record ends
+// with its last column, and the rest of that line is skipped.
+QList<TextRecord> readTheOldWay(const QByteArray &bytes, char separator, const QList<bool> &memoColumns) {
+    QList<TextRecord> records;
+    TextRecord record;
+    QByteArray buffer;
+    QList<QByteArray> memoLines;
+    bool inMemo = false;
+    bool skippingRestOfLine = false;
+    const auto endItem = [&] {
+        record << (memoLines.isEmpty() ? buffer : memoLines.join("\r\n"));
+        buffer.clear();
+        memoLines.clear();
+        if (record.size() == memoColumns.size()) {
+            records << record;
+            record.clear();
+            return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (skippingRestOfLine) {
+            skippingRestOfLine = byte != '\n';
+            continue;
+        }
+        if (inMemo) {
+            if (byte == '\x03') {
+                inMemo = false;
+                memoLines << buffer;
+                buffer.clear();
+                const bool last = endItem();
+                if (!last)
+                    ++i; // the separator after the memo
+                skippingRestOfLine = last;
+            } else if (byte == '\n') {
+                memoLines << buffer;
+                buffer.clear();
+            } else if (byte != '\r') {
+                buffer += byte;
+            }
+            continue;
+        }
+        if (byte == separator) {
+            skippingRestOfLine = endItem();
+        } else if (byte == '\n') {
+            endItem();
+        } else if (byte == '\x03') {
+            inMemo = memoColumns.value(record.size());
+        } else if (byte != '\r') {
+            buffer += byte;
+        }
+    }
+    return records;
+}
+
+// "Mark Memo Fields The Old Way" with no delimiter is for those older readers: a memo with
+// line breaks, the separator or quotes in it must reach them whole, and the items after it
+// in their own columns, so it is written between its two bytes 3, never quoted.
+TEST(DelimitedTextTest, OldMemoFormWithoutDelimiterReadsBackInTheOldReaders) {
+    const QList<bool> memoColumns{false, true, false, true};
+    const QList<TextRecord> records = {
+        {"Florin", "struck\r\nweakly, \"see\" note\r\n\tdouble struck", "12.50", "one line"},
+        {"a \"quoted\" name", "", "-3", "ends with a break\r\n"},
+        {"", "a stray \x03 in the memo", "", ""},
+    };
+    for (const char separator : {',', '\t', ';'}) {
+        SCOPED_TRACE(int(separator));
+        const TextLayout layout{separator, 0};
+        QByteArray bytes;
+        for (const TextRecord &record : records)
+            bytes += writeTextRecord(record, layout, memoColumns);
+
+        QList<TextRecord> expected = records;
+        expected[2][1] = "a stray  in the memo";
+        QList<TextRecord> old = readTheOldWay(bytes, separator, memoColumns);
+        ASSERT_EQ(old.size(), records.size()) << bytes.toPercentEncoding().constData();
+        for (qsizetype r = 0; r < records.size(); ++r)
+            for (const qsizetype memo : {1, 3})
+                EXPECT_EQ(old[r][memo], expected[r][memo]) << r << " " << memo;
+        EXPECT_EQ(old[0][2], "12.50");
+        EXPECT_EQ(old[1][2], "-3");
+        EXPECT_EQ(readTextRecords(bytes, layout, 4, memoColumns).records, expected);
+    }
+}
+
+// A byte 3 in a column that holds no memo is a stray byte: dropped, not the start of a
+// memo that swallows every record after it.
+TEST(DelimitedTextTest, AStrayMemoMarkerOutsideAMemoColumnIsDropped) {
+    const QByteArray bytes = "Flo\x03rin,\x03one\r\ntwo\x03\r\nDucat\x03,x\r\nThaler,\x03\x03\r\n";
+    const TextReadResult read = readTextRecords(bytes, {',', 0}, 2, {false, true});
+    EXPECT_EQ(read.records, (QList<TextRecord>{{"Florin", "one\r\ntwo"}, {"Ducat", "x"}, {"Thaler", ""}}));
+}
+
 TEST(DelimitedTextTest, RefusesLayoutsItCouldNotReadBack) {
     struct Case {
         TextLayout layout;

@@ -41,6 +41,7 @@ TEST(PageSizes, PaperCodesAndOrientation)
         {PaperCode::Custom, {5, 7.25}, {5, 7.25}},
         {PaperCode::Custom, {8.5, 11.01}, {8.5, 11.01}}, // near Letter, yet not Letter
         {PaperCode::Custom, {}, {8.5, 11}},              // no size: Letter
+        {PaperCode::Custom, {99999, 3}, {200, 3}},       // no larger than a PDF page
         {PaperCode(77), {}, {8.5, 11}},
     };
     for (const Case &c : cases) {

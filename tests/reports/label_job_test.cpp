@@ -11,6 +11,7 @@
 #include "reports/label_settings.h"
 #include "reports/natural_size.h"
 #include "support/file_bytes.h"
+#include "support/pdf_reading.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
@@ -335,6 +336,52 @@ TEST_F(LabelJobTest, SheetsThatWouldNeverEndOrStayBlankAreRefused)
          QString::fromLatin1(kPrintFromRefused).arg(30)},
         {"last label", [](LabelDefinition &d) { d.printFromLabel = QStringLiteral("30"); },
          QString()},
+        {"labels over each other across", [](LabelDefinition &d) { d.horizontalPitch = QStringLiteral("2.4"); },
+         QString::fromLatin1(kLabelsOverlapAcross)},
+        {"every label on the same spot", [](LabelDefinition &d) { d.verticalPitch = QStringLiteral("0"); },
+         QString::fromLatin1(kLabelsOverlapDown)},
+        {"one column takes any pitch",
+         [](LabelDefinition &d) {
+             d.labelsAcross = QStringLiteral("1");
+             d.horizontalPitch = QStringLiteral("0");
+         },
+         QString()},
+        {"25 across on A4",
+         [](LabelDefinition &d) {
+             d.paper = LabelPaper::A4;
+             d.unit = MeasureUnit::Centimetres;
+             d.labelWidth = QStringLiteral("8");
+             d.horizontalPitch = QStringLiteral("9");
+             d.labelsAcross = QStringLiteral("25");
+             d.labelHeight = d.verticalPitch = QStringLiteral("2");
+             d.leftPageMargin = d.topPageMargin = QStringLiteral("1");
+         },
+         QString::fromLatin1(kLabelsWiderThanPaper)},
+        {"a row too many", [](LabelDefinition &d) { d.labelsDown = QStringLiteral("11"); },
+         QString::fromLatin1(kLabelsTallerThanPaper)},
+        {"landscape: 8 rows fit the shorter side",
+         [](LabelDefinition &d) {
+             d.orientation = print::Orientation::Landscape;
+             d.labelsDown = QStringLiteral("8");
+         },
+         QString()},
+        {"landscape: 9 rows do not",
+         [](LabelDefinition &d) {
+             d.orientation = print::Orientation::Landscape;
+             d.labelsDown = QStringLiteral("9");
+         },
+         QString::fromLatin1(kLabelsTallerThanPaper)},
+        {"a margin of 1.2.3.4", [](LabelDefinition &d) { d.topPageMargin = QStringLiteral("1.2.3.4"); },
+         QString::fromLatin1(kLabelLengthNotANumber)},
+        {"custom paper beyond any page",
+         [](LabelDefinition &d) {
+             d.paper = LabelPaper::Custom;
+             d.pageWidth = d.pageHeight = QStringLiteral("99999");
+         },
+         QString::fromLatin1(kLabelPaperTooLarge)},
+        {"to the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.5"); }, QString()},
+        {"past the paper's edge", [](LabelDefinition &d) { d.leftPageMargin = QStringLiteral("0.52"); },
+         QString::fromLatin1(kLabelsWiderThanPaper)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,6 +508,40 @@ TEST_F(LabelJobTest, AnEmptyTableGivesOneBlankSheet)
     EXPECT_EQ(printed.result.outcome, print::PrintOutcome::Completed);
     EXPECT_EQ(printed.pages.size(), 1u);
     EXPECT_TRUE(printed.labels().empty());
+}
+
+// A collector in Germany who never chose a paper prints on A4, and a weight keeps its
+// four decimals in the German way of writing them; read back from the PDF file.
+TEST_F(LabelJobTest, ANewDefinitionPrintsOnTheUsersPaperAndNumbersWithTheirDecimals)
+{
+    if (!test::popplerInstalled())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QLocale german(QLocale::German, QLocale::Germany);
+    LabelDefinition fresh = LabelDefinition::forLocale(german);
+    for (QString *length : {&fresh.labelWidth, &fresh.horizontalPitch})
+        *length = QStringLiteral("2,5");
+    fresh.labelHeight = fresh.verticalPitch = QStringLiteral("1");
+    fresh.leftPageMargin = fresh.topPageMargin = QStringLiteral("0,5");
+    fresh.labelsAcross = fresh.labelsDown = QStringLiteral("3");
+    fresh.bodyLeftMargin = fresh.bodyTopMargin = QStringLiteral("0,1");
+    fresh.entries = {{field::Description, false}, {field::Weight, false}, {field::Cost, false}};
+    fixture.add({.description = "Vreneli", .cost = "1234.5", .weight = "0.9675"});
+
+    test::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("labels.pdf"));
+    PrintedLabels unused;
+    LabelSources writtenTheGermanWay = sources(unused);
+    writtenTheGermanWay.decimalSeparator = u',';
+    writtenTheGermanWay.thousandsSeparator = u'.';
+    const std::unique_ptr<LabelRun> run = LabelRun::toPdf({.definition = fresh}, writtenTheGermanWay, pdf);
+    ASSERT_EQ(run->run({}).outcome, print::PrintOutcome::Completed);
+    EXPECT_EQ(test::pdfPageSize(pdf), "595 x 842 pts (A4)");
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("0,9675"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50"))) << text.toStdString();
+
+    EXPECT_EQ(LabelDefinition::forLocale(QLocale(QLocale::English, QLocale::UnitedStates)).paper,
+              LabelPaper::Letter);
 }
 
 TEST(LabelOutlineTest, ShapesOfThePreviewOutline)

@@ -1,5 +1,6 @@
 #include "reports/label_stock.h"
 
+#include "reports/label_settings.h"
 #include "reports/report_settings.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
@@ -61,6 +62,12 @@ TEST(LabelStockTest, ShippedSheetsAreCompleteAndFitTheirPaper)
                                   + length(sheet->labelHeight);
             EXPECT_LE(right, shipped.paper.width() + 1e-9);
             EXPECT_LE(bottom, shipped.paper.height() + 1e-9);
+            // ... and the printout takes them so.
+            LabelDefinition onItsPaper;
+            onItsPaper.unit = stockFileUnit(shipped.type);
+            onItsPaper.paper = shipped.type == LabelType::AveryEurope ? LabelPaper::A4 : LabelPaper::Letter;
+            sheet->applyTo(onItsPaper);
+            EXPECT_EQ(LabelSettings::of(onItsPaper).refusal(), QString());
         }
     }
     const std::optional<LabelStockFile> northAmerica = LabelStockFile::read(

@@ -3,6 +3,7 @@
 // another and the template names.
 
 #include "reports/report_dialog_rules.h"
+#include "reports/report_settings.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 
@@ -85,7 +86,7 @@ TEST(ReportDialogRules, ListedPapersComeBackExactlyThroughUnitChanges)
          "11.6929133858268"},
         {PaperChoice::A4, MeasureUnit::Inches, "8.26771653543307", "11.6929133858268", "21",
          "29.7"},
-        {PaperChoice::Envelope10, MeasureUnit::Inches, "9.5", "4.125", "24.13", "10.4775"},
+        {PaperChoice::Envelope10, MeasureUnit::Inches, "4.125", "9.5", "10.4775", "24.13"},
     };
     for (const Case &c : cases) {
         ReportDefinition definition = onPaper(c.paper, c.start);
@@ -100,6 +101,24 @@ TEST(ReportDialogRules, ListedPapersComeBackExactlyThroughUnitChanges)
         changeUnit(definition, c.start, u'.');
         EXPECT_EQ(definition.pageWidth, c.width);
         EXPECT_EQ(definition.pageHeight, c.height);
+    }
+}
+
+// The margins are checked against the sheet the page writer prints on: with the sides of
+// one swapped, a report the dialog accepted would print as a sliver of a column.
+TEST(ReportDialogRules, EveryListedPaperIsTheSheetItPrintsOn)
+{
+    for (const PaperChoice paper :
+         {PaperChoice::Letter, PaperChoice::Legal, PaperChoice::A4, PaperChoice::Envelope10}) {
+        for (const MeasureUnit unit : {MeasureUnit::Inches, MeasureUnit::Centimetres}) {
+            const ReportDefinition definition = onPaper(paper, unit);
+            const print::PageSetup page = ReportSettings::of(definition).page;
+            const QSizeF printed = print::pageSizeOf(page.paper, page.customInches).size(QPageSize::Inch);
+            const QSizeF shown = shownSheet(definition) * ReportSettings::of(definition).inchesPerUnit;
+            // The page size rounds inches to two places.
+            EXPECT_NEAR(shown.width(), printed.width(), 0.01) << int(paper) << " " << int(unit);
+            EXPECT_NEAR(shown.height(), printed.height(), 0.01) << int(paper) << " " << int(unit);
+        }
     }
 }
 
@@ -156,6 +175,10 @@ TEST(ReportDialogRules, ARunNeedsOneUnitPrintableEachWay)
          "4", "3.5", std::nullopt},
         {"landscape Letter, 4 + 3.6 down", PaperChoice::Letter, Orientation::Landscape, "1", "1",
          "4", "3.6", down},
+        {"portrait Envelope #10, 2 + 2 across", PaperChoice::Envelope10, Orientation::Portrait, "2",
+         "2", "1", "1", across},
+        {"landscape Envelope #10, 1 + 1 down", PaperChoice::Envelope10, Orientation::Landscape, "1",
+         "1", "1", "1", std::nullopt},
         {"both too large: across first", PaperChoice::Envelope10, Orientation::Portrait, "9", "0",
          "4", "0", across},
     };
@@ -172,6 +195,40 @@ TEST(ReportDialogRules, ARunNeedsOneUnitPrintableEachWay)
     ReportDefinition custom = onPaper(PaperChoice::Custom, MeasureUnit::Centimetres);
     custom.pageWidth = "";
     EXPECT_EQ(marginWarning(custom), across) << "a custom width that is no number";
+}
+
+// A length that is no number would print with a default the user never sees; a sheet
+// over 200 inches a side is no PDF page and no paper.
+TEST(ReportDialogRules, LengthsThatAreNoNumberOrBeyondAnyPageAreRefused)
+{
+    const QString notANumber = QString::fromLatin1(kLengthNotANumberMessage);
+    const QString tooLarge = QString::fromLatin1(kPageTooLargeMessage);
+    struct Case {
+        const char *what;
+        MeasureUnit unit;
+        QString top, width, height;
+        std::optional<QString> warning;
+    };
+    const Case cases[] = {
+        {"a top margin of 1.2.3.4", MeasureUnit::Inches, "1.2.3.4", "8", "10", notANumber},
+        {"a width of 8,5,0", MeasureUnit::Inches, "1", "8,5,0", "10", notANumber},
+        {"an empty margin is none", MeasureUnit::Inches, "", "8", "10", std::nullopt},
+        {"200 inches", MeasureUnit::Inches, "1", "200", "200", std::nullopt},
+        {"99999 inches", MeasureUnit::Inches, "1", "99999", "99999", tooLarge},
+        {"508 centimetres", MeasureUnit::Centimetres, "1", "30", "508", std::nullopt},
+        {"509 centimetres", MeasureUnit::Centimetres, "1", "30", "509", tooLarge},
+    };
+    for (const Case &c : cases) {
+        ReportDefinition definition = onPaper(PaperChoice::Custom, c.unit);
+        definition.topMargin = c.top;
+        definition.pageWidth = c.width;
+        definition.pageHeight = c.height;
+        EXPECT_EQ(marginWarning(definition), c.warning) << c.what;
+    }
+    // A listed paper's page size fields are not the ones printed.
+    ReportDefinition letter = onPaper(PaperChoice::Letter, MeasureUnit::Inches);
+    letter.pageWidth = "99999";
+    EXPECT_EQ(marginWarning(letter), std::nullopt);
 }
 
 TEST(ReportDialogRules, FontStyleText)

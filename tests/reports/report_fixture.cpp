@@ -21,6 +21,7 @@ constexpr int CountColumn = report_field::Count + 2;
 constexpr int BoughtColumn = report_field::Bought + 2;
 constexpr int NotesColumn = report_field::Notes + 2;
 constexpr int PictureColumn = report_field::Picture + 2;
+constexpr int WeightColumn = report_field::Weight + 2;
 
 store::FieldList reportFields()
 {
@@ -33,6 +34,7 @@ store::FieldList reportFields()
         FieldDescriptor{"BOUGHT", FieldType::Date, 8, 0, 0},
         FieldDescriptor{"NOTES", FieldType::Memo, 10, 0, 0},
         FieldDescriptor{"PICTURE", FieldType::Binary, 10, 0, 0},
+        FieldDescriptor{"WEIGHT", FieldType::Numeric, 10, 4, 0},
     };
 }
 
@@ -98,7 +100,7 @@ ReportFixture::ReportFixture()
     const QString path = folder_.file("records.dbf");
     store::Table::createTable(path, reportFields());
     table_.open({.folder = folder_.path(), .fileName = "records.dbf"});
-    fieldNames = {"Description", "Cost", "Count", "Bought", "Notes", "Picture"};
+    fieldNames = {"Description", "Cost", "Count", "Bought", "Notes", "Picture", "Weight"};
     definition.pageNumberOption = reports::PageNumberOption::None;
 }
 
@@ -109,6 +111,7 @@ void ReportFixture::add(const ReportRecord &record)
     table_.setText(DescrColumn, record.description);
     table_.setText(CostColumn, record.cost);
     table_.setText(CountColumn, record.count);
+    table_.setText(WeightColumn, record.weight);
     if (record.bought.isValid())
         table_.setDate(BoughtColumn, record.bought);
     if (!record.notes.isEmpty())

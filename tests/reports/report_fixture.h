@@ -28,6 +28,7 @@ constexpr int Count = 2; // no decimals
 constexpr int Bought = 3;
 constexpr int Notes = 4; // memo
 constexpr int Picture = 5;
+constexpr int Weight = 6; // four decimals
 } // namespace report_field
 
 struct ReportRecord {
@@ -37,6 +38,7 @@ struct ReportRecord {
     QDate bought{};
     QString notes{};
     QByteArray picture{};
+    QString weight{};
 };
 
 struct PrintedReport {

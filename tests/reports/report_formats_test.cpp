@@ -1,5 +1,7 @@
 #include "reports/report_formats.h"
 
+#include "editors/date_edit_text.h"
+#include "reports/report_value_text.h"
 #include "store/table.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,32 @@ TEST(ReportFormatsTest, SeparatorsAndTheHeaderDateComeFromTheLocale)
         table, {}, {}, QLocale(QLocale::English, QLocale::UnitedStates), QDate(2024, 12, 31));
     EXPECT_EQ(american.dateSeparator, u'/');
     EXPECT_EQ(american.today, QStringLiteral("12/31/24"));
+}
+
+// A printed date reads as the form shows it, in every order and whatever the locale: under
+// C.UTF-8 the form shows 08/05/2004, never "08 05 2004".
+TEST(ReportFormatsTest, PrintedDatesAreWrittenAsTheFormShowsThem)
+{
+    store::Table table;
+    const QDate date(2004, 8, 5);
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const ReportSources sources = sourcesInLocale(table, {}, {}, locale, date);
+        ValueFormat format;
+        format.dateSeparator = sources.dateSeparator;
+        const ValueText printed(table, format);
+        for (const DateFormat order :
+             {DateFormat::MonthDayYear, DateFormat::DayMonthYear, DateFormat::YearMonthDay, DateFormat::Year}) {
+            editors::DateEditText form(editors::patternOf(order),
+                                       editors::separatorFromSystemFormat(locale.dateFormat(QLocale::ShortFormat)));
+            form.setDate(date);
+            EXPECT_EQ(printed.dateText(date, order), form.text()) << int(order);
+        }
+    }
+    ValueFormat inC;
+    inC.dateSeparator = sourcesInLocale(table, {}, {}, QLocale::c(), date).dateSeparator;
+    EXPECT_EQ(ValueText(table, inC).dateText(date, DateFormat::MonthDayYear), QStringLiteral("08/05/2004"));
 }
 
 } // namespace

@@ -534,6 +534,31 @@ TEST(ReportFaults, ANumberTooWideForItsColumnShowsMarksNotAnotherNumber)
             << number.toStdString();
 }
 
+// A weight or a metal content has four decimals: rounded to two, 0.9675 would print as
+// 0.97, in the cells and in the totals, in either layout.
+TEST(ReportFaults, EachNumberPrintsWithItsOwnColumnsDecimals)
+{
+    for (const ReportLayout layout : kLayouts) {
+        SCOPED_TRACE(nameOf(layout));
+        ReportFixture fixture;
+        fixture.definition.layout = layout;
+        fixture.addAll({{.description = "Krugerrand", .cost = "1234.5", .count = "3", .weight = "33.9305"},
+                        {.description = "Vreneli", .cost = "0.07", .count = "1200", .weight = "0.9675"},
+                        {.description = "Blank"}});
+        for (const int field : {report_field::Description, report_field::Cost, report_field::Count,
+                                report_field::Weight})
+            fixture.definition.addEntry(field, 150);
+
+        const PrintedReport printed = fixture.print();
+        expectCompleted(printed);
+        const QStringList texts = printed.allTexts();
+        for (const char *shown : {"1,234.50", "3", "33.9305", "0.07", "1,200", "0.9675", // cells
+                                  "1,234.57", "1,203", "34.8980"})                         // totals
+            EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(u'|').toStdString();
+        EXPECT_FALSE(texts.contains("0.97"));
+    }
+}
+
 TEST(ReportFaults, NumbersJoinedToAnotherEntryAreAddedUpInTheRowsTotals)
 {
     ReportFixture fixture;

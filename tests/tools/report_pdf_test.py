@@ -53,10 +53,10 @@ def int32(value):
     return struct.pack("<i", value)
 
 
-def stored_definition(name, columns):
+def stored_definition(name, columns, paper=0):
     return (text(name) + int32(0) + int32(0) + int32(0) + int32(0) + text("20") + text("Arial")
             + bytes([0]) + int32(10) + text("0.5") + text("0.5") + text("1") + text("1")
-            + text("11") + text("8.5") + int32(0) + int32(0) + text("") + int32(0) + int32(2)
+            + text("11") + text("8.5") + int32(paper) + int32(0) + text("") + int32(0) + int32(2)
             + bytes([0]) + int32(0) + bytes([1])
             + b"".join(struct.pack("<HH", index + 20, width + 20) for index, width in columns)
             + bytes([0]))
@@ -121,6 +121,45 @@ printed = words(run("pdftotext", "-layout", single, "-"))
 others = [row["DESCR"] for row in rows if words(row["DESCR"]) in printed and row is not rows[7]]
 if words(rows[7]["DESCR"]) not in printed or any(words(d) != words(rows[7]["DESCR"]) for d in others):
     fail(f"--record {rows[7]['NUMBER']} printed other records: {others}")
+
+# A collector in Germany: a database that never had a report printed comes out on A4, and
+# weights, silver and gold print with their four decimals, written the German way.
+german = os.path.join(work, "german")
+os.makedirs(german)
+for name in os.listdir(folder):
+    if name.lower().startswith("data."):
+        shutil.copy(os.path.join(folder, name), german)
+with open(os.path.join(german, "report.dat"), "wb") as stored:
+    # Description, Weight, Silver, Gold on A4
+    stored.write(bytes([1]) + stored_definition("Metals", [(0, 300), (15, 120), (16, 120), (17, 120)], 2)
+                 + bytes([0]))
+german_environment = dict(environment, LANG="de_DE.UTF-8")
+del german_environment["LC_ALL"]
+
+
+def run_german(*command):
+    done = subprocess.run(command, capture_output=True, text=True, env=german_environment)
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
+    return done.stdout
+
+
+def written_in_german(stored):
+    whole, _, decimals = stored.partition(".")
+    return f"{int(whole):,}".replace(",", ".") + "," + decimals
+
+
+for arguments, what in [([], "the default report"), (["--template", "Metals"], "the metals template")]:
+    output = os.path.join(work, "german.pdf")
+    run_german(report, german, output, *arguments)
+    size = re.search(r"^Page size:\s+(.*)$", run("pdfinfo", output), re.M).group(1)
+    if "(A4)" not in size:
+        fail(f"{what} under de_DE printed on {size}, not A4")
+printed = words(run("pdftotext", "-layout", output, "-"))
+for row in rows:
+    for column in ("WEIGHT", "SILVER", "GOLD"):
+        if row[column] and written_in_german(row[column]) not in printed:
+            fail(f"record {row['NUMBER']}: {column} {row[column]} is not printed as {written_in_german(row[column])}")
 
 # What cannot be done is said, with a non-zero exit, and leaves no file behind.
 empty = os.path.join(work, "empty")

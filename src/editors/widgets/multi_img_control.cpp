@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QIcon>
 #include <QToolButton>
 
 namespace numora::editors {
@@ -35,24 +36,30 @@ struct CommandEntry {
     const char *menuText;
     const char *hint;  // the tool bar button's hint; none: not on the tool bar
     const char *glyph; // the button's name, after its bitmap resource
-    QStyle::StandardPixmap icon;
+    // The desktop theme's icon, as the speed bars take theirs; without a theme, the style's
+    // icon of the same meaning, or none where the style has no such icon.
+    const char *themeIcon;
+    QStyle::StandardPixmap fallback;
 };
 
 // Menu order; the tool bar shows the entries with a hint in the same order.
 constexpr CommandEntry kCommands[] = {
-    {PictureCommand::Clear, "&Clear", "Clear", "XBITMAP_1", QStyle::SP_DialogResetButton},
-    {PictureCommand::Load, "&Load", "Load", "XBITMAP_2", QStyle::SP_DialogOpenButton},
-    {PictureCommand::Save, "&Save", "Save", "XBITMAP_3", QStyle::SP_DialogSaveButton},
-    {PictureCommand::Copy, "C&opy", "Copy", "XBITMAP_4", QStyle::SP_FileIcon},
-    {PictureCommand::Paste, "P&aste", "Paste", "XBITMAP_5", QStyle::SP_FileDialogContentsView},
-    {PictureCommand::ScreenCapture, "Sc&reen Capture", "Screen Capture", "XBITMAP_8", QStyle::SP_DesktopIcon},
-    {PictureCommand::Print, "&Print", "Print", "XBITMAP_6", QStyle::SP_FileDialogDetailedView},
-    {PictureCommand::Scan, "Sca&n", "Scan", "XBITMAP_7", QStyle::SP_DriveCDIcon},
-    {PictureCommand::SelectScanner, "S&elect Scanner", nullptr, nullptr, QStyle::SP_CustomBase},
-    {PictureCommand::FullScreen, "&Full Screen", "Full Screen", "XBITMAP_9", QStyle::SP_TitleBarMaxButton},
-    {PictureCommand::AutoStretch, "A&uto Stretch", "Auto Stretch", "XBITMAP_10", QStyle::SP_FileDialogListView},
-    {PictureCommand::ToolBar, "&Hide Toolbar", nullptr, nullptr, QStyle::SP_CustomBase},
-    {PictureCommand::Help, "&Help", nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::Clear, "&Clear", "Clear", "XBITMAP_1", "edit-clear", QStyle::SP_DialogResetButton},
+    {PictureCommand::Load, "&Load", "Load", "XBITMAP_2", "document-open", QStyle::SP_DialogOpenButton},
+    {PictureCommand::Save, "&Save", "Save", "XBITMAP_3", "document-save", QStyle::SP_DialogSaveButton},
+    {PictureCommand::Copy, "C&opy", "Copy", "XBITMAP_4", "edit-copy", QStyle::SP_CustomBase},
+    {PictureCommand::Paste, "P&aste", "Paste", "XBITMAP_5", "edit-paste", QStyle::SP_CustomBase},
+    {PictureCommand::ScreenCapture, "Sc&reen Capture", "Screen Capture", "XBITMAP_8", "camera-photo",
+     QStyle::SP_DesktopIcon},
+    {PictureCommand::Print, "&Print", "Print", "XBITMAP_6", "document-print", QStyle::SP_CustomBase},
+    {PictureCommand::Scan, "Sca&n", "Scan", "XBITMAP_7", "scanner", QStyle::SP_CustomBase},
+    {PictureCommand::SelectScanner, "S&elect Scanner", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::FullScreen, "&Full Screen", "Full Screen", "XBITMAP_9", "view-fullscreen",
+     QStyle::SP_TitleBarMaxButton},
+    {PictureCommand::AutoStretch, "A&uto Stretch", "Auto Stretch", "XBITMAP_10", "zoom-fit-best",
+     QStyle::SP_CustomBase},
+    {PictureCommand::ToolBar, "&Hide Toolbar", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::Help, "&Help", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
 };
 
 constexpr PictureCommand kEditingCommands[] = {PictureCommand::Clear, PictureCommand::Load,
@@ -100,8 +107,11 @@ void TMultiImgControl::createActions()
         auto *action = new QAction(QString::fromLatin1(entry.menuText), this);
         if (entry.hint)
             action->setToolTip(QString::fromLatin1(entry.hint));
-        if (entry.icon != QStyle::SP_CustomBase)
-            action->setIcon(style()->standardIcon(entry.icon));
+        if (entry.themeIcon)
+            action->setIcon(QIcon::fromTheme(QLatin1String(entry.themeIcon),
+                                             entry.fallback != QStyle::SP_CustomBase
+                                                 ? style()->standardIcon(entry.fallback)
+                                                 : QIcon()));
         connect(action, &QAction::triggered, this, [this, command = entry.command] { runCommand(command); });
         menu_->addAction(action);
         actions_.push_back(action);

@@ -27,7 +27,9 @@ namespace numora::mainwin {
 
 namespace {
 
-const QString kTextFilter = QStringLiteral("Text files (*.TXT)");
+// Both letter cases, since a file dialog may tell them apart: spreadsheets save .csv, older
+// programs wrote .TXT.
+const QString kTextFilter = QStringLiteral("Text files (*.txt *.csv *.TXT *.CSV);;All files (*)");
 const QString kExportFailed = QStringLiteral("Could Not Create A File For Export!!!");
 const QString kImportFailed = QStringLiteral("The Records Could Not Be Imported!!!");
 

@@ -2,12 +2,20 @@
 
 #include "mainwin/record_list_geometry.h"
 
+#include <QEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 namespace numora::mainwin {
 
 using settings::SchemeElement;
+
+namespace {
+
+constexpr char kRowHint[] = "Left Click - Details; Right Click - Menu";
+
+} // namespace
 
 QString cutToWidth(const QString &text, const QFontMetrics &metrics, int width)
 {
@@ -17,9 +25,24 @@ QString cutToWidth(const QString &text, const QFontMetrics &metrics, int width)
     return shown;
 }
 
+QString fitNumber(const QString &text, const QFontMetrics &metrics, int width, const QString &groupSeparator)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QString plain = text;
+    if (!groupSeparator.isEmpty())
+        plain.remove(groupSeparator);
+    if (metrics.horizontalAdvance(plain) <= width)
+        return plain;
+    QString marks;
+    while (metrics.horizontalAdvance(marks + u'#') <= width)
+        marks += u'#';
+    return marks;
+}
+
 TFormatedButton::TFormatedButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setToolTip(QStringLiteral("Left Click - Details; Right Click - Menu"));
+    setToolTip(QString::fromLatin1(kRowHint));
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -32,13 +55,60 @@ void TFormatedButton::setColumns(const QList<int> &shares)
 void TFormatedButton::setTexts(const QList<RowColumnText> &texts)
 {
     texts_ = texts;
+    refreshToolTip();
     update();
 }
 
 void TFormatedButton::clearTexts()
 {
     texts_.clear();
+    refreshToolTip();
     update();
+}
+
+QList<QRect> TFormatedButton::textRects() const
+{
+    return columnTextRects(size(), shares_, fontMetrics().height(), isDown());
+}
+
+QString TFormatedButton::shownText(int column, const QRect &rect) const
+{
+    const RowColumnText &text = texts_[column];
+    return text.rightAligned ? fitNumber(text.text, fontMetrics(), rect.width(), QLocale().groupSeparator())
+                             : cutToWidth(text.text, fontMetrics(), rect.width());
+}
+
+QStringList TFormatedButton::shownTexts() const
+{
+    QStringList shown;
+    const QList<QRect> rects = textRects();
+    for (int i = 0; i < rects.size() && i < texts_.size(); ++i)
+        shown << shownText(i, rects[i]);
+    return shown;
+}
+
+void TFormatedButton::refreshToolTip()
+{
+    QStringList whole;
+    const QList<QRect> rects = textRects();
+    for (int i = 0; i < rects.size() && i < texts_.size(); ++i)
+        if (texts_[i].rightAligned && shownText(i, rects[i]) != texts_[i].text)
+            whole << texts_[i].text.trimmed();
+    whole << QString::fromLatin1(kRowHint);
+    setToolTip(whole.join(u'\n'));
+}
+
+void TFormatedButton::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    refreshToolTip();
+}
+
+void TFormatedButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refreshToolTip();
 }
 
 QStringList TFormatedButton::columnTexts() const
@@ -87,12 +157,10 @@ void TFormatedButton::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_FrameButtonBevel, &frame, &painter, this);
 
     painter.setPen(colours.text.toQColor(palette()));
-    const QFontMetrics metrics = fontMetrics();
-    const QList<QRect> rects = columnTextRects(size(), shares_, metrics.height(), isDown());
+    const QList<QRect> rects = textRects();
     for (int i = 0; i < rects.size() && i < texts_.size(); ++i) {
-        const QString shown = cutToWidth(texts_[i].text, metrics, rects[i].width());
         const Qt::Alignment horizontal = texts_[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft;
-        painter.drawText(rects[i], horizontal | Qt::AlignVCenter, shown);
+        painter.drawText(rects[i], horizontal | Qt::AlignVCenter, shownText(i, rects[i]));
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One row of the record list: a flat button that shows a record's column texts side by
 // side, each column taking its header section's share of the row's width. Number columns
-// are right-aligned; text that does not fit is cut at its end. Within one parent at most
-// one row is selected.
+// are right-aligned; text that does not fit is cut at its end, but a number is never cut
+// into another number: it loses its group separators, else shows as "#" marks, and the
+// row's tooltip gives its whole value. Within one parent at most one row is selected.
 
 #include "settings/colour_scheme.h"
 
@@ -15,12 +16,16 @@ namespace numora::mainwin {
 // One column's text and how it sits in its column.
 struct RowColumnText {
     QString text;
-    bool rightAligned = false;
+    bool rightAligned = false; // a number
+
     bool operator==(const RowColumnText &) const = default;
 };
 
 // Drops characters from the end of `text` until it fits `width` in `metrics`.
 QString cutToWidth(const QString &text, const QFontMetrics &metrics, int width);
+// A number as it fits `width`: whole, else without its `groupSeparator`s, else "#" marks
+// across the width, since a number cut at its end would read as another number.
+QString fitNumber(const QString &text, const QFontMetrics &metrics, int width, const QString &groupSeparator);
 
 // One row of the record list. The class keeps the product's documents' own spelling of
 // its name, so a search for it finds it.
@@ -38,6 +43,8 @@ public:
     const QList<RowColumnText> &texts() const { return texts_; }
     // The plain texts, for reading the row as the user sees it.
     QStringList columnTexts() const;
+    // The texts as they fit their columns now.
+    QStringList shownTexts() const;
 
     bool isSelected() const { return selected_; }
     // Deselects the sibling row that was selected.
@@ -50,8 +57,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    QList<QRect> textRects() const;
+    QString shownText(int column, const QRect &rect) const;
+    // The hint, after the whole value of each number that does not fit its column.
+    void refreshToolTip();
+
     QList<int> shares_;
     QList<RowColumnText> texts_;
     bool selected_ = false;

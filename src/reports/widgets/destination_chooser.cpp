@@ -1,6 +1,7 @@
 #include "reports/widgets/destination_chooser.h"
 
 #include "core/prompt.h"
+#include "print/default_paper.h"
 #include "reports/widgets/report_form.h"
 
 #include <QComboBox>
@@ -84,6 +85,14 @@ std::optional<PrintTarget> PrintDestinations::target(QWidget *parent)
         return std::nullopt;
     run_.rememberPdfFile(path);
     return PrintTarget{.printer = nullptr, .pdfPath = path};
+}
+
+QPageSize PrintDestinations::paper()
+{
+    const print::PrintDestination destination = current();
+    if (destination.isPdfFile())
+        return print::pageSizeOf(print::defaultPaperOf(QLocale()));
+    return printerNamed(destination.printer).pageLayout().pageSize();
 }
 
 DestinationChooser::DestinationChooser(PrintDestinations &destinations, Prompt &prompt,

@@ -8,6 +8,7 @@
 
 #include "print/print_destination.h"
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -62,6 +63,9 @@ public:
     // Where "&Print" goes now: the printer, or a PDF file the user names (nothing when the
     // save dialog is cancelled).
     std::optional<PrintTarget> target(QWidget *parent);
+    // The paper a printout on the current destination takes: the printer's as it is set
+    // up, or for a PDF file the locale's default.
+    QPageSize paper();
 
 private:
     QPrinter &printerNamed(const QString &name);

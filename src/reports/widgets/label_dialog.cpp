@@ -285,7 +285,7 @@ QWidget *TLabelDlg::makeBodyPage()
 {
     bodyLeft_ = lengthField();
     bodyTop_ = lengthField();
-    bodyFont_ = new LabelFontBox(QStringLiteral("Body Font"), setup_.chooseFont, this);
+    bodyFont_ = new LabelFontBox(QStringLiteral("Body Font"), setup_.chooseFont, setup_.chooseColour, this);
     auto *layout = new QFormLayout;
     layout->addRow(QStringLiteral("Left Margin:"), bodyLeft_);
     layout->addRow(QStringLiteral("Top Margin:"), bodyTop_);
@@ -298,7 +298,7 @@ QWidget *TLabelDlg::makeHeaderPage()
     headerText_ = new QPlainTextEdit(this);
     headerLeft_ = lengthField();
     headerTop_ = lengthField();
-    headerFont_ = new LabelFontBox(QStringLiteral("Header/Footer Font"), setup_.chooseFont, this);
+    headerFont_ = new LabelFontBox(QStringLiteral("Header/Footer Font"), setup_.chooseFont, setup_.chooseColour, this);
     auto *layout = new QFormLayout;
     layout->addRow(QStringLiteral("Text:"), headerText_);
     layout->addRow(QStringLiteral("Left Margin:"), headerLeft_);

@@ -67,6 +67,7 @@ struct LabelDialogSetup {
     std::function<void(const LabelPrintOrder &)> preview;
     FontChooser chooseFont = chooseFontOnScreen;
     LogoChooser chooseLogo = chooseLogoFile;
+    ColourChooser chooseColour = chooseColourOnScreen;
 };
 
 class TLabelDlg : public QDialog {

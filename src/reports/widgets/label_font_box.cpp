@@ -4,6 +4,7 @@
 
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -51,17 +52,23 @@ std::optional<QFont> chooseFontOnScreen(const QFont &initial, QWidget *parent)
     return font;
 }
 
-LabelFontBox::LabelFontBox(const QString &title, FontChooser chooser, QWidget *parent)
+LabelFontBox::LabelFontBox(const QString &title, FontChooser chooser, ColourChooser colourChooser, QWidget *parent)
     : QGroupBox(title, parent), chooser_(std::move(chooser)), name_(new QLabel(this)), style_(new QLabel(this)),
-      size_(new QLabel(this)), change_(new QPushButton(QStringLiteral("Change Font"), this))
+      size_(new QLabel(this)), change_(new QPushButton(QStringLiteral("Change Font"), this)),
+      colour_(new ColourButton(std::move(colourChooser), this))
 {
     change_->setAutoDefault(false);
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Name:"), name_);
     layout->addRow(QStringLiteral("Style:"), style_);
     layout->addRow(QStringLiteral("Size:"), size_);
-    layout->addRow(change_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(change_);
+    buttons->addWidget(colour_);
+    buttons->addStretch();
+    layout->addRow(buttons);
     connect(change_, &QPushButton::clicked, this, &LabelFontBox::change);
+    connect(colour_, &ColourButton::colourChosen, this, [this](qint32 value) { font_.colour = value; });
 }
 
 void LabelFontBox::setLabelFont(const LabelFont &font)
@@ -70,6 +77,7 @@ void LabelFontBox::setLabelFont(const LabelFont &font)
     name_->setText(font.name);
     style_->setText(fontStyleText(font.style));
     size_->setText(QString::number(font.size));
+    colour_->setStoredColour(font.colour);
 }
 
 QStringList LabelFontBox::shownTexts() const { return {name_->text(), style_->text(), size_->text()}; }

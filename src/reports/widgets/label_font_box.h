@@ -1,7 +1,9 @@
 #pragma once
 // The font of the label body or of the header/footer text as the label dialog shows it:
 // name, style text and size, read-only, with "Change Font" opening a font dialog preset
-// with them. The colour travels with the font unchanged: Qt's font dialog has none.
+// with them, and "Change Colour" beside it for the colour, which Qt's font dialog lacks.
+
+#include "reports/widgets/colour_button.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -34,12 +36,14 @@ std::optional<QFont> chooseFontOnScreen(const QFont &initial, QWidget *parent);
 class LabelFontBox : public QGroupBox {
     Q_OBJECT
 public:
-    LabelFontBox(const QString &title, FontChooser chooser, QWidget *parent = nullptr);
+    LabelFontBox(const QString &title, FontChooser chooser, ColourChooser colourChooser,
+                 QWidget *parent = nullptr);
 
     void setLabelFont(const LabelFont &font);
     const LabelFont &labelFont() const { return font_; }
 
     QPushButton *changeButton() const { return change_; }
+    ColourButton *colourButton() const { return colour_; }
     // The three texts shown: name, style text, size.
     QStringList shownTexts() const;
 
@@ -52,6 +56,7 @@ private:
     QLabel *style_;
     QLabel *size_;
     QPushButton *change_;
+    ColourButton *colour_;
 };
 
 } // namespace numora::reports

@@ -1,5 +1,6 @@
 #include "reports/widgets/layout_printing.h"
 
+#include "print/default_paper.h"
 #include "print/pdf_surface.h"
 #include "print/widgets/printer_surface.h"
 #include "reports/widgets/destination_chooser.h"
@@ -21,16 +22,21 @@ void LayoutPrinting::print(const print::PageSetup &setup, const LayoutRun::Layou
     ReplayTarget target = replayTarget(destinations.target(parent));
     if (!target.surface)
         return;
-    LayoutRun run(std::move(target.surface), target.toPrinter, setup, layout);
-    TReportForm status(run, prompt, parent);
+    LayoutRun run(std::move(target.surface), target.toPrinter, print::onPaper(setup, destinations.paper()),
+                  layout);
+    TReportForm status(run, prompt, parent, QString::fromLatin1(kSummaryStatusCaption));
     status.exec();
 }
 
 void LayoutPrinting::preview(const print::PageSetup &setup, const LayoutRun::Layout &layout) const
 {
-    const std::unique_ptr<LayoutRun> run = LayoutRun::toSpool(setup, layout);
-    runPreview({*run, *run->spool(), preview::RulerUnit::Inches,
-                [this] { return replayTarget(destinations.target(parent)); }},
+    const std::unique_ptr<LayoutRun> run =
+        LayoutRun::toSpool(print::onPaper(setup, destinations.paper()), layout);
+    runPreview({.run = *run,
+                .spool = *run->spool(),
+                .unit = preview::RulerUnit::Inches,
+                .printTarget = [this] { return replayTarget(destinations.target(parent)); },
+                .statusCaption = QString::fromLatin1(kSummaryStatusCaption)},
                prompt, parent);
 }
 

@@ -23,6 +23,7 @@ struct LayoutPrinting {
     Prompt &prompt;
     QWidget *parent;
 
+    // The setup's paper is the destination's (print::onPaper, PrintDestinations::paper).
     // To the chosen destination (a PDF file is named first) under the status window.
     void print(const print::PageSetup &setup, const LayoutRun::Layout &layout) const;
     // Into the preview.

@@ -74,12 +74,12 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
             preview.pagesAdded();
             preview.runEnded(completed);
         });
-    TReportForm form(run, prompt, parent);
+    TReportForm form(run, prompt, parent, job.statusCaption);
     preview.setRunning([&form] { form.abandon(); });
     preview.setPrintAction([&] {
         if (job.printTarget)
             if (ReplayTarget target = job.printTarget(); target.surface)
-                printSpool(job.spool, std::move(target), prompt, &preview);
+                printSpool(job.spool, std::move(target), prompt, &preview, job.statusCaption);
     });
     form.exec();
     if (form.result().outcome == print::PrintOutcome::Completed && preview.isVisible())
@@ -88,10 +88,11 @@ void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent)
         preview.hide();
 }
 
-void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent)
+void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent,
+                const QString &statusCaption)
 {
     SpoolReplay replay(spool, std::move(target.surface), target.toPrinter);
-    TReportForm form(replay, prompt, parent);
+    TReportForm form(replay, prompt, parent, statusCaption);
     form.exec();
 }
 

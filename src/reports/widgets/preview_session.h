@@ -7,6 +7,7 @@
 // the end. The spool belongs to the run and goes with it.
 
 #include "reports/preview_rules.h"
+#include "reports/widgets/report_form.h"
 
 #include <QSizeF>
 
@@ -43,6 +44,8 @@ struct PreviewJob {
     std::function<ReplayTarget()> printTarget;
     // Painted over the pages on screen only; see TRptPreviewForm::setOverlay.
     std::function<void(QPainter &, QSizeF sheetInches, double dotsPerInch)> overlay = {};
+    // Of the status windows the run and the preview's Print show.
+    QString statusCaption = QString::fromLatin1(kReportStatusCaption);
 };
 
 // Returns once the preview is closed, or at once when the run ends without pages to show
@@ -50,6 +53,7 @@ struct PreviewJob {
 void runPreview(const PreviewJob &job, Prompt &prompt, QWidget *parent);
 
 // The preview's Print: the spooled pages replayed to `target` under the status window.
-void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent);
+void printSpool(print::PageSpool &spool, ReplayTarget target, Prompt &prompt, QWidget *parent,
+                const QString &statusCaption = QString::fromLatin1(kReportStatusCaption));
 
 } // namespace numora::reports

@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "reports/field_list_editor.h"
 #include "reports/report_dialog_rules.h"
+#include "reports/report_settings.h"
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/dialog_steps.h"
 #include "reports/widgets/field_list_editor_widget.h"
@@ -291,6 +292,8 @@ QWidget *TReportDlg::makeFontsPage()
     fontSize_ = new QLabel(page);
     auto *change = new QPushButton(tr("Change Font"), page);
     change->setAutoDefault(false);
+    fontColour_ = new ColourButton([this](const QColor &initial, QWidget *parent) { return chooseColour(initial, parent); },
+                                   page);
     auto *form = new QFormLayout;
     form->addRow(tr("Name:"), fontName_);
     form->addRow(tr("Style:"), fontStyle_);
@@ -298,7 +301,11 @@ QWidget *TReportDlg::makeFontsPage()
     auto *column = new QVBoxLayout(page);
     column->addWidget(heading(tr("Fonts:"), page));
     column->addLayout(form);
-    column->addWidget(change, 0, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(change);
+    buttons->addWidget(fontColour_);
+    buttons->addStretch();
+    column->addLayout(buttons);
     column->addStretch();
     connect(change, &QPushButton::clicked, this, &TReportDlg::changeFont);
     return page;
@@ -308,6 +315,8 @@ QWidget *TReportDlg::makeTitlePage()
 {
     auto *page = new QWidget(this);
     title_ = new QLineEdit(page);
+    // The printout keeps no more of it; a longer box would take text that never prints.
+    title_->setMaxLength(kMaxTitleLength);
     auto *grid = new QGridLayout(page);
     grid->addWidget(heading(tr("Report Title:"), page), 0, 0, 1, 2);
     grid->addWidget(title_, 1, 0, 1, 2);
@@ -349,6 +358,7 @@ void TReportDlg::showDefinition(const ReportDefinition &definition)
     check(paper_, int(normalised.paper));
     check(orientation_, int(normalised.orientation));
     showFont(normalised.fontName, normalised.fontStyle, normalised.fontSize);
+    fontColour_->setStoredColour(normalised.fontColour);
     title_->setText(normalised.title);
     check(titleOption_, int(normalised.titleOption));
     check(pageNumber_, int(normalised.pageNumberOption));
@@ -372,6 +382,7 @@ ReportDefinition TReportDlg::shown() const
     definition.fontName = fontNameValue_;
     definition.fontStyle = fontStyleValue_;
     definition.fontSize = fontSizeValue_;
+    definition.fontColour = fontColour_->storedColour();
     definition.leftMargin = left_->text();
     definition.rightMargin = right_->text();
     definition.topMargin = top_->text();

@@ -12,6 +12,7 @@
 #include "reports/report_definition.h"
 #include "reports/report_entries.h"
 #include "reports/report_printer.h"
+#include "reports/widgets/colour_button.h"
 
 #include <QDialog>
 #include <QFont>
@@ -76,6 +77,8 @@ public:
     std::function<std::optional<QString>()> askTemplateName;
     // The font dialog, preset with `font`; nothing on Cancel.
     std::function<std::optional<QFont>(const QFont &font)> chooseFont;
+    // "Change Colour": the colour dialog, preset with the font's colour; nothing on Cancel.
+    ColourChooser chooseColour = chooseColourOnScreen;
 
     FieldListEditorWidget *fieldList() const { return fieldList_; }
     QLineEdit *widthEdit() const { return width_; }
@@ -140,6 +143,7 @@ private:
     QString fontNameValue_;
     quint8 fontStyleValue_ = 0;
     int fontSizeValue_ = 10;
+    ColourButton *fontColour_ = nullptr;
     bool filling_ = false;
     bool typingWidth_ = false;
 

@@ -23,14 +23,14 @@ QString asLines(QString status) { return status.replace(u'\r', u'\n'); }
 
 } // namespace
 
-TReportForm::TReportForm(PrintRun &run, Prompt &prompt, QWidget *parent)
+TReportForm::TReportForm(PrintRun &run, Prompt &prompt, QWidget *parent, const QString &caption)
     : QDialog(parent),
       run_(run),
       prompt_(prompt),
       status_(new QLabel),
       button_(new QPushButton(QStringLiteral("&Cancel")))
 {
-    setWindowTitle(QStringLiteral("Report Status Screen"));
+    setWindowTitle(caption);
     auto *panel = new QGroupBox(QStringLiteral("Printing Status"));
     auto *panelLayout = new QVBoxLayout(panel);
     status_->setAlignment(Qt::AlignCenter);

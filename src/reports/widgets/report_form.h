@@ -1,5 +1,5 @@
 #pragma once
-// TReportForm, "Report Status Screen": the small window a printout runs in. It shows the
+// TReportForm, "Report Status Screen" ("Report Status" for the summary): the small window a printout runs in. It shows the
 // run's status lines under "Printing Status" and offers "&Cancel" while it runs; at the
 // end the button becomes OK. A completed run closes the window after half a second, a
 // cancelled one waits for the user, and a failure shows its reason once. A printout to a
@@ -23,6 +23,10 @@ namespace numora::reports {
 
 class PrintRun;
 
+// The window's caption for reports and labels, and for the summary and its graph.
+inline constexpr char kReportStatusCaption[] = "Report Status Screen";
+inline constexpr char kSummaryStatusCaption[] = "Report Status";
+
 inline constexpr char kNoPrinterMessage[] =
     "No printers installed on your system! Cannot perform this function.";
 
@@ -30,7 +34,8 @@ class TReportForm : public QDialog {
     Q_OBJECT
 public:
     // `run` and `prompt` must outlive the window.
-    TReportForm(PrintRun &run, Prompt &prompt, QWidget *parent = nullptr);
+    TReportForm(PrintRun &run, Prompt &prompt, QWidget *parent = nullptr,
+                const QString &caption = QString::fromLatin1(kReportStatusCaption));
 
     // Until the run has ended: Completed with no pages. Without a printer: Cancelled.
     const print::PrintResult &result() const { return result_; }

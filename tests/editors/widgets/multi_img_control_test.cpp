@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -164,6 +168,37 @@ TEST_F(PictureControlTest, TheToolBarShowsOnlyInAWideEnoughControl)
     control.resize(300, 200);
     EXPECT_FALSE(control.isToolBarShown());
     EXPECT_FALSE(control.preparedMenu()->actions().at(11)->isVisible());
+}
+
+// The tool bar shows the desktop theme's pictures of its commands, as the speed bars do,
+// not whatever the style had nearest (a CD drive for Scan).
+TEST_F(PictureControlTest, TheToolBarTakesItsIconsFromTheDesktopTheme)
+{
+    const QString themes = folder.file("icons");
+    const QStringList names{"edit-clear", "document-open", "document-save", "edit-copy", "edit-paste",
+                            "camera-photo", "document-print", "scanner", "view-fullscreen", "zoom-fit-best"};
+    QDir().mkpath(themes + "/collector/16x16");
+    QFile index(themes + "/collector/index.theme");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    ASSERT_GT(index.write("[Icon Theme]\nName=collector\nDirectories=16x16\n\n[16x16]\nSize=16\n"), 0);
+    index.close();
+    QImage square(16, 16, QImage::Format_RGB32);
+    square.fill(Qt::darkBlue);
+    for (const QString &name : names)
+        ASSERT_TRUE(square.save(themes + "/collector/16x16/" + name + ".png"));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeBefore = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes});
+    QIcon::setThemeName("collector");
+
+    TDbMultiImgControl themed;
+    QStringList shown;
+    for (QToolButton *button : themed.findChildren<QToolButton *>())
+        shown << button->icon().name();
+    EXPECT_EQ(shown, names);
+
+    QIcon::setThemeName(themeBefore);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 TEST_F(PictureControlTest, PrintHandsThePictureToThePrinter)

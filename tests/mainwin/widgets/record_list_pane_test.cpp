@@ -566,6 +566,47 @@ TEST(LetterTabBarTest, ClickingATabChoosesItsLetter)
     EXPECT_EQ(chosen, QList<QChar>({'Q'})) << "a disabled tab does nothing";
 }
 
+// However narrow its column, a number shows whole, without its group separators, or as
+// "#" marks, never as another number ("7,126.3" for 7,126.32), and a row that does not
+// show it whole gives it in its tooltip.
+TEST(RecordRowTest, ANumberThatDoesNotFitIsNeverShownAsAnotherNumber)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const QString whole = u' ' + locale.toString(7126.32, 'f', 2) + u' ';
+        TFormatedButton row;
+        row.setFont(QFont("Liberation Sans", 10));
+        row.setColumns({40, 60});
+        row.setTexts({{"Florin", false}, {whole, true}});
+        row.show();
+        int wholeSeen = 0, plainSeen = 0, marksSeen = 0;
+        for (int width = 20; width <= 400; width += 2) {
+            row.resize(width, 20);
+            const QString shown = row.shownTexts().value(1);
+            QString digits = shown;
+            digits.removeIf([](QChar c) { return !c.isDigit(); });
+            if (shown == whole)
+                ++wholeSeen;
+            else if (!digits.isEmpty())
+                ++plainSeen;
+            else if (!shown.isEmpty())
+                ++marksSeen;
+            EXPECT_TRUE(digits.isEmpty() || digits == "712632") << width << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.isEmpty() || digits == "712632" || shown.count(u'#') == shown.size())
+                << width << ": " << shown.toStdString();
+            EXPECT_EQ(row.toolTip().contains(whole.trimmed()), shown != whole) << width;
+            EXPECT_TRUE(row.toolTip().endsWith("Left Click - Details; Right Click - Menu"));
+        }
+        EXPECT_GT(wholeSeen, 0);
+        EXPECT_GT(plainSeen, 0) << "the group separator goes first";
+        EXPECT_GT(marksSeen, 0);
+        QLocale::setDefault(before);
+    }
+}
+
 TEST(CutToWidthTest, DropsCharactersFromTheEndUntilTheTextFits)
 {
     const QFontMetrics metrics(QFont("Liberation Sans", 10));

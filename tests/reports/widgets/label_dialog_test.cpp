@@ -141,7 +141,11 @@ protected:
                                    fontOffered = initial;
                                    return fontChosen;
                                },
-                               .chooseLogo = [this](QWidget *, const QString &) { return logoChosen; }};
+                               .chooseLogo = [this](QWidget *, const QString &) { return logoChosen; },
+                               .chooseColour = [this](const QColor &initial, QWidget *) -> std::optional<QColor> {
+                                   colourOffered = initial;
+                                   return colourChosen;
+                               }};
         return std::make_unique<TLabelDlg>(std::move(setup));
     }
 
@@ -194,6 +198,8 @@ protected:
     std::vector<Printed> previewed;
     std::optional<QFont> fontChosen;
     QFont fontOffered;
+    std::optional<QColor> colourChosen;
+    QColor colourOffered;
     QString logoChosen;
 };
 
@@ -496,6 +502,24 @@ TEST_F(LabelDialogTest, FontsShowNameStyleAndSizeAndKeepTheirColour)
     EXPECT_EQ(current.bodyFontStyle, 2 | 8);
     EXPECT_EQ(current.bodyFontSize, 14);
     EXPECT_EQ(current.bodyFontColour, 0x0000FF);
+}
+
+// Qt's font dialog has no colour, so without "Change Colour" the stored colours of the
+// body and the header/footer could never change.
+TEST_F(LabelDialogTest, ChangeColourSetsTheColourOfEachFontAndCancelKeepsIt)
+{
+    current.bodyFontColour = 0x0000FF;
+    current.headerFontColour = 0x123456;
+    const auto dialog = open();
+    colourChosen = QColor(0x11, 0x22, 0x33);
+    dialog->headerFont()->colourButton()->click();
+    EXPECT_EQ(colourOffered, QColor(0x56, 0x34, 0x12)) << "0x00BBGGRR";
+    colourChosen.reset();
+    dialog->bodyFont()->colourButton()->click();
+    EXPECT_EQ(colourOffered, QColor(Qt::red));
+    dialog->reject();
+    EXPECT_EQ(current.headerFontColour, 0x332211);
+    EXPECT_EQ(current.bodyFontColour, 0x0000FF) << "cancelled";
 }
 
 TEST(LabelLogoFile, TheBitmapFilterMatchesAnyLetterCase)

@@ -378,9 +378,15 @@ TEST_F(ReportDialogTest, ClosingStoresWhatTheDialogShows)
     dialog->title()->setText("Gold");
     choose(dialog->pageNumberChoice(), int(PageNumberOption::Top));
     dialog->chooseFont = [](const QFont &) { return QFont("Courier", 12); };
+    QColor colourOffered;
+    dialog->chooseColour = [&colourOffered](const QColor &initial, QWidget *) {
+        colourOffered = initial;
+        return std::optional<QColor>(QColor(0x80, 0x00, 0x20));
+    };
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        if (button->text() == "Change Font")
+        if (button->text() == "Change Font" || button->text() == "Change Colour")
             button->click();
+    EXPECT_EQ(colourOffered, QColor(Qt::black));
     EXPECT_EQ(dialog->fontName()->text(), "Courier");
     EXPECT_EQ(dialog->fontSize()->text(), "12");
     dialog->fieldList()->excludeButton()->click(); // Description takes + Country with it
@@ -390,9 +396,21 @@ TEST_F(ReportDialogTest, ClosingStoresWhatTheDialogShows)
     EXPECT_EQ(current.pageNumberOption, PageNumberOption::Top);
     EXPECT_EQ(current.fontName, "Courier");
     EXPECT_EQ(current.fontSize, 12);
+    EXPECT_EQ(current.fontColour, 0x200080); // 0x00BBGGRR
     ASSERT_EQ(current.entryCount(), 1);
     EXPECT_EQ(current.fieldIndex(0), 2);
     EXPECT_EQ(current.pageWidth, "8.5");
+}
+
+// The printout keeps 31 characters of the title; the box takes no more than that.
+TEST_F(ReportDialogTest, TheTitleBoxTakesWhatPrints)
+{
+    const auto dialog = open();
+    dialog->title()->setFocus();
+    QTest::keyClicks(dialog->title(), QStringLiteral("Silver coins of the Habsburg monarchy, 1740-1918"));
+    dialog->closeButton()->click();
+    EXPECT_EQ(current.title, "Silver coins of the Habsburg mo");
+    EXPECT_EQ(current.title.size(), 31);
 }
 
 TEST_F(ReportDialogTest, SaveAsksAgainForAnEmptyOrUsedName)

@@ -2,8 +2,12 @@
 #include "statistics/widgets/summary_dialog.h"
 
 #include "reports/widgets/destination_chooser.h"
+#include "reports/widgets/report_form.h"
+#include "reports/widgets/report_setup_dialog.h"
 #include "store/store_error.h"
 #include "support/coin_table.h"
+#include "support/modal_dialogs.h"
+#include "support/pdf_reading.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
@@ -36,12 +40,19 @@ constexpr int kCost = 1;
 const QString kListEmpty =
     QStringLiteral("List Empty!\rYou have to select the field from Summary By list first.");
 
-reports::PrinterAccess noPrinters()
+// Printouts go to a PDF file: the one `pdfAnswer` names when given, else none is named.
+reports::PrinterAccess noPrinters(const QString *pdfAnswer = nullptr)
 {
     return {.printers = [] { return QStringList(); },
             .defaultPrinter = [] { return QString(); },
             .setUp = [](QPrinter &, QWidget *) { return false; },
-            .pdfFile = [](QWidget *, const QString &) { return QString(); }};
+            .pdfFile = [pdfAnswer](QWidget *, const QString &) { return pdfAnswer ? *pdfAnswer : QString(); }};
+}
+
+// The status window's caption, read while the printout runs in it.
+void noteStatusCaption(QString &caption)
+{
+    test::whenShown<reports::TReportForm>([&caption](reports::TReportForm &status) { caption = status.windowTitle(); });
 }
 
 // A coin table of a few records; the descriptions are the groups.
@@ -85,7 +96,8 @@ protected:
     QStringList fieldNames{"Description", "Cost", "Weight", "Bought", "Notes", "Picture"};
     settings::SummarySettings settings;
     test::ScriptedPrompt prompt;
-    reports::PrintDestinations destinations{noPrinters()};
+    QString pdfAnswer;
+    reports::PrintDestinations destinations{noPrinters(&pdfAnswer)};
 };
 
 TEST_F(SummaryDialogTest, OffersTheFieldsAndFillsTheGridWithBlankRowsBelow)
@@ -172,6 +184,44 @@ TEST_F(SummaryDialogTest, TheNumericFieldChosenBeforeTheGroupsIsTheOneTotalled)
     EXPECT_EQ(row(dialog.grid(), 0)[3], "0.0");
 }
 
+// The paper of a PDF file is the one the user's country prints on; a printer's would be
+// its own.
+struct PaperCase {
+    QLocale locale;
+    const char *pageSize; // as pdfinfo reads it
+};
+const PaperCase kPaperCases[] = {
+    {QLocale(QLocale::German, QLocale::Germany), "595 x 842 pts (A4)"},
+    {QLocale(QLocale::French, QLocale::France), "595 x 842 pts (A4)"},
+    {QLocale(QLocale::English, QLocale::UnitedStates), "612 x 792 pts (letter)"},
+};
+
+TEST_F(SummaryDialogTest, PrintsOnTheUsersPaperUnderReportStatus)
+{
+    if (!test::popplerInstalled())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QLocale before;
+    for (const PaperCase &c : kPaperCases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        pdfAnswer = folder.file(c.locale.name() + QStringLiteral(".pdf"));
+        TSummaryDlg dialog(sources());
+        choose(dialog.summaryBy(), "Description");
+        test::whenShown<reports::ReportSetupDialog>([](reports::ReportSetupDialog &setup) {
+            for (QPushButton *button : setup.findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("&Print"))
+                    button->click();
+        });
+        QString caption;
+        noteStatusCaption(caption);
+        dialog.printButton()->click();
+        EXPECT_EQ(caption, "Report Status");
+        EXPECT_EQ(test::pdfPageSize(pdfAnswer), c.pageSize);
+        EXPECT_TRUE(test::pdfText(pdfAnswer).contains(QStringLiteral("Summary By Description")));
+    }
+    QLocale::setDefault(before);
+}
+
 // The graph, over groups given as numbers.
 class SummaryGraphTest : public ::testing::Test {
 protected:
@@ -194,11 +244,12 @@ protected:
         return {sets.begin(), sets.end()};
     }
 
+    test::TempFolder folder;
     settings::SummarySettings settings;
     test::ScriptedPrompt prompt;
-    reports::PrintDestinations destinations{noPrinters()};
+    QString pdfAnswer;
+    reports::PrintDestinations destinations{noPrinters(&pdfAnswer)};
     std::unique_ptr<TPieGraphDlg> dialog;
-    test::TempFolder folder;
 };
 
 TEST_F(SummaryGraphTest, EachBarIsASetOfItsOwnAndThePagesTurn)
@@ -259,6 +310,29 @@ TEST_F(SummaryGraphTest, APieHasSlicesForPositiveTotalsOnlyAndOtherwiseANote)
         EXPECT_EQ(values, c.values);
         EXPECT_EQ(!dlg->note()->isHidden(), c.values.isEmpty());
     }
+}
+
+TEST_F(SummaryGraphTest, PrintsOnTheUsersPaperUnderReportStatus)
+{
+    if (!test::popplerInstalled())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const QLocale before;
+    for (const PaperCase &c : kPaperCases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        pdfAnswer = folder.file(c.locale.name() + QStringLiteral("-chart.pdf"));
+        TPieGraphDlg *dlg = graph({{"Peru", "30"}, {"Chile", "10"}});
+        dlg->resize(800, 600);
+        dlg->show();
+        QString caption;
+        noteStatusCaption(caption);
+        for (QPushButton *button : dlg->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("P&rint"))
+                button->click();
+        EXPECT_EQ(caption, "Report Status");
+        EXPECT_EQ(test::pdfPageSize(pdfAnswer), c.pageSize);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(SummaryGraphTest, SavesAsSvgWithTheGroupNamesOrAsPng)
