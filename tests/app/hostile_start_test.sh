@@ -437,6 +437,8 @@ case_list_index_unreadable() {
 # Options the user may not read leave the defaults, and the user hears why.
 case_options_unreadable() {
     as_another_user || return
+    # A run writes the folder's options only once one of them is changed.
+    [ -e "$data/options.dat" ] || printf 'options' >"$data/options.dat"
     chmod 000 "$data/options.dat"
     start_and_expect 'options of this database could not be read.*Permission denied' "${prefix[@]}"
     check_main_window_reached

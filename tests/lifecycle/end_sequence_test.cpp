@@ -193,7 +193,7 @@ TEST_F(EndSequenceTest, AFullDiskKeepsEachSettingsFileOfTheRunBeforeAndNamesIt)
             return !failed.contains(written.step);
         }, [&] {
             EXPECT_EQ(failed, QStringList{written.step});
-            EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + written.step));
+            EXPECT_TRUE(unsavedSettingsMessage(failed).endsWith(QString("\r") + whatTheUserLoses(written.step)));
             EXPECT_EQ(test::fileBytes(path), before);
             EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), filesBefore);
         });

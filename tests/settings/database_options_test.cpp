@@ -250,7 +250,7 @@ TEST_F(LoadDatabaseOptionsTest, SavingStoresTheOpenDatabaseAsTheLastUsedOne)
         EXPECT_EQ(read.lastUsed, (DatabaseLocation{"data_5.dbf", c.stored}));
     }
     folders.databaseFolder = settingsFolder;
-    storeLastUsed(InitialDataFile::LoadLastUsed, {"data_5.dbf", "data0001"});
+    storeLastUsed(InitialDataFile::LoadLastUsed, {"data_3.dbf", "data0001"}); // a table that is there
     ASSERT_TRUE(loadDatabaseOptions(options, folders, tableFile, LoginState{}));
     EXPECT_EQ(folders.databaseFolder, temp.file("root/data0001"));
 }

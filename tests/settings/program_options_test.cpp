@@ -231,7 +231,7 @@ TEST_F(ProgramOptionsChainTest, ADataRootInsideTheProgramFolderFollowsACopyOfIt)
         SCOPED_TRACE(c.inside);
         ASSERT_TRUE(QDir().mkpath(program + c.inside));
         options.dataRoot = program + c.inside;
-        ASSERT_TRUE(saveProgramOptions(options, folders));
+        ASSERT_TRUE(saveProgramOptions(ProgramOptions{}, options, folders));
         ProgramOptions read;
         decodeProgramOptions(*readSettingsFile(program + "/options.dat"), read);
         EXPECT_EQ(read.dataRoot, c.stored);
