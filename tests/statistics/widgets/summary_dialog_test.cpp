@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace numora::statistics {
 namespace {
 
@@ -196,15 +198,30 @@ const PaperCase kPaperCases[] = {
     {QLocale(QLocale::English, QLocale::UnitedStates), "612 x 792 pts (letter)"},
 };
 
-TEST_F(SummaryDialogTest, PrintsOnTheUsersPaperUnderReportStatus)
+// Prints through `print` under each case's locale into `pdfAnswer` (a file named after
+// the locale and `suffix` in `folder`), under the status window's caption.
+void expectEachLocalesPaper(const test::TempFolder &folder, QString &pdfAnswer, const char *suffix,
+                            const std::function<void()> &print)
 {
-    if (!test::popplerInstalled())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     const QLocale before;
     for (const PaperCase &c : kPaperCases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);
-        pdfAnswer = folder.file(c.locale.name() + QStringLiteral(".pdf"));
+        pdfAnswer = folder.file(c.locale.name() + QLatin1String(suffix));
+        QString caption;
+        noteStatusCaption(caption);
+        print();
+        EXPECT_EQ(caption, "Report Status");
+        EXPECT_EQ(test::pdfPageSize(pdfAnswer), c.pageSize);
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(SummaryDialogTest, PrintsOnTheUsersPaperUnderReportStatus)
+{
+    if (!test::popplerInstalled())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    expectEachLocalesPaper(folder, pdfAnswer, ".pdf", [&] {
         TSummaryDlg dialog(sources());
         choose(dialog.summaryBy(), "Description");
         test::whenShown<reports::ReportSetupDialog>([](reports::ReportSetupDialog &setup) {
@@ -212,14 +229,9 @@ TEST_F(SummaryDialogTest, PrintsOnTheUsersPaperUnderReportStatus)
                 if (button->text() == QStringLiteral("&Print"))
                     button->click();
         });
-        QString caption;
-        noteStatusCaption(caption);
         dialog.printButton()->click();
-        EXPECT_EQ(caption, "Report Status");
-        EXPECT_EQ(test::pdfPageSize(pdfAnswer), c.pageSize);
         EXPECT_TRUE(test::pdfText(pdfAnswer).contains(QStringLiteral("Summary By Description")));
-    }
-    QLocale::setDefault(before);
+    });
 }
 
 // The graph, over groups given as numbers.
@@ -316,23 +328,14 @@ TEST_F(SummaryGraphTest, PrintsOnTheUsersPaperUnderReportStatus)
 {
     if (!test::popplerInstalled())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    const QLocale before;
-    for (const PaperCase &c : kPaperCases) {
-        SCOPED_TRACE(c.locale.name().toStdString());
-        QLocale::setDefault(c.locale);
-        pdfAnswer = folder.file(c.locale.name() + QStringLiteral("-chart.pdf"));
+    expectEachLocalesPaper(folder, pdfAnswer, "-chart.pdf", [&] {
         TPieGraphDlg *dlg = graph({{"Peru", "30"}, {"Chile", "10"}});
         dlg->resize(800, 600);
         dlg->show();
-        QString caption;
-        noteStatusCaption(caption);
         for (QPushButton *button : dlg->findChildren<QPushButton *>())
             if (button->text() == QStringLiteral("P&rint"))
                 button->click();
-        EXPECT_EQ(caption, "Report Status");
-        EXPECT_EQ(test::pdfPageSize(pdfAnswer), c.pageSize);
-    }
-    QLocale::setDefault(before);
+    });
 }
 
 TEST_F(SummaryGraphTest, SavesAsSvgWithTheGroupNamesOrAsPng)
