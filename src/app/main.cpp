@@ -17,6 +17,7 @@
 #include "mainwin/widgets/tips_window.h"
 #include "mainwin/maintenance_reminder.h"
 #include "core/log_categories.h"
+#include "settings/login_state.h"
 #include "platform/message_box_prompt.h"
 #include "platform/progress_window.h"
 #include "platform/termination_signal.h"
@@ -168,8 +169,11 @@ void constructMainWindow(Run &run)
     // while they are up still ends the program, since only a running loop can be told to
     // quit.
     QTimer::singleShot(0, &window, [&run] {
-        lifecycle::checkPreviousEnd(run.runningMarker, run.settings.folders.settingsFolder,
-                                    run.prompt, [] { QApplication::beep(); });
+        // A user who may not write the public folder marks nothing there: the end leaves
+        // the marker to the copies that did.
+        if (!settings::worksReadOnly(run.settings.login, run.settings.folders))
+            lifecycle::checkPreviousEnd(run.runningMarker, run.settings.folders.settingsFolder,
+                                        run.prompt, [] { QApplication::beep(); });
         if (run.tipsAtStart)
             mainwin::showTips(run.mainWindow.get(), run.settings.folders.programFolder, run.prompt,
                               run.settings.databaseOptions.displayTips);
@@ -197,6 +201,8 @@ int runMessageLoop(Run &run)
 // no more than an early reminder at the next close, so the user is not troubled with it.
 void saveReminders(Run &run)
 {
+    if (settings::worksReadOnly(run.settings.login, run.settings.folders))
+        return; // the public folder is not his to write; the dates stay as the others left them
     const QString folder = run.settings.folders.settingsFolder;
     if (!run.maintenanceReminder.saveAtProgramEnd(folder, QDateTime::currentDateTime()))
         qCWarning(lcSettings) << "The reminder dates could not be written to" << folder;

@@ -1,6 +1,7 @@
 #include "lifecycle/end_sequence.h"
 
 #include "lifecycle/end_marker.h"
+#include "settings/login_state.h"
 
 #include <QHash>
 
@@ -11,6 +12,14 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
                                    const OwnerWindowTeardown &ownerWindow)
 {
     const settings::RunSettings *run = &settings;
+    // A user who may not write the open public folder leaves it byte for byte as he found
+    // it: his placement, columns, filter, options and page order lasted for his session
+    // only, and the clean-end marker is the business of the copies that marked the folder
+    // as running (such a user's start does not).
+    const bool keepsFolder = settings::worksReadOnly(settings.login, settings.folders);
+    const auto inFolder = [keepsFolder](std::function<bool()> step) {
+        return keepsFolder ? std::function<bool()>() : step;
+    };
     std::function<bool()> writePlacement;
     if (mainWindow.currentPlacement)
         writePlacement = [run, current = mainWindow.currentPlacement] {
@@ -18,27 +27,26 @@ std::vector<NamedStep> endSequence(const settings::RunSettings &settings, Runnin
         };
     return {
         {"suppress layout", reportsByThrowing(mainWindow.suppressLayout)},
-        {"window placement", writePlacement},
-        {"sort descriptor", mainWindow.saveSortDescriptor},
-        {"list header", mainWindow.saveListHeader},
-        {"filter", mainWindow.saveFilter},
+        {"window placement", inFolder(writePlacement)},
+        {"sort descriptor", inFolder(mainWindow.saveSortDescriptor)},
+        {"list header", inFolder(mainWindow.saveListHeader)},
+        {"filter", inFolder(mainWindow.saveFilter)},
         {"program-wide options",
          [run] {
              return settings::saveProgramOptions(run->programOptionsRead, run->programOptions,
                                                  run->folders);
          }},
-        {"database options",
-         [run] {
+        {"database options", inFolder([run] {
              return settings::saveDatabaseOptions(run->databaseOptionsRead,
                                                   settings::databaseOptionsNow(*run), run->folders);
-         }},
-        {"report list", mainWindow.saveReportList},
-        {"page order", mainWindow.savePageOrder},
+         })},
+        {"report list", inFolder(mainWindow.saveReportList)},
+        {"page order", inFolder(mainWindow.savePageOrder)},
         {"release window lists", reportsByThrowing(mainWindow.releaseLists)},
         {"close tables", reportsByThrowing(mainWindow.closeTables)},
         {"close tables again", reportsByThrowing(ownerWindow.closeTables)},
         {"clean-end marker",
-         [run, held = &marker] { return held->markEndedCleanly(run->folders.settingsFolder); }},
+         inFolder([run, held = &marker] { return held->markEndedCleanly(run->folders.settingsFolder); })},
         {"release global lists", reportsByThrowing(ownerWindow.releaseGlobalLists)},
     };
 }

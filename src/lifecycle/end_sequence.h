@@ -11,7 +11,9 @@
 //
 // The steps this module can do itself (wnd.dat, both options files, shut.dat) it does from
 // the run's settings; the others are callbacks of their owners. A step that fails does not
-// stop the later ones (see runEveryStep()).
+// stop the later ones (see runEveryStep()). For a user who may not write the open public
+// folder (settings::worksReadOnly()) every step that writes the settings folder is left
+// out; the program-wide options, kept beside the data root, are still saved.
 
 #include "lifecycle/end_marker.h"
 #include "lifecycle/named_steps.h"

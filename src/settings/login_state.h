@@ -21,12 +21,15 @@ struct LoginState {
     bool readOnlyRun = false;
 };
 
-// The program works read-only while a read-only user has the public database open, and
-// for the whole of a run in the program folder's stead of a missing data folder.
+// The program works read-only while a user who may not write the public database has it
+// open, and for the whole of a run in the program folder's stead of a missing data folder.
+// A user with no access at all never gets there by the menus; reached another way (a link
+// the folder checks did not catch, an older options file), the folder is still not his to
+// change.
 inline bool worksReadOnly(const LoginState &login, const Folders &folders)
 {
     return login.readOnlyRun
-           || (login.accessLevel == AccessLevel::ReadOnly
+           || (login.accessLevel != AccessLevel::ReadWrite
                && store::isSameFolder(folders.databaseFolder, folders.publicDatabaseFolder()));
 }
 

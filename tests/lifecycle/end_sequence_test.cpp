@@ -12,6 +12,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace numora::lifecycle {
 namespace {
 
@@ -205,6 +207,39 @@ TEST_F(EndSequenceTest, MissingCallbacksAreSkipped)
     EXPECT_TRUE(runEndSequence(settings, marker, {}, {}).isEmpty());
     EXPECT_FALSE(QFile::exists(temp.file("program/DATA/wnd.dat")));
     EXPECT_EQ(test::fileBytes(temp.file("program/DATA/shut.dat")), QByteArray("@a$)"));
+}
+
+// A user who may not write the public folder leaves every file of it as it was, byte for
+// byte, while the program-wide options he changed (kept beside the data root) are saved.
+TEST_F(EndSequenceTest, AUserWhoMayNotWriteThePublicFolderLeavesItUntouched)
+{
+    const QString publicFolder = settings.folders.publicDatabaseFolder();
+    const std::map<QString, QByteArray> before = {
+        {"wnd.dat", "placement of another user"},
+        {"options.dat", "options of another user"},
+        {"shut.dat", "#10*"}, // another copy is running
+        {"header.dat", "columns of another user"},
+    };
+    for (const auto &[name, bytes] : before)
+        test::writeFileBytes(QDir(publicFolder).filePath(name), bytes);
+    const auto publicFiles = [&publicFolder] {
+        std::map<QString, QByteArray> files;
+        for (const QString &name : QDir(publicFolder).entryList(QDir::Files))
+            files[name] = test::fileBytes(QDir(publicFolder).filePath(name));
+        return files;
+    };
+
+    for (const settings::AccessLevel level : {settings::AccessLevel::ReadOnly, settings::AccessLevel::None}) {
+        SCOPED_TRACE(int(level));
+        QFile::remove(temp.file("program/options.dat"));
+        log.clear();
+        settings.login = {.supervisor = false, .userId = "otto", .accessLevel = level};
+        EXPECT_TRUE(runEndSequence(settings, marker, mainWindow(), ownerWindow()).isEmpty());
+        EXPECT_EQ(publicFiles(), before);
+        for (const char *save : {"placement", "sort descriptor", "list header", "filter", "report list", "page order"})
+            EXPECT_FALSE(log.contains(save)) << save;
+        EXPECT_TRUE(QFile::exists(temp.file("program/options.dat")));
+    }
 }
 
 } // namespace

@@ -93,7 +93,8 @@ TEST(FoldersTest, AFolderThatCannotBeMadeIsReportedAndStartUpGoesOn)
     EXPECT_EQ(folders.currentFolder, root.path());
 }
 
-TEST(FoldersTest, ReadOnlyWhileAReadOnlyUserHasThePublicFolderOpen)
+// A user with no access who reaches the public folder all the same may not change it either.
+TEST(FoldersTest, ReadOnlyWhileAUserWhoMayNotWriteThePublicFolderHasItOpen)
 {
     test::TempFolder root;
     Folders folders = Folders::forProgramFolder(root.path());
@@ -107,7 +108,8 @@ TEST(FoldersTest, ReadOnlyWhileAReadOnlyUserHasThePublicFolderOpen)
         {AccessLevel::ReadOnly, root.file("data/"), true},
         {AccessLevel::ReadOnly, root.file("data0001"), false},
         {AccessLevel::ReadWrite, root.file("DATA"), false},
-        {AccessLevel::None, root.file("DATA"), false},
+        {AccessLevel::None, root.file("DATA"), true},
+        {AccessLevel::None, root.file("data0001"), false},
     };
     for (const Case &c : cases) {
         LoginState login;

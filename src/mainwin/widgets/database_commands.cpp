@@ -86,14 +86,17 @@ void TForm1::switchDatabase(const database::DatabaseLocation &location)
 {
     searchWindows_->closeWindows();
     const lifecycle::MainWindowTeardown keep = teardown();
-    if (!keep.saveFilter())
-        qCWarning(lcSettings) << "filter.dat of the database left could not be written";
-    if (!keep.savePageOrder())
-        qCWarning(lcSettings) << "the page order of the database left could not be written";
-    if (!lifecycle::writeWindowPlacement(settings_.folders.settingsFolder, placementToSave()))
-        qCWarning(lcSettings) << "wnd.dat could not be written";
-    if (!keep.saveSortDescriptor())
-        qCWarning(lcSettings) << "the sort of the database left could not be written";
+    // As at the end: a folder the user may not write is left as it was found.
+    if (!settings::worksReadOnly(settings_.login, settings_.folders)) {
+        if (!keep.saveFilter())
+            qCWarning(lcSettings) << "filter.dat of the database left could not be written";
+        if (!keep.savePageOrder())
+            qCWarning(lcSettings) << "the page order of the database left could not be written";
+        if (!lifecycle::writeWindowPlacement(settings_.folders.settingsFolder, placementToSave()))
+            qCWarning(lcSettings) << "wnd.dat could not be written";
+        if (!keep.saveSortDescriptor())
+            qCWarning(lcSettings) << "the sort of the database left could not be written";
+    }
     keep.closeTables();
 
     database_->location = location;

@@ -1,5 +1,7 @@
 #include "mainwin/widgets/options_window.h"
 
+#include "settings/login_state.h"
+
 #include "core/help_topics.h"
 #include "mainwin/options_closing.h"
 #include "mainwin/widgets/account_options_pages.h"
@@ -102,7 +104,9 @@ void OptionsWindow::closeAndStore()
     const settings::UsersCount usersBefore = run.programOptions.usersCount;
     storePages();
     coloursChanged_ = colors_->changed();
-    saveFiles();
+    // A user who may not write the public folder keeps his choices for this run only.
+    if (!settings::worksReadOnly(run.login, run.folders))
+        saveFiles();
     changeDataRoot({dataRootAtOpen_, security_->dataRootText()}, run.programOptions, run.databaseOptions,
                    run.folders.programFolder, context_.prompt);
     offerPasswordProtection(usersBefore, run.programOptions, context_.prompt);

@@ -140,6 +140,28 @@ TEST_F(OptionsWindowTest, AnotherUserHearsABeepAndStaysOffTheSupervisorPages)
     EXPECT_FALSE(window->nextButton()->isVisibleTo(window.get()));
 }
 
+// The field names, date formats and colours are the folder's, shared by everyone in it: a
+// user who may not write the public folder closes the window without a file written there.
+TEST_F(OptionsWindowTest, OnlyAUserWhoMayWriteThePublicFolderStoresItsFiles)
+{
+    struct Case {
+        settings::AccessLevel level;
+        bool stored;
+    };
+    for (const Case c : {Case{settings::AccessLevel::ReadWrite, true}, Case{settings::AccessLevel::ReadOnly, false},
+                         Case{settings::AccessLevel::None, false}}) {
+        SCOPED_TRACE(int(c.level));
+        for (const QString &name : QDir(run.folders.settingsFolder).entryList(QDir::Files))
+            QFile::remove(settingsFile(name.toLatin1().constData()));
+        run.login = {.supervisor = false, .userId = "otto", .accessLevel = c.level};
+        const auto window = open();
+        window->closeButton()->click();
+        EXPECT_EQ(QFile::exists(settingsFile(settings::kFieldNamesFile)), c.stored);
+        EXPECT_EQ(QDir(run.folders.settingsFolder).entryList(QDir::Files).isEmpty(), !c.stored);
+        EXPECT_TRUE(prompt.shown.empty());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Data: field names
 
