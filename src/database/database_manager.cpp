@@ -269,14 +269,26 @@ QString DatabaseManager::freeSetAsideName() const
     return {};
 }
 
+namespace {
+
+// The free set-aside name as a target, or why there is none.
+SetAside setAsideName(const QString &freeName)
+{
+    if (freeName.isEmpty())
+        return {{}, QStringLiteral("Every name from %1.dbf to %1%2.dbf is taken.").arg(kBadFile).arg(kMaxSetAsides)};
+    return {freeName, {}};
+}
+
+} // namespace
+
 SetAside DatabaseManager::setAsideDamaged(const QString &fileName)
 {
-    const QString target = freeSetAsideName();
-    if (target.isEmpty())
-        return {{}, QStringLiteral("Every name from %1.dbf to %1%2.dbf is taken.").arg(kBadFile).arg(kMaxSetAsides)};
+    const SetAside target = setAsideName(freeSetAsideName());
+    if (!target)
+        return target;
     try {
-        store::Table::renameTable(location.folder, QFileInfo(databasePath(fileName)).fileName(), target);
-        return {target, {}};
+        store::Table::renameTable(location.folder, QFileInfo(databasePath(fileName)).fileName(), target.fileName);
+        return target;
     } catch (const store::DatabaseError &error) {
         logFailure(error);
         return {{}, error.message()};
@@ -293,15 +305,15 @@ SetAside DatabaseManager::setAsideLeftovers()
     } catch (const store::DatabaseError &error) {
         return {{}, error.message()};
     }
-    const QString target = freeSetAsideName();
-    if (target.isEmpty())
-        return {{}, QStringLiteral("Every name from %1.dbf to %1%2.dbf is taken.").arg(kBadFile).arg(kMaxSetAsides)};
+    const SetAside target = setAsideName(freeSetAsideName());
+    if (!target)
+        return target;
     QStringList kept;
     for (const char *extension : {".dbt", ".mdx"}) {
         const QString leftover = baseName(location.tableFileName) + QLatin1String(extension);
         if (!store::existsInFolder(location.folder, leftover))
             continue;
-        const QString keptName = baseName(target) + QLatin1String(extension);
+        const QString keptName = baseName(target.fileName) + QLatin1String(extension);
         try {
             store::posix::renameFile(databasePath(leftover), QDir(location.folder).filePath(keptName));
         } catch (const store::DatabaseError &error) {
