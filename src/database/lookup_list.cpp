@@ -82,9 +82,9 @@ void LookupList::makeFromTemplate(const QString &programFolder)
 {
     try {
         store::Table::copyTable(store::resolveInFolder(programFolder, kListTemplate), QDir(folder_).filePath(source_));
-    } catch (const store::DatabaseError &) {
+    } catch (const store::DatabaseError &error) {
         prompt_.inform(QStringLiteral("Error! Could not create a list file: \r") + QDir::toNativeSeparators(QDir(folder_).filePath(source_)),
-                       MessageKind::Error);
+                       MessageKind::Error, error.message());
     }
 }
 

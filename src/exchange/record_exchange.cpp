@@ -629,8 +629,9 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
         if (created) {
             try {
                 store::Table::deleteTable(folder, kTempTable);
-            } catch (const store::DatabaseError &) {
-                // a leftover temporary table is removed by the next export
+            } catch (const store::DatabaseError &error) {
+                // The next export removes it; the user hears the failure that stopped this one.
+                qCInfo(lcDatabase) << "the temporary export table stays for now:" << error.message();
             }
         }
         side.prompt.inform(kCouldNotCreate, MessageKind::Error, failure);
