@@ -24,8 +24,8 @@ os.makedirs(folder)
 environment = dict(os.environ, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
 
 
-def run(*command):
-    done = subprocess.run(command, capture_output=True, text=True, env=environment)
+def run(*command, env=None):
+    done = subprocess.run(command, capture_output=True, text=True, env=env or environment)
     if done.returncode != 0:
         sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
     return done.stdout
@@ -137,13 +137,6 @@ german_environment = dict(environment, LANG="de_DE.UTF-8")
 del german_environment["LC_ALL"]
 
 
-def run_german(*command):
-    done = subprocess.run(command, capture_output=True, text=True, env=german_environment)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
-    return done.stdout
-
-
 def written_in_german(stored):
     whole, _, decimals = stored.partition(".")
     return f"{int(whole):,}".replace(",", ".") + "," + decimals
@@ -151,7 +144,7 @@ def written_in_german(stored):
 
 for arguments, what in [([], "the default report"), (["--template", "Metals"], "the metals template")]:
     output = os.path.join(work, "german.pdf")
-    run_german(report, german, output, *arguments)
+    run(report, german, output, *arguments, env=german_environment)
     size = re.search(r"^Page size:\s+(.*)$", run("pdfinfo", output), re.M).group(1)
     if "(A4)" not in size:
         fail(f"{what} under de_DE printed on {size}, not A4")
