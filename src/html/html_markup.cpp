@@ -1,9 +1,14 @@
 #include "html/html_markup.h"
 
 #include "settings/colour_scheme.h"
+#include "web/address_rules.h"
 
 #include <QColor>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace numora::html {
 
@@ -26,6 +31,50 @@ QString groupedDigits(QStringView digits, QChar separator)
 }
 
 QChar firstOr(const QString &text, QChar fallback) { return text.isEmpty() ? fallback : text.front(); }
+
+// An address with its scheme that a page may link to: a place on the net or a mail
+// address with something after the scheme.
+bool isSchemeAddress(const QString &target)
+{
+    const QUrl url(target);
+    const bool linkable = web::isRecordAddressAllowed(url) || url.scheme() == QLatin1String("mailto");
+    return linkable && !(url.host().isEmpty() && url.path().isEmpty());
+}
+
+// Dot-separated labels of letters, digits and hyphens, the last one holding a letter.
+bool isHostName(QStringView host)
+{
+    const QList<QStringView> labels = host.split(u'.');
+    const auto wellFormed = [](QStringView label) {
+        return !label.isEmpty()
+            && std::all_of(label.begin(), label.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'-'; });
+    };
+    return labels.size() > 1 && std::all_of(labels.begin(), labels.end(), wellFormed)
+        && std::any_of(labels.back().begin(), labels.back().end(), [](QChar c) { return c.isLetter(); });
+}
+
+bool isMailAddress(const QString &target)
+{
+    const qsizetype at = target.indexOf(u'@');
+    return at > 0 && target.count(u'@') == 1 && isHostName(QStringView(target).mid(at + 1));
+}
+
+// A host name beginning "www." or with more than one ".", perhaps followed by a path.
+bool isHostAddress(const QString &target)
+{
+    static const QRegularExpression hostEnd(QStringLiteral("[/?#]"));
+    const QStringView host = QStringView(target).left(target.indexOf(hostEnd));
+    return (host.startsWith(QLatin1String("www."), Qt::CaseInsensitive) || host.count(u'.') > 1) && isHostName(host);
+}
+
+// A file name with an extension of a letter and up to four more letters or digits, so a
+// date or a number is none; perhaps in a folder.
+bool isFileName(const QString &target)
+{
+    static const QRegularExpression fileName(
+        QStringLiteral("^[^\\\\]*[^/.\\\\][.]\\p{L}[\\p{L}\\p{N}]{0,4}$"));
+    return fileName.match(target).hasMatch();
+}
 
 } // namespace
 
@@ -86,22 +135,22 @@ QString colourText(ColourValue colour, const QPalette &palette)
 std::optional<QString> linkAddress(const QString &text)
 {
     // Browsers drop tabs and line breaks anywhere in an address and other control
-    // characters round it, so "java\tscript:" would run as script: the scheme is judged,
-    // and the link written, without them.
+    // characters round it, so "java\tscript:" would run as script: the address is
+    // judged, and the link written, without them.
     QString target = text;
     target.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    const QString scheme = target.trimmed().section(u':', 0, 0).trimmed().toLower();
-    if (target.contains(u':')) {
-        for (const char *unsafe : {"javascript", "vbscript", "data"})
-            if (scheme == QLatin1String(unsafe))
-                return std::nullopt;
-        return target;
-    }
-    if (target.contains(u'@'))
+    target = target.trimmed();
+    if (target.isEmpty() || std::any_of(target.cbegin(), target.cend(), [](QChar c) { return c.isSpace(); }))
+        return std::nullopt;
+    if (target.contains(u':'))
+        return isSchemeAddress(target) ? std::optional(target) : std::nullopt;
+    if (isMailAddress(target))
         return QStringLiteral("mailto:") + target;
-    if (target.count(u'.') > 1)
+    if (isHostAddress(target))
         return QStringLiteral("http://") + target;
-    return target;
+    if (isFileName(target))
+        return target;
+    return std::nullopt;
 }
 
 NumberLook NumberLook::of(const QLocale &locale)

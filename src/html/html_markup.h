@@ -27,12 +27,15 @@ ColourValue colourValue(const QColor &colour);
 // "#RRGGBB" in upper case; a system colour is looked up in `palette` first.
 QString colourText(ColourValue colour, const QPalette &palette);
 
-// The address a link target's text points to: a text with ":" as it is, else one with
-// "@" as "mailto:" + text, else one with more than one "." as "http://" + text, else as
-// it is. Nothing for a target whose scheme would run script or inline data in the
-// browser ("javascript:", "vbscript:", "data:"): its text is shown without a link.
-// Control characters (a tab, a line break, an escape) are left out first, as a browser
-// leaves them out.
+// The address a link target's text points to, or nothing when the text is no address
+// and is shown without a link. Control characters (a tab, a line break, an escape) are
+// left out first, as a browser leaves them out, and blanks round the text are dropped.
+// An address holds no blank and is one of: a web or mail address with its scheme (http,
+// https, ftp, gopher, news, mailto; never one that would run script, inline data or open
+// a local file); an e-mail address, given "mailto:"; a host name beginning "www." or with
+// more than one ".", given "http://"; or the name of a file with its extension, used as
+// it is, so a page can link to a file put beside it. Anything else ("", "Certified NGC
+// #12345", "C:\coins\a.pdf") is no address.
 std::optional<QString> linkAddress(const QString &text);
 
 // How numbers look on the pages: the system's separators, fixed decimals.

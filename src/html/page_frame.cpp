@@ -2,6 +2,8 @@
 
 #include "html/page_graphics.h"
 
+#include <algorithm>
+
 namespace numora::html {
 
 char templateMarker(const QString &line)
@@ -28,17 +30,30 @@ PageFrame::PageFrame(const PageDefinition &page, const PageContext &context, Pro
     if (!template_) {
         writable_ = false;
         prompt.inform(QString::fromLatin1(kFileNotOpenedMessage).arg(page.templatePage), MessageKind::Error);
+        return;
     }
+    const auto isMarkerA = [](const QString &line) { return templateMarker(line) == 'A'; };
+    const auto isDocumentType = [](const QString &line) {
+        return line.trimmed().startsWith(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive);
+    };
+    templateLacksDocumentType_ =
+        std::any_of(template_->cbegin(), template_->cend(), isMarkerA)
+        && std::none_of(template_->cbegin(), template_->cend(), isDocumentType);
 }
 
 PageFrame::Position PageFrame::begin(PageOutput &out) const
 {
     Position position;
     if (template_) {
+        // The "A" marker makes the generator write the page's start, so the document
+        // type is the generator's to give, unless the template gives its own.
+        if (templateLacksDocumentType_)
+            parts_.documentType(out);
         copyTemplate(out, position, true);
         return position;
     }
-    parts_.pageStart(out, true);
+    parts_.documentType(out);
+    parts_.pageStart(out);
     parts_.embeddingStart(out);
     parts_.header(out);
     return position;
@@ -64,7 +79,7 @@ void PageFrame::copyTemplate(PageOutput &out, Position &position, bool stopAtBod
         out.line(line);
         switch (templateMarker(line)) {
         case 'A':
-            parts_.pageStart(out, false);
+            parts_.pageStart(out);
             parts_.embeddingStart(out);
             position.pageStarted = true;
             break;

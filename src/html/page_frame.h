@@ -43,6 +43,8 @@ private:
 
     PagePartWriter parts_;
     std::optional<QStringList> template_;
+    // The template has an "A" marker and no document type line of its own.
+    bool templateLacksDocumentType_ = false;
     bool writable_ = true;
 };
 

@@ -53,14 +53,18 @@ QString PagePartWriter::colour(ColourValue value) const { return quoted(colourTe
 
 bool PagePartWriter::embedded() const { return page_.include.attributes && page_.attributes.embedInTable; }
 
-void PagePartWriter::pageStart(PageOutput &out, bool opensFile) const
+void PagePartWriter::documentType(PageOutput &out) const
+{
+    if (page_.include.attributes && page_.attributes.prologEpilog)
+        out.line(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
+}
+
+void PagePartWriter::pageStart(PageOutput &out) const
 {
     if (!page_.include.attributes)
         return;
     const PageAttributes &attributes = page_.attributes;
     if (attributes.prologEpilog) {
-        if (opensFile)
-            out.line(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
         out.line(QStringLiteral("<HTML>"));
         out.line(QStringLiteral("<HEAD>"));
         out.line(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">"));

@@ -39,9 +39,10 @@ public:
     PagePartWriter(const PageDefinition &page, const PageContext &context, Prompt &prompt);
 
     const PageDefinition &page() const { return page_; }
-    // `opensFile`: the page start is the first thing in the file, so the document type
-    // goes before it.
-    void pageStart(PageOutput &out, bool opensFile) const;
+    // The document type line of a page whose start has the prolog: the first line of
+    // its file, so the page validates as HTML 4.01 Transitional.
+    void documentType(PageOutput &out) const;
+    void pageStart(PageOutput &out) const;
     void embeddingStart(PageOutput &out) const;
     void embeddingEnd(PageOutput &out) const;
     void header(PageOutput &out) const;

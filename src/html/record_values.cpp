@@ -115,10 +115,11 @@ QString RecordValues::memoMarkup(int column, bool tabular) const
     if (memo.isEmpty())
         return orBreak(QString(), tabular);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // A page joins lines into one paragraph, so each break of the memo is written as one.
     QStringList lines = memo.split(lineBreak);
     for (QString &line : lines)
-        line = line.isEmpty() ? QStringLiteral("<BR>") : escapeText(line);
-    return lines.join(u'\n');
+        line = escapeText(line);
+    return lines.join(QLatin1String("<BR>\n"));
 }
 
 QString RecordValues::pictureMarkup(const SelectedField &field, bool tabular, int recordNumber)

@@ -145,6 +145,27 @@ TEST(HtmlGenerator, LinkTargetsBecomeAddresses)
         {"java\x7fscript:alert(1)", nullptr},
         {"\t\x02 javascript\t:alert(1)", nullptr},
         {"https://a.b.c/\tx", "<A HREF=\"https://a.b.c/x\">"},
+        // Texts that name no address are shown without a link.
+        {"", nullptr},
+        {"   ", nullptr},
+        {"Certified NGC #4411786-012", nullptr},
+        {"NGC4411786", nullptr},
+        {"Certified:NGC", nullptr},
+        {"grade 63.5 of 70.0", nullptr},
+        {"coins@home", nullptr},
+        {"http://", nullptr},
+        {"mailto:", nullptr},
+        {"file:///home/me/cert.pdf", nullptr},
+        {"C:\\coins\\cert.pdf", nullptr},
+        {"Rome..Byzantium", nullptr},
+        {"12.5.2003", nullptr},
+        // Addresses, with blanks round them dropped.
+        {" www.numista.com ", "<A HREF=\"http://www.numista.com\">"},
+        {"WWW.coins.org/a?b=1", "<A HREF=\"http://WWW.coins.org/a?b=1\">"},
+        {"en.numista.com/catalogue", "<A HREF=\"http://en.numista.com/catalogue\">"},
+        {"MAILTO:coins@example.com", "<A HREF=\"MAILTO:coins@example.com\">"},
+        {"ftp://ftp.example.com/list.txt", "<A HREF=\"ftp://ftp.example.com/list.txt\">"},
+        {"certs/ngc-12.pdf", "<A HREF=\"certs/ngc-12.pdf\">"},
     };
     for (const Case &c : cases) {
         HtmlSite site;
@@ -270,6 +291,54 @@ TEST(HtmlGenerator, TemplatePagesReceiveThePartsTheirMarkersName)
     ASSERT_TRUE(site.generate().generated);
     EXPECT_EQ(site.prompt.texts().last(), site.definition.mainPage.templatePage + " file could not be opened!");
     EXPECT_TRUE(site.page().isEmpty());
+}
+
+TEST(HtmlGenerator, APageWhoseStartTheTemplateLeavesToTheGeneratorOpensWithTheDocumentType)
+{
+    const QString doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+    struct Case {
+        const char *name;
+        QByteArray frame;
+        bool prolog;
+        const char *pageStart; // what the page begins with
+    };
+    const Case cases[] = {
+        {"marker A", "<!-- My coins -->\n<!-- BRENLOW:A -->\n<!-- BRENLOW:B -->\n", true,
+         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<!-- My coins -->\n<!-- BRENLOW:A -->\n<HTML>\n"},
+        {"own type", "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<!-- BRENLOW:A -->\n<!-- BRENLOW:B -->\n", true,
+         "<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<!-- BRENLOW:A -->\n<HTML>\n"},
+        {"no prolog", "<!-- BRENLOW:A -->\n<!-- BRENLOW:B -->\n", false, "<!-- BRENLOW:A -->\n<BODY "},
+        {"no marker A", "<html><body>\n<!-- BRENLOW:B -->\n</body></html>\n", true, "<html><body>\n"},
+    };
+    for (const Case &c : cases) {
+        HtmlSite site;
+        site.add({Coin("Denarius")});
+        site.select({"Description"});
+        const QString templatePath = QDir(site.output.path()).filePath("frame.html");
+        QFile frame(templatePath);
+        ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+        frame.write(c.frame);
+        frame.close();
+        site.definition.mainPage.templatePage = templatePath;
+        site.definition.mainPage.attributes.prologEpilog = c.prolog;
+        ASSERT_TRUE(site.generate().generated) << c.name;
+        const QString index = site.page();
+        EXPECT_TRUE(index.startsWith(c.pageStart)) << c.name << ":\n" << index.toStdString();
+        EXPECT_LE(count(index.toUpper(), "<!DOCTYPE"), 1) << c.name;
+    }
+}
+
+TEST(HtmlGenerator, NotesKeepTheirLineBreaks)
+{
+    for (const BodyFormat format : {BodyFormat::Tabular, BodyFormat::Plain}) {
+        HtmlSite site;
+        site.add({Coin("Denarius", 1, {}, "Found 1998\r\nin <Trier> & cleaned\n\nsold\rback")});
+        site.select({"Notes"});
+        site.definition.body.format = format;
+        ASSERT_TRUE(site.generate().generated);
+        EXPECT_TRUE(site.page().contains("Found 1998<BR>\nin &lt;Trier&gt; &amp; cleaned<BR>\n<BR>\nsold<BR>\nback"))
+            << site.page().toStdString();
+    }
 }
 
 TEST(HtmlGenerator, HeaderAndFooterFilesAreCopiedAsTheyAre)

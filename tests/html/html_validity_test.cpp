@@ -18,11 +18,13 @@ using namespace numora::html::test;
 
 const QString kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
 
-// The validator's complaints about `page`; a page without its own document start is
-// checked inside the smallest document around it.
+// The validator's complaints about `page`. A page with its own HTML element is checked
+// as it is; one without (prolog and epilog left out, to be embedded elsewhere) inside the
+// smallest document around it.
 QString validationErrors(const QString &page, const QString &scratch)
 {
-    const QString document = page.startsWith(kDoctype) ? page : kDoctype + "\n<TITLE>part</TITLE>\n" + page;
+    const bool whole = page.contains("<HTML", Qt::CaseInsensitive);
+    const QString document = whole ? page : kDoctype + "\n<TITLE>part</TITLE>\n" + page;
     QFile file(scratch);
     if (!file.open(QIODevice::WriteOnly))
         return "cannot write " + scratch;
@@ -229,7 +231,8 @@ const Setting kSettings[] = {
          list.transparentTable = false;
          list.tableBackground = 0x0000FF;
          list.look = look(0, 0, false, true, false, true);
-         site.definition.secondLevelPages.templatePage = graphics + "/frame.htm";
+         // A template of the user's own, which leaves the document type to the generator.
+         site.definition.secondLevelPages.templatePage = graphics + "/own.htm";
          headerAndFooter(site.definition.secondLevelPages, graphics, PictureAlignment::Right, true);
          site.definition.mainPage.templatePage = graphics + "/frame.htm";
          menusWithPictures(site.definition.mainPage, graphics);
@@ -272,6 +275,9 @@ TEST(HtmlValidity, EveryPageValidatesAndEveryReferenceIsInTheFolder)
         writeText(graphics + "/frame.htm",
                   kDoctype.toUtf8() + "\n<!-- BRENLOW:A -->\n<!-- BRENLOW:H -->\n<DIV>\n<!-- BRENLOW:B -->\n</DIV>\n"
                                       "<!-- BRENLOW:F -->\n");
+        writeText(graphics + "/own.htm",
+                  "<!-- Coins of Rome -->\n<!-- BRENLOW:A -->\n<P>Our coins</P>\n<!-- BRENLOW:B -->\n"
+                  "<!-- BRENLOW:F -->\n");
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::yellow);
         site.add({Coin("Alpha & <Omega>", 1.5, "2001-02-03", "note\n\nwith \"blank\" line"), Coin("Alpha & <Omega>", 2),
@@ -289,8 +295,8 @@ TEST(HtmlValidity, EveryPageValidatesAndEveryReferenceIsInTheFolder)
             const QString page = site.page(name);
             EXPECT_EQ(validationErrors(page, site.output.file("check.htm")), QString())
                 << setting.name << " " << name.toStdString();
-            // Records link to what their target field holds.
-            const QStringList recordLinks{"http://www.coins.example", "Alpha &amp; <Omega>", "", "Zeta"};
+            // Records link to what their target field holds when it is an address.
+            const QStringList recordLinks{"http://www.coins.example"};
             const QStringList dangling = danglingReferences(page, files + recordLinks);
             EXPECT_TRUE(dangling.isEmpty()) << setting.name << " " << name.toStdString() << ": "
                                             << dangling.join(", ").toStdString();
