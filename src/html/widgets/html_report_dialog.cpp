@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,6 +43,42 @@ namespace numora::html {
 namespace {
 
 using Change = std::function<void(HtmlReportDefinition &)>;
+
+// A box shows the start of a text longer than itself whenever the user is not typing in
+// it: setText() and leaving the box would otherwise leave the caret, and the view, at its
+// end, so a name would be read without its first letters.
+class ShowStartWhenLeft : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            static_cast<QLineEdit *>(watched)->setCursorPosition(0);
+        return false;
+    }
+};
+
+void showText(QLineEdit *line, const QString &text)
+{
+    line->setText(text);
+    if (!line->hasFocus())
+        line->setCursorPosition(0);
+}
+
+// The width `line` needs to show `text` whole.
+int lineWidthFor(const QLineEdit &line, const QString &text)
+{
+    // QLineEdit's own margins: two pixels each side and the cursor.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const QMargins margins = line.textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(&line);
+    const QSize content(line.fontMetrics().horizontalAdvance(text) + kInnerMargins + margins.left() + margins.right(),
+                        line.fontMetrics().height());
+    return line.style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, &line).width();
+}
 
 // Ties a control to one member of the definition: the control's change edits the member,
 // and the presenter shows the member again after any edit.
@@ -67,7 +106,7 @@ struct Binder {
         });
         presenters.push_back([line, member, &definition = shown] {
             if (line->text() != member(definition))
-                line->setText(member(definition));
+                showText(line, member(definition));
         });
     }
 
@@ -211,8 +250,43 @@ THtmlRepDlg::THtmlRepDlg(HtmlReportSources sources, Prompt &prompt, QWidget *par
     connect(close, &QPushButton::clicked, this, &THtmlRepDlg::accept);
     connect(help, &QPushButton::clicked, this, [this] { platform::showHelp(this, help::HtmlReport); });
 
+    fitTexts();
+    for (QLineEdit *line : findChildren<QLineEdit *>())
+        line->installEventFilter(new ShowStartWhenLeft(line));
+    fitLargestPage();
     present();
     showStep(GeneralSettings);
+}
+
+void THtmlRepDlg::fitTexts()
+{
+    // Field names and the display names they start as, whole in the default font.
+    const int listWidth = allFields_->sizeHintForColumn(0) + 2 * allFields_->frameWidth()
+                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, allFields_);
+    allFields_->setMinimumWidth(listWidth);
+    selected_->setMinimumWidth(listWidth);
+    int nameWidth = 0;
+    for (const QString &name : sources_.fieldNames)
+        nameWidth = std::max(nameWidth, lineWidthFor(*displayName_, name));
+    displayName_->setMinimumWidth(nameWidth);
+}
+
+void THtmlRepDlg::fitLargestPage()
+{
+    // Sized for every page with everything it can show (a chosen numeric field, three
+    // levels, both step buttons), so neither stepping nor a choice resizes the window.
+    const std::vector<QWidget *> shownAtTimes{previous_, next_, fieldAttributes_, numericAttributes_,
+                                              tableBackgroundRow_, levelBoxes_[1], levelBoxes_[2]};
+    std::vector<bool> hidden;
+    for (QWidget *widget : shownAtTimes) {
+        hidden.push_back(widget->isHidden());
+        widget->setVisible(true);
+    }
+    const QSize largest = sizeHint().expandedTo(minimumSizeHint());
+    for (std::size_t index = 0; index < shownAtTimes.size(); ++index)
+        shownAtTimes[index]->setHidden(hidden[index]);
+    setMinimumSize(largest);
+    resize(largest);
 }
 
 THtmlRepDlg::~THtmlRepDlg() = default;
@@ -484,7 +558,7 @@ void THtmlRepDlg::presentFieldAttributes()
         const int index = int(sources_.fieldNames.indexOf(field->fieldName));
         numericAttributes_->setVisible(fieldKind(sources_.table.fields(), index) == ValueKind::Number);
         if (displayName_->text() != field->displayName)
-            displayName_->setText(field->displayName);
+            showText(displayName_, field->displayName);
         width_->setValue(field->width);
         decimals_->setValue(field->decimals);
         total_->setChecked(field->total);
@@ -599,6 +673,8 @@ QWidget *THtmlRepDlg::makeHyperlinksPage()
     pairs_ = new QTreeWidget;
     pairs_->setHeaderLabels({QStringLiteral("URL Link"), QStringLiteral("Target")});
     pairs_->setRootIsDecorated(false);
+    // A field name is shown whole however long the names of the database are.
+    pairs_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     layout->addWidget(pairs_, 1);
 
     connect(addLink_, &QPushButton::clicked, this, [this] {

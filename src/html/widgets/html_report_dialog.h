@@ -103,6 +103,7 @@ public:
     QLineEdit *folderEdit() const { return folder_; }
     QListWidget *allFields() const { return allFields_; }
     QListWidget *selectedFields() const { return selected_; }
+    QLineEdit *displayNameEdit() const { return displayName_; }
     QPushButton *includeButton() const { return include_; }
     QPushButton *includeAllButton() const { return includeAll_; }
     QPushButton *excludeButton() const { return exclude_; }
@@ -132,6 +133,8 @@ public:
     void done(int result) override;
 
 private:
+    void fitTexts();
+    void fitLargestPage();
     QWidget *makeGeneralPage();
     QWidget *makeDataPage();
     QWidget *makeReportElementsPage();

@@ -100,6 +100,88 @@ TEST_F(HtmlDialogsTest, WizardStepsShowOnlyTheButtonsThatLeadSomewhere)
     EXPECT_EQ(QDir::cleanPath(wizard->folderEdit()->text()), QDir(settings.path()).filePath(QStringLiteral("html")));
 }
 
+TEST_F(HtmlDialogsTest, WizardKeepsOneSizeWhileSteppingAndChoosing)
+{
+    auto wizard = makeWizard();
+    wizard->show();
+    const QSize size = wizard->size();
+    const auto click = [&](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (int step = 0; step < 3; ++step) {
+        click(wizard->nextButton());
+        EXPECT_EQ(wizard->size(), size) << "page " << wizard->step();
+    }
+    for (int step = 0; step < 3; ++step) {
+        click(wizard->previousButton());
+        EXPECT_EQ(wizard->size(), size) << "page " << wizard->step();
+    }
+    // What a page shows grows with the choices: a chosen number field, three levels.
+    click(wizard->nextButton());
+    click(wizard->includeAllButton());
+    wizard->selectedFields()->setCurrentRow(1);
+    click(wizard->nextButton());
+    wizard->groupBy1Box()->setCurrentIndex(ByDescription);
+    emit wizard->groupBy1Box()->activated(ByDescription);
+    wizard->groupBy2Box()->setCurrentIndex(ByBought);
+    emit wizard->groupBy2Box()->activated(ByBought);
+    wizard->levelsBox()->setCurrentIndex(2);
+    emit wizard->levelsBox()->activated(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(wizard->levelBox(2)->isVisible());
+    EXPECT_EQ(wizard->size(), size);
+    click(wizard->previousButton());
+    EXPECT_TRUE(wizard->numericAttributesBox()->isVisible());
+    EXPECT_EQ(wizard->size(), size);
+}
+
+TEST_F(HtmlDialogsTest, FieldNamesShowWholeAndANameBoxItsStartOnceLeft)
+{
+    const QStringList names{"Coin Description:", "Market Value:", "Weight", "Date Purchased", "Notes", "Picture"};
+    auto wizard = std::make_unique<THtmlRepDlg>(
+        HtmlReportSources{.table = site.table, .fieldNames = names, .dateFormatOf = {},
+                          .settingsFolder = settings.path(), .protectedFolders = {}, .homeFolder = {},
+                          .liftRange = {}, .restoreRange = {}, .openUrl = {}, .viewInBrowser = viewInBrowser},
+        prompt);
+    wizard->show();
+    wizard->showStep(THtmlRepDlg::Data);
+    QTest::mouseClick(wizard->includeAllButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    for (QListWidget *list : {wizard->allFields(), wizard->selectedFields()})
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(list->model()->index(row, 0)).width())
+                << list->item(row)->text().toStdString();
+    wizard->showStep(THtmlRepDlg::Hyperlinks);
+    wizard->linkFieldBox()->setCurrentIndex(1);
+    wizard->linkTargetBox()->setCurrentIndex(1);
+    QTest::mouseClick(wizard->addLinkButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(wizard->linkPairs()->topLevelItemCount(), 1);
+    QTreeWidget *pairs = wizard->linkPairs();
+    EXPECT_GE(pairs->columnWidth(0), pairs->fontMetrics().horizontalAdvance(pairs->topLevelItem(0)->text(0)));
+    wizard->showStep(THtmlRepDlg::Data);
+    QLineEdit *name = wizard->displayNameEdit();
+    for (int row : {0, 1}) {
+        wizard->selectedFields()->setCurrentRow(row);
+        QApplication::processEvents();
+        EXPECT_EQ(name->text(), names[row]);
+        EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(names[row]))
+            << names[row].toStdString();
+        EXPECT_EQ(name->cursorPosition(), 0);
+    }
+    // A name typed longer than its box is read from its start once the user leaves it.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, " of the coin in euros at the last auction");
+    ASSERT_GT(name->cursorPosition(), 0);
+    QTest::keyClick(name, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 0);
+    EXPECT_EQ(wizard->definition().fields.at(1).displayName, "Market Value: of the coin in euros at the last auction");
+}
+
 TEST_F(HtmlDialogsTest, DataPageButtonsGroupingAndReportType)
 {
     auto wizard = makeWizard();
