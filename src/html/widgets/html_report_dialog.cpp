@@ -282,10 +282,13 @@ void THtmlRepDlg::fitLargestPage()
         hidden.push_back(widget->isHidden());
         widget->setVisible(true);
     }
-    const QSize largest = sizeHint().expandedTo(minimumSizeHint());
+    // The least size any page needs is the window's minimum, so a small screen still
+    // holds it; it opens at the size the largest page asks for.
+    const QSize least = minimumSizeHint();
+    const QSize largest = sizeHint().expandedTo(least);
     for (std::size_t index = 0; index < shownAtTimes.size(); ++index)
         shownAtTimes[index]->setHidden(hidden[index]);
-    setMinimumSize(largest);
+    setMinimumSize(least);
     resize(largest);
 }
 
