@@ -2,7 +2,9 @@
 // The order a page's parts are written in. Without a template page: page start,
 // embedding start, header, body, footer, embedding end, page end. With one, the
 // template's lines are copied and each marker line ("<!-- ... BRENLOW:A" and H, B, F)
-// is followed by the part it names; the body goes after the "B" marker. A page is
+// is followed by the part it names; the body goes after the "B" marker. A template
+// whose "A" marker has the generator start the page, and that gives no document type of
+// its own, gets the generator's before its first line, so the page validates. A page is
 // written in two halves around its body, so the record and group list writers can fill
 // it while the walk over the records goes on.
 
