@@ -231,14 +231,18 @@ void TTableViewerForm::editCell(int row, int column)
     goToRow(row);
 }
 
-// The picture field can capture the screen, which the viewer would cover.
 void TTableViewerForm::editPicture(int row, int column)
 {
     const QString name = model_->headerData(column, Qt::Horizontal).toString();
-    TEditFieldDlg editor(name, FieldEditorKind::Picture, parentWidget());
+    TEditFieldDlg editor(name, FieldEditorKind::Picture, this);
     editors::TDbMultiImgControl &picture = *editor.picture();
     picture.setColumn(column);
     picture.setPrompt(&prompt_);
+    // A screen capture must not show the maximised viewer. Hiding it would end its modal
+    // loop under the editor and leave the program with no window taking input, so the
+    // viewer only steps aside as a minimised window until the editor closes.
+    connect(&picture, &editors::TMultiImgControl::captureStarting, this,
+            [this] { setWindowState(windowState() | Qt::WindowMinimized); });
     if (ChangeResult reached = model_->moveTo(row); !reached) {
         tellFailure(reached, kCouldNotUpdate);
         return;
@@ -249,9 +253,8 @@ void TTableViewerForm::editPicture(int row, int column)
         prompt_.inform(kCouldNotUpdate, MessageKind::Error, error.message());
         return;
     }
-    hide();
     const bool accepted = editor.exec() == QDialog::Accepted;
-    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     if (!accepted)
         return;
     tellFailure(model_->change(row, [&](store::Table &record) {

@@ -5,8 +5,12 @@
 #include "database/widgets/load_database_dialog.h"
 #include "database/widgets/table_viewer.h"
 #include "database/record_schema.h"
+#include "editors/picture_content.h"
+#include "editors/widgets/multi_img_control.h"
+#include "store/table.h"
 #include "support/modal_dialogs.h"
 #include "support/open_catalogue.h"
+#include "support/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -51,6 +56,15 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// As a mouse sends it: a view opens an item only when both clicks land on it.
+void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 class DatabaseWindowsTest : public ::testing::Test {
@@ -180,6 +194,65 @@ TEST_F(DatabaseWindowsTest, TheMemoEditorKeepsTheWrapChoiceForTheNextUse)
     TEditFieldDlg line("DESCR", FieldEditorKind::Line);
     EXPECT_NE(line.line(), nullptr);
     EXPECT_EQ(line.autoWrap(), nullptr);
+}
+
+// File > Table View runs the viewer modally; the picture editor opens over it from a
+// double click on the PICTURE cell. Each step runs from the viewer's own loop, so a step
+// that never runs means that loop ended under the editor, leaving no window to answer.
+TEST_F(DatabaseWindowsTest, ThePictureEditorLeavesTheViewerOpenAndStoresWhatWasAccepted)
+{
+    test::TempFolder folder;
+    QImage loaded(12, 8, QImage::Format_RGB32);
+    loaded.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(loaded.save(folder.file("coin.png")));
+    const int pictureColumn = record_column::fieldColumn(26);
+    struct Step {
+        int row;
+        QString file; // loaded into the editor before the button, if any
+        QDialogButtonBox::StandardButton button;
+    };
+    const std::vector<Step> steps = {
+        {0, {}, QDialogButtonBox::Cancel},
+        {1, folder.file("coin.png"), QDialogButtonBox::Cancel},
+        {2, folder.file("coin.png"), QDialogButtonBox::Ok},
+    };
+    std::vector<bool> viewerAnswered;
+    std::function<void(TTableViewerForm *, size_t)> run = [&](TTableViewerForm *viewer, size_t next) {
+        viewerAnswered.push_back(QApplication::activeModalWidget() == viewer && viewer->isVisible());
+        if (next == steps.size()) {
+            QTest::keyClick(viewer, Qt::Key_Escape);
+            return;
+        }
+        const Step &step = steps[next];
+        test::whenShown<TEditFieldDlg>([&step](TEditFieldDlg &editor) {
+            if (!step.file.isEmpty()) {
+                EXPECT_TRUE(editor.picture()->loadFile(step.file));
+            }
+            QTest::mouseClick(editor.findChild<QDialogButtonBox *>()->button(step.button), Qt::LeftButton);
+        });
+        const QModelIndex cell = viewer->model().index(step.row, pictureColumn);
+        viewer->grid()->scrollTo(cell);
+        doubleClick(viewer->grid()->viewport(), viewer->grid()->visualRect(cell).center());
+        QTimer::singleShot(0, viewer, [&run, viewer, next] { run(viewer, next + 1); });
+    };
+    QTimer::singleShot(0, [&] {
+        auto *viewer = qobject_cast<TTableViewerForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        run(viewer, 0);
+    });
+    TTableViewerForm::run(catalogue.manager, false, catalogue.prompt, nullptr);
+
+    EXPECT_EQ(viewerAnswered, std::vector<bool>(steps.size() + 1, true));
+    store::Table table;
+    catalogue.collection.open(table, "data.dbf");
+    std::vector<QImage> stored;
+    for (table.first(); !table.eof() && stored.size() < steps.size(); table.next()) {
+        editors::PictureContent content;
+        EXPECT_TRUE(editors::readPictureFromRecord(content, table, pictureColumn));
+        stored.push_back(content.image().convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(stored, (std::vector<QImage>{QImage(), QImage(), loaded}));
+    EXPECT_TRUE(catalogue.prompt.shown.empty());
 }
 
 } // namespace
