@@ -50,6 +50,7 @@ const QString kCouldNotUpdate = QStringLiteral("Could not Update the record!");
 const QString kCouldNotDelete = QStringLiteral("Could not Delete the record!");
 const QString kCouldNotInsert = QStringLiteral("Could not Insert a record!");
 constexpr int kLongValueCharacters = 20; // the width memo and picture columns get
+constexpr int kDateCharacters = 10;      // a date as the store writes it, "2003-12-28"
 
 } // namespace
 
@@ -89,8 +90,8 @@ TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Pro
         if (!model_->readOnly())
             editCell(index.row(), index.column());
     });
-    if (model_->rowCount() > 0)
-        goToRow(0);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TTableViewerForm::updateNavigator);
+    goToRow(0);
 }
 
 TTableViewerForm::~TTableViewerForm()
@@ -123,8 +124,9 @@ QAction *TTableViewerForm::navigatorAction(NavigatorButton button) const
     return nullptr;
 }
 
-// From the columns' declared widths, never from their values: measuring would read
-// every row. No column is wider than half the screen.
+// From the columns' types and declared widths, never from their values: measuring would
+// read every row. A date shows longer than it is stored. No column is wider than half
+// the screen.
 void TTableViewerForm::fitColumns()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -134,11 +136,33 @@ void TTableViewerForm::fitColumns()
     for (int column = 0; column < int(fields.size()); ++column) {
         const store::FieldDescriptor &field = fields[size_t(column)];
         const bool longValue = field.type == store::FieldType::Memo || field.type == store::FieldType::Binary;
-        const int characters = longValue ? kLongValueCharacters : int(field.width);
-        const int width = std::max(metrics.horizontalAdvance(QLatin1Char('0')) * characters,
+        const int characters = longValue                              ? kLongValueCharacters
+                               : field.type == store::FieldType::Date ? kDateCharacters
+                                                                      : int(field.width);
+        const int width = std::max(metrics.horizontalAdvance(QString(characters, u'0')),
                                    metrics.horizontalAdvance(field.name)) + 12;
         grid_->setColumnWidth(column, std::min(width, limit));
     }
+}
+
+// A button that can do nothing where the grid stands is disabled, so it looks it.
+void TTableViewerForm::updateNavigator()
+{
+    const int rows = model_->rowCount();
+    const int row = currentRow();
+    const bool pending = model_->hasPendingRow();
+    const auto enable = [this](NavigatorButton button, bool enabled) {
+        if (QAction *action = navigatorAction(button))
+            action->setEnabled(enabled);
+    };
+    enable(NavigatorButton::First, row > 0);
+    enable(NavigatorButton::Prior, row > 0);
+    enable(NavigatorButton::Next, row < rows - 1);
+    enable(NavigatorButton::Last, row < rows - 1);
+    enable(NavigatorButton::Delete, rows > 0);
+    enable(NavigatorButton::Edit, rows > 0);
+    enable(NavigatorButton::Post, pending);
+    enable(NavigatorButton::Cancel, pending);
 }
 
 int TTableViewerForm::currentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0; }
@@ -146,13 +170,14 @@ int TTableViewerForm::currentRow() const { return grid_->currentIndex().isValid(
 void TTableViewerForm::goToRow(int row)
 {
     const int rows = model_->rowCount();
-    if (rows == 0)
-        return;
-    row = std::clamp(row, 0, rows - 1);
-    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 2;
-    const QModelIndex index = model_->index(row, column);
-    grid_->setCurrentIndex(index);
-    grid_->scrollTo(index);
+    if (rows > 0) {
+        row = std::clamp(row, 0, rows - 1);
+        const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 2;
+        const QModelIndex index = model_->index(row, column);
+        grid_->setCurrentIndex(index);
+        grid_->scrollTo(index);
+    }
+    updateNavigator();
 }
 
 void TTableViewerForm::tellFailure(const ChangeResult &result, const QString &text)

@@ -26,12 +26,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using namespace numora;
 using namespace numora::database;
@@ -253,6 +257,90 @@ TEST_F(DatabaseWindowsTest, ThePictureEditorLeavesTheViewerOpenAndStoresWhatWasA
     }
     EXPECT_EQ(stored, (std::vector<QImage>{QImage(), QImage(), loaded}));
     EXPECT_TRUE(catalogue.prompt.shown.empty());
+}
+
+// Each column is as wide as its type shows its widest value, whatever the font's size: a
+// date as "2003-12-28", an amount with all its digits, so no cell ends in "...".
+TEST(TableViewerColumnsTest, EachColumnHoldsTheWidestValueItsTypeShows)
+{
+    struct Case {
+        int field;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {20, "2003-12-28"},      // a date
+        {8, "999999999999.99"},  // an amount of 15 digits and point
+        {6, "888888888888"},     // 12 characters
+    };
+    std::map<int, QString> record;
+    for (const Case &c : cases)
+        record[c.field] = c.value;
+    test::OpenCatalogue catalogue({record});
+    const QFont before = QApplication::font();
+    for (const int points : {8, 9, 10, 11, 12, 14, 18}) {
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+        viewer.show();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "field " << c.field << " at " << points << " points");
+            const int column = record_column::fieldColumn(c.field);
+            ASSERT_EQ(viewer.model().index(0, column).data().toString(), c.value);
+            // The width the grid's delegate asks for the cell, margins and all.
+            QStyleOptionViewItem option;
+            option.initFrom(viewer.grid());
+            const QModelIndex cell = viewer.model().index(0, column);
+            EXPECT_GE(viewer.grid()->columnWidth(column),
+                      viewer.grid()->itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+        }
+    }
+    QApplication::setFont(before);
+}
+
+// A navigator button that can do nothing where the grid stands is disabled and drawn so:
+// moving at either end, storing or dropping when no new row waits.
+TEST_F(DatabaseWindowsTest, TheNavigatorDisablesAndGreysWhatCannotActWhereTheGridStands)
+{
+    TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+    viewer.show();
+    const auto clickRow = [&viewer](int row) {
+        const QModelIndex cell = viewer.model().index(row, record_column::fieldColumn(1));
+        viewer.grid()->scrollTo(cell);
+        QTest::mouseClick(viewer.grid()->viewport(), Qt::LeftButton, {}, viewer.grid()->visualRect(cell).center());
+    };
+    const auto trigger = [&viewer](NavigatorButton button) {
+        return [&viewer, button] { viewer.navigatorAction(button)->trigger(); };
+    };
+    using B = NavigatorButton;
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        std::set<B> disabled;
+    };
+    const Step steps[] = {
+        {"opened on the first row", [] {}, {B::First, B::Prior, B::Post, B::Cancel}},
+        {"a click on a middle row", [&] { clickRow(12); }, {B::Post, B::Cancel}},
+        {"Last", trigger(B::Last), {B::Next, B::Last, B::Post, B::Cancel}},
+        {"a click on the first row", [&] { clickRow(0); }, {B::First, B::Prior, B::Post, B::Cancel}},
+        {"Insert", trigger(B::Insert), {B::Next, B::Last}},
+        {"Cancel", trigger(B::Cancel), {B::Next, B::Last, B::Post, B::Cancel}},
+    };
+    QImage firstEnabled;
+    QImage firstDisabled;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (B button : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+                         B::Refresh})
+            EXPECT_EQ(viewer.navigatorAction(button)->isEnabled(), !step.disabled.contains(button)) << int(button);
+        const QImage first = viewer.navigator()->widgetForAction(viewer.navigatorAction(B::First))->grab().toImage();
+        (step.disabled.contains(B::First) ? firstDisabled : firstEnabled) = first;
+    }
+    EXPECT_EQ(catalogue.storedTexts(record_column::fieldColumn(1)).size(), 40);
+    ASSERT_FALSE(firstEnabled.isNull());
+    ASSERT_FALSE(firstDisabled.isNull());
+    EXPECT_NE(firstEnabled, firstDisabled) << "a disabled button is drawn as an enabled one";
 }
 
 } // namespace
