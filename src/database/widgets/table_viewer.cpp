@@ -5,6 +5,7 @@
 #include "database/database_manager.h"
 #include "database/record_grid_model.h"
 #include "database/widgets/edit_field_dialog.h"
+#include "database/widgets/navigator_icons.h"
 #include "editors/utf8_width_validator.h"
 #include "editors/widgets/multi_img_control.h"
 #include "platform/help_window.h"
@@ -28,21 +29,16 @@ namespace {
 struct NavigatorItem {
     NavigatorButton button;
     const char *hint;
-    const char *icon;
 };
 
 constexpr NavigatorItem kNavigatorItems[] = {
-    {NavigatorButton::First, "First record", "go-first"},
-    {NavigatorButton::Prior, "Prior record", "go-previous"},
-    {NavigatorButton::Next, "Next record", "go-next"},
-    {NavigatorButton::Last, "Last record", "go-last"},
-    {NavigatorButton::Insert, "Insert record", "list-add"},
-    {NavigatorButton::Delete, "Delete record", "list-remove"},
-    {NavigatorButton::Edit, "Edit record", "accessories-text-editor"},
-    {NavigatorButton::Post, "Post edit", "document-save"},
-    {NavigatorButton::Cancel, "Cancel edit", "process-stop"},
-    {NavigatorButton::Refresh, "Refresh data", "view-refresh"},
+    {NavigatorButton::First, "First record"},   {NavigatorButton::Prior, "Prior record"},
+    {NavigatorButton::Next, "Next record"},     {NavigatorButton::Last, "Last record"},
+    {NavigatorButton::Insert, "Insert record"}, {NavigatorButton::Delete, "Delete record"},
+    {NavigatorButton::Edit, "Edit record"},     {NavigatorButton::Post, "Post edit"},
+    {NavigatorButton::Cancel, "Cancel edit"},   {NavigatorButton::Refresh, "Refresh data"},
 };
+constexpr int kNavigatorIconSize = 20;
 
 bool movesOnly(NavigatorButton button) { return button <= NavigatorButton::Last; }
 
@@ -102,11 +98,12 @@ TTableViewerForm::~TTableViewerForm()
 
 void TTableViewerForm::buildNavigator(bool readOnly)
 {
-    navigator_->setIconSize(QSize(20, 20));
+    navigator_->setIconSize(QSize(kNavigatorIconSize, kNavigatorIconSize));
     for (const NavigatorItem &item : kNavigatorItems) {
         if (readOnly && !movesOnly(item.button))
             continue;
-        QAction *action = navigator_->addAction(QIcon::fromTheme(QLatin1String(item.icon)), QLatin1String(item.hint));
+        QAction *action = navigator_->addAction(navigatorIcon(item.button, navigator_->palette(), kNavigatorIconSize),
+                                                QLatin1String(item.hint));
         action->setToolTip(QLatin1String(item.hint));
         action->setData(int(item.button));
         connect(action, &QAction::triggered, this, [this, button = item.button] { runButton(button); });

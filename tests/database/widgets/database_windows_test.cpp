@@ -341,6 +341,23 @@ TEST_F(DatabaseWindowsTest, TheNavigatorDisablesAndGreysWhatCannotActWhereTheGri
     ASSERT_FALSE(firstEnabled.isNull());
     ASSERT_FALSE(firstDisabled.isNull());
     EXPECT_NE(firstEnabled, firstDisabled) << "a disabled button is drawn as an enabled one";
+
+    // Every button, whatever the icon theme, is drawn clearly darker enabled than disabled.
+    const auto darkest = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int lightness = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200)
+                    lightness = std::min(lightness, QColor(image.pixel(x, y)).lightness());
+        return lightness;
+    };
+    for (B button : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+                     B::Refresh}) {
+        const QIcon icon = viewer.navigatorAction(button)->icon();
+        EXPECT_GE(darkest(icon.pixmap(20, QIcon::Disabled)) - darkest(icon.pixmap(20, QIcon::Normal)), 80)
+            << int(button);
+    }
 }
 
 } // namespace
