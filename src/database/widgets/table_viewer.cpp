@@ -5,6 +5,7 @@
 #include "database/database_manager.h"
 #include "database/record_grid_model.h"
 #include "database/widgets/edit_field_dialog.h"
+#include "database/widgets/navigator_icons.h"
 #include "editors/utf8_width_validator.h"
 #include "editors/widgets/multi_img_control.h"
 #include "platform/help_window.h"
@@ -28,21 +29,16 @@ namespace {
 struct NavigatorItem {
     NavigatorButton button;
     const char *hint;
-    const char *icon;
 };
 
 constexpr NavigatorItem kNavigatorItems[] = {
-    {NavigatorButton::First, "First record", "go-first"},
-    {NavigatorButton::Prior, "Prior record", "go-previous"},
-    {NavigatorButton::Next, "Next record", "go-next"},
-    {NavigatorButton::Last, "Last record", "go-last"},
-    {NavigatorButton::Insert, "Insert record", "list-add"},
-    {NavigatorButton::Delete, "Delete record", "list-remove"},
-    {NavigatorButton::Edit, "Edit record", "accessories-text-editor"},
-    {NavigatorButton::Post, "Post edit", "document-save"},
-    {NavigatorButton::Cancel, "Cancel edit", "process-stop"},
-    {NavigatorButton::Refresh, "Refresh data", "view-refresh"},
+    {NavigatorButton::First, "First record"},   {NavigatorButton::Prior, "Prior record"},
+    {NavigatorButton::Next, "Next record"},     {NavigatorButton::Last, "Last record"},
+    {NavigatorButton::Insert, "Insert record"}, {NavigatorButton::Delete, "Delete record"},
+    {NavigatorButton::Edit, "Edit record"},     {NavigatorButton::Post, "Post edit"},
+    {NavigatorButton::Cancel, "Cancel edit"},   {NavigatorButton::Refresh, "Refresh data"},
 };
+constexpr int kNavigatorIconSize = 20;
 
 bool movesOnly(NavigatorButton button) { return button <= NavigatorButton::Last; }
 
@@ -50,6 +46,7 @@ const QString kCouldNotUpdate = QStringLiteral("Could not Update the record!");
 const QString kCouldNotDelete = QStringLiteral("Could not Delete the record!");
 const QString kCouldNotInsert = QStringLiteral("Could not Insert a record!");
 constexpr int kLongValueCharacters = 20; // the width memo and picture columns get
+constexpr int kDateCharacters = 10;      // a date as the store writes it, "2003-12-28"
 
 } // namespace
 
@@ -89,8 +86,8 @@ TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Pro
         if (!model_->readOnly())
             editCell(index.row(), index.column());
     });
-    if (model_->rowCount() > 0)
-        goToRow(0);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TTableViewerForm::updateNavigator);
+    goToRow(0);
 }
 
 TTableViewerForm::~TTableViewerForm()
@@ -101,11 +98,12 @@ TTableViewerForm::~TTableViewerForm()
 
 void TTableViewerForm::buildNavigator(bool readOnly)
 {
-    navigator_->setIconSize(QSize(20, 20));
+    navigator_->setIconSize(QSize(kNavigatorIconSize, kNavigatorIconSize));
     for (const NavigatorItem &item : kNavigatorItems) {
         if (readOnly && !movesOnly(item.button))
             continue;
-        QAction *action = navigator_->addAction(QIcon::fromTheme(QLatin1String(item.icon)), QLatin1String(item.hint));
+        QAction *action = navigator_->addAction(navigatorIcon(item.button, navigator_->palette(), kNavigatorIconSize),
+                                                QLatin1String(item.hint));
         action->setToolTip(QLatin1String(item.hint));
         action->setData(int(item.button));
         connect(action, &QAction::triggered, this, [this, button = item.button] { runButton(button); });
@@ -123,8 +121,9 @@ QAction *TTableViewerForm::navigatorAction(NavigatorButton button) const
     return nullptr;
 }
 
-// From the columns' declared widths, never from their values: measuring would read
-// every row. No column is wider than half the screen.
+// From the columns' types and declared widths, never from their values: measuring would
+// read every row. A date shows longer than it is stored. No column is wider than half
+// the screen.
 void TTableViewerForm::fitColumns()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -134,11 +133,33 @@ void TTableViewerForm::fitColumns()
     for (int column = 0; column < int(fields.size()); ++column) {
         const store::FieldDescriptor &field = fields[size_t(column)];
         const bool longValue = field.type == store::FieldType::Memo || field.type == store::FieldType::Binary;
-        const int characters = longValue ? kLongValueCharacters : int(field.width);
-        const int width = std::max(metrics.horizontalAdvance(QLatin1Char('0')) * characters,
+        const int characters = longValue                              ? kLongValueCharacters
+                               : field.type == store::FieldType::Date ? kDateCharacters
+                                                                      : int(field.width);
+        const int width = std::max(metrics.horizontalAdvance(QString(characters, u'0')),
                                    metrics.horizontalAdvance(field.name)) + 12;
         grid_->setColumnWidth(column, std::min(width, limit));
     }
+}
+
+// A button that can do nothing where the grid stands is disabled, so it looks it.
+void TTableViewerForm::updateNavigator()
+{
+    const int rows = model_->rowCount();
+    const int row = currentRow();
+    const bool pending = model_->hasPendingRow();
+    const auto enable = [this](NavigatorButton button, bool enabled) {
+        if (QAction *action = navigatorAction(button))
+            action->setEnabled(enabled);
+    };
+    enable(NavigatorButton::First, row > 0);
+    enable(NavigatorButton::Prior, row > 0);
+    enable(NavigatorButton::Next, row < rows - 1);
+    enable(NavigatorButton::Last, row < rows - 1);
+    enable(NavigatorButton::Delete, rows > 0);
+    enable(NavigatorButton::Edit, rows > 0);
+    enable(NavigatorButton::Post, pending);
+    enable(NavigatorButton::Cancel, pending);
 }
 
 int TTableViewerForm::currentRow() const { return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0; }
@@ -146,13 +167,14 @@ int TTableViewerForm::currentRow() const { return grid_->currentIndex().isValid(
 void TTableViewerForm::goToRow(int row)
 {
     const int rows = model_->rowCount();
-    if (rows == 0)
-        return;
-    row = std::clamp(row, 0, rows - 1);
-    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 2;
-    const QModelIndex index = model_->index(row, column);
-    grid_->setCurrentIndex(index);
-    grid_->scrollTo(index);
+    if (rows > 0) {
+        row = std::clamp(row, 0, rows - 1);
+        const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 2;
+        const QModelIndex index = model_->index(row, column);
+        grid_->setCurrentIndex(index);
+        grid_->scrollTo(index);
+    }
+    updateNavigator();
 }
 
 void TTableViewerForm::tellFailure(const ChangeResult &result, const QString &text)
@@ -231,14 +253,18 @@ void TTableViewerForm::editCell(int row, int column)
     goToRow(row);
 }
 
-// The picture field can capture the screen, which the viewer would cover.
 void TTableViewerForm::editPicture(int row, int column)
 {
     const QString name = model_->headerData(column, Qt::Horizontal).toString();
-    TEditFieldDlg editor(name, FieldEditorKind::Picture, parentWidget());
+    TEditFieldDlg editor(name, FieldEditorKind::Picture, this);
     editors::TDbMultiImgControl &picture = *editor.picture();
     picture.setColumn(column);
     picture.setPrompt(&prompt_);
+    // A screen capture must not show the maximised viewer. Hiding it would end its modal
+    // loop under the editor and leave the program with no window taking input, so the
+    // viewer only steps aside as a minimised window until the editor closes.
+    connect(&picture, &editors::TMultiImgControl::captureStarting, this,
+            [this] { setWindowState(windowState() | Qt::WindowMinimized); });
     if (ChangeResult reached = model_->moveTo(row); !reached) {
         tellFailure(reached, kCouldNotUpdate);
         return;
@@ -249,9 +275,8 @@ void TTableViewerForm::editPicture(int row, int column)
         prompt_.inform(kCouldNotUpdate, MessageKind::Error, error.message());
         return;
     }
-    hide();
     const bool accepted = editor.exec() == QDialog::Accepted;
-    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     if (!accepted)
         return;
     tellFailure(model_->change(row, [&](store::Table &record) {

@@ -47,6 +47,7 @@ private:
     void buildNavigator(bool readOnly);
     void fitColumns();
     void runButton(NavigatorButton button);
+    void updateNavigator();
     void goToRow(int row);
     int currentRow() const;
     void editPicture(int row, int column);

@@ -6,6 +6,7 @@
 #include "platform/help_window.h"
 #include "platform/progress_window.h"
 #include "platform/strong_confirmation.h"
+#include "platform/window_title.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -88,6 +89,7 @@ MaintenanceDialog::MaintenanceDialog(const MaintenanceSide &side, MaintenanceHoo
     closing->addWidget(help);
     grid->addLayout(closing, row, 1);
     setLayout(grid);
+    platform::keepTitleWhole(*this);
 }
 
 MaintenanceDialog::~MaintenanceDialog() = default;

@@ -4,6 +4,8 @@
 #include "statistics/chart_printout.h"
 #include "statistics/summary_printout.h"
 #include "statistics/widgets/chart_files.h"
+#include "statistics/widgets/chart_labels.h"
+#include "statistics/widgets/chart_legend.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -15,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStackedBarSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +41,7 @@ constexpr char kSvgFilter[] = "SVG drawing (*.svg)";
 // The printed chart is painted this many times the size it has on screen: sharp on paper
 // without a page of a hundred megabytes.
 constexpr int kPrintScale = 3;
+constexpr QSize kLeastChartSize(480, 320);
 
 QString percentText(double percent) { return QString::number(percent, 'f', 1) + QStringLiteral("% "); }
 
@@ -77,6 +80,7 @@ QRadioButton *addChoice(QBoxLayout &layout, const QString &caption)
 
 TPieGraphDlg::TPieGraphDlg(SummaryGraphInput input, QWidget *parent)
     : QDialog(parent), input_(std::move(input)), chart_(new QChart), view_(new QChartView(chart_)),
+      chartArea_(new QScrollArea), legend_(new ChartLegend),
       threeD_(new QCheckBox(QStringLiteral("3D"))), xLabels_(new QGroupBox(QStringLiteral("X Axis Labels"))),
       paging_(new QWidget), edit1_(new QLineEdit), update_(new QToolButton),
       previous_(new QPushButton(QStringLiteral("&Previous"))), next_(new QPushButton(QStringLiteral("&Next"))),
@@ -90,9 +94,15 @@ TPieGraphDlg::TPieGraphDlg(SummaryGraphInput input, QWidget *parent)
     chart_->setTitle(input_.title);
     chart_->setTitleFont(titleFont);
     chart_->setTitleBrush(Qt::blue);
-    chart_->legend()->setAlignment(Qt::AlignLeft);
+    // The chart's own legend shows what fits its height and drops the rest.
+    chart_->legend()->setVisible(false);
+    connect(chart_, &QChart::plotAreaChanged, this, &TPieGraphDlg::fitLabels);
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(480, 320);
+    view_->setMinimumSize(kLeastChartSize);
+    chartArea_->setWidget(view_);
+    chartArea_->setWidgetResizable(true);
+    chartArea_->setFrameShape(QFrame::NoFrame);
+    chartArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *type = new QGroupBox(QStringLiteral("Chart"));
     auto *typeLayout = new QVBoxLayout(type);
@@ -156,7 +166,10 @@ TPieGraphDlg::TPieGraphDlg(SummaryGraphInput input, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(note_);
-    layout->addWidget(view_, 1);
+    auto *chartRow = new QHBoxLayout;
+    chartRow->addWidget(legend_);
+    chartRow->addWidget(chartArea_, 1);
+    layout->addLayout(chartRow, 1);
     layout->addLayout(buttons);
     resize(780, 560);
     rebuild();
@@ -176,13 +189,14 @@ void TPieGraphDlg::rebuild()
     }
     const bool pie = pie_->isChecked();
     note_->setVisible(false);
+    view_->setMinimumWidth(kLeastChartSize.width());
     if (pie)
         buildPie();
     else
         buildSeries(lines_->isChecked());
     // One line has one legend entry, which would only repeat the title; the axis names
     // its points.
-    chart_->legend()->setVisible(!lines_->isChecked());
+    legend_->setVisible(!lines_->isChecked());
     chart_->setDropShadowEnabled(threeD_->isChecked());
     xLabels_->setVisible(!pie);
     paging_->setVisible(!pie);
@@ -214,14 +228,17 @@ void TPieGraphDlg::buildSeries(bool lines)
         series = line;
     } else {
         auto *bars = new QStackedBarSeries;
+        std::vector<LegendEntry> entries;
         for (int k = 0; k < page.itemCount; ++k) {
             const size_t group = size_t(page.firstItem + k);
+            entries.push_back({itemColour(k), legendText(group)});
             auto *set = new QBarSet(legendText(group));
             for (int j = 0; j < page.itemCount; ++j)
                 *set << (j == k ? input_.groups[group].total.toDouble() : 0.0);
             bars->append(set);
         }
         series = bars;
+        legend_->setEntries(std::move(entries));
     }
     for (int k = 0; k < page.itemCount; ++k)
         axisX->append(input_.groups[size_t(page.firstItem + k)].name);
@@ -236,7 +253,7 @@ void TPieGraphDlg::buildSeries(bool lines)
     axisX->setGridLineColor(gridColour);
     axisY->setGridLineColor(gridColour);
     axisX->setLabelsVisible(!noLabels_->isChecked());
-    axisX->setLabelsAngle(vertical_->isChecked() ? -90 : 0);
+    fitBarNames(*axisX);
     applyDepth();
 }
 
@@ -247,15 +264,31 @@ void TPieGraphDlg::buildPie()
     const std::vector<PieSlice> slices = pieSlices(input_.groups);
     note_->setVisible(slices.empty());
     auto *pie = new QPieSeries;
-    for (const PieSlice &slice : slices) {
-        QPieSlice *added = pie->append(fixedText(slice.value, 2), slice.value.toDouble());
-        added->setLabelVisible(true);
-    }
+    for (const PieSlice &slice : slices)
+        pie->append(fixedText(slice.value, 2), slice.value.toDouble());
     chart_->addSeries(pie);
-    const QList<QLegendMarker *> markers = chart_->legend()->markers(pie);
-    for (qsizetype n = 0; n < markers.size() && n < qsizetype(slices.size()); ++n)
-        markers[n]->setLabel(percentText(pie->slices().at(n)->percentage() * 100) + slices[size_t(n)].name);
+    std::vector<LegendEntry> entries;
+    for (qsizetype n = 0; n < pie->count(); ++n)
+        entries.push_back({itemColour(n), percentText(pie->slices().at(n)->percentage() * 100) + slices[size_t(n)].name});
+    legend_->setEntries(std::move(entries));
+    fitPieLabels(*chart_, *pie);
     applyDepth();
+}
+
+void TPieGraphDlg::fitLabels()
+{
+    if (auto *pie = qobject_cast<QPieSeries *>(chart_->series().value(0)))
+        fitPieLabels(*chart_, *pie);
+    if (auto *names = qobject_cast<QBarCategoryAxis *>(chart_->axes(Qt::Horizontal).value(0)))
+        fitBarNames(*names);
+}
+
+// More bars than the window has room for under their standing names widen the chart,
+// which then scrolls sideways.
+void TPieGraphDlg::fitBarNames(QBarCategoryAxis &names)
+{
+    const int least = statistics::fitBarNames(*chart_, names, horizontal_->isChecked());
+    view_->setMinimumWidth(std::max(kLeastChartSize.width(), least));
 }
 
 void TPieGraphDlg::applyDepth()
@@ -291,10 +324,19 @@ void TPieGraphDlg::turnPage(int step)
     rebuild();
 }
 
-void TPieGraphDlg::paintChart(QPainter &painter, QSizeF size) const
+QSizeF TPieGraphDlg::pictureSize() const
+{
+    const QSizeF chart = chart_->size();
+    return {std::ceil(legend_->drawnWidth(chart.height())) + chart.width(), chart.height()};
+}
+
+void TPieGraphDlg::paintPicture(QPainter &painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    view_->scene()->render(&painter, QRectF(QPointF(), size), QRectF(chart_->pos(), chart_->size()));
+    const QSizeF chart = chart_->size();
+    const double legendWidth = std::ceil(legend_->drawnWidth(chart.height()));
+    legend_->draw(painter, QRectF(QPointF(), QSizeF(legendWidth, chart.height())));
+    view_->scene()->render(&painter, QRectF(QPointF(legendWidth, 0), chart), QRectF(chart_->pos(), chart));
 }
 
 QString TPieGraphDlg::saveChart(const QString &path) const
@@ -302,9 +344,8 @@ QString TPieGraphDlg::saveChart(const QString &path) const
     const std::optional<ChartFormat> format = chartFormatOf(path);
     if (!format)
         return QStringLiteral("Name the file with .png or .svg at its end.");
-    const QSize size = chart_->size().toSize();
-    return writeChartFile(path, *format, size, input_.title,
-                          [this, size](QPainter &painter) { paintChart(painter, QSizeF(size)); });
+    return writeChartFile(path, *format, pictureSize().toSize(), input_.title,
+                          [this](QPainter &painter) { paintPicture(painter); });
 }
 
 void TPieGraphDlg::chooseFileAndSave()
@@ -324,12 +365,12 @@ void TPieGraphDlg::chooseFileAndSave()
 
 void TPieGraphDlg::printChart()
 {
-    const QSizeF size = chart_->size() * kPrintScale;
-    QImage picture(size.toSize(), QImage::Format_RGB32);
+    QImage picture((pictureSize() * kPrintScale).toSize(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
-        paintChart(painter, size);
+        painter.scale(kPrintScale, kPrintScale);
+        paintPicture(painter);
     }
     input_.printing.print(summaryPageSetup(),
                           [picture](print::PageWriter &writer, const print::RunControl &control) {

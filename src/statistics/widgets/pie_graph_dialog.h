@@ -1,7 +1,9 @@
 #pragma once
 // TPieGraphDlg, "Summary Graph": the summary's groups as bars (one colour per bar), a pie
 // (small shares folded into "OTHER") or a line, paged by "Items Per Page:", with the
-// legend on the left giving each bar's or slice's share. "3D" shades bars and slices as if lit
+// legend on the left giving each bar's or slice's share. Every text shows whole: the
+// legend scrolls, the names under the bars stand up when they cannot lie down side by
+// side, and a pie shows only the value labels that have room. "3D" shades bars and slices as if lit
 // from the left and gives the chart a drop shadow: Qt Charts draws these series flat
 // only. The chart is saved as a PNG picture or an SVG drawing and printed as one page.
 //
@@ -21,8 +23,10 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
+class QBarCategoryAxis;
 
 QT_BEGIN_NAMESPACE
 class QChart;
@@ -30,6 +34,8 @@ class QChartView;
 QT_END_NAMESPACE
 
 namespace numora::statistics {
+
+class ChartLegend;
 
 struct SummaryGraphInput {
     std::vector<SummaryGroup> groups; // in the summary's order
@@ -53,6 +59,7 @@ public:
     QPushButton *previousButton() const { return previous_; }
     QPushButton *nextButton() const { return next_; }
     QCheckBox *threeD() const { return threeD_; }
+    ChartLegend *legend() const { return legend_; }
 
     // Writes the chart as shown into `path`, PNG or SVG by its suffix; the reason of a
     // failure, empty on success.
@@ -63,11 +70,15 @@ private:
     void buildSeries(bool lines);
     void buildPie();
     void applyDepth();
+    void fitLabels();
+    void fitBarNames(QBarCategoryAxis &names);
     void updateItemsPerPage();
     void turnPage(int step);
     void chooseFileAndSave();
     void printChart();
-    void paintChart(QPainter &painter, QSizeF size) const;
+    // The chart as saved and printed: the legend drawn in columns at its left.
+    QSizeF pictureSize() const;
+    void paintPicture(QPainter &painter) const;
     QString legendText(size_t group) const;
 
     SummaryGraphInput input_;
@@ -75,6 +86,8 @@ private:
     int page_ = 1;
     QChart *chart_;
     QChartView *view_;
+    QScrollArea *chartArea_;
+    ChartLegend *legend_;
     QRadioButton *bars_;
     QRadioButton *pie_;
     QRadioButton *lines_;

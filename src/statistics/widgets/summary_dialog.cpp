@@ -84,8 +84,13 @@ TSummaryDlg::TSummaryDlg(SummarySources sources, QWidget *parent)
     stringGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     stringGrid1_->setHorizontalHeaderLabels({QString(), QStringLiteral("Count"), fieldName(sources_.settings.valueField),
                                              QStringLiteral("   %")});
-    // Rows past the last group stay blank, so the grid looks the same whatever it holds.
-    stringGrid1_->setRowCount(kGridSize.height() / stringGrid1_->verticalHeader()->defaultSectionSize());
+    // Rows past the last group stay blank, so the grid looks the same whatever it holds;
+    // only as many as its height shows under the header, so it scrolls only when the
+    // groups outnumber them.
+    const int rowsShown = (kGridSize.height() - 2 * stringGrid1_->frameWidth()
+                           - stringGrid1_->horizontalHeader()->sizeHint().height())
+                          / stringGrid1_->verticalHeader()->defaultSectionSize();
+    stringGrid1_->setRowCount(rowsShown);
     totalsRow_->setFixedSize(kGridSize.width(), label3_->sizeHint().height() + 4);
     for (QLabel *label : {totalCaption_, label3_, label4_})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -186,6 +191,7 @@ void TSummaryDlg::present()
             stringGrid1_->setItem(row, column, item);
         }
     }
+    stringGrid1_->scrollToTop();
     label3_->setText(groups_.empty() ? QString() : table.totalCount);
     label4_->setText(groups_.empty() ? QString() : table.grandTotal);
     fitColumns(table);

@@ -5,8 +5,12 @@
 #include "database/widgets/load_database_dialog.h"
 #include "database/widgets/table_viewer.h"
 #include "database/record_schema.h"
+#include "editors/picture_content.h"
+#include "editors/widgets/multi_img_control.h"
+#include "store/table.h"
 #include "support/modal_dialogs.h"
 #include "support/open_catalogue.h"
+#include "support/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +26,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using namespace numora;
 using namespace numora::database;
@@ -51,6 +60,15 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// As a mouse sends it: a view opens an item only when both clicks land on it.
+void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 class DatabaseWindowsTest : public ::testing::Test {
@@ -180,6 +198,166 @@ TEST_F(DatabaseWindowsTest, TheMemoEditorKeepsTheWrapChoiceForTheNextUse)
     TEditFieldDlg line("DESCR", FieldEditorKind::Line);
     EXPECT_NE(line.line(), nullptr);
     EXPECT_EQ(line.autoWrap(), nullptr);
+}
+
+// File > Table View runs the viewer modally; the picture editor opens over it from a
+// double click on the PICTURE cell. Each step runs from the viewer's own loop, so a step
+// that never runs means that loop ended under the editor, leaving no window to answer.
+TEST_F(DatabaseWindowsTest, ThePictureEditorLeavesTheViewerOpenAndStoresWhatWasAccepted)
+{
+    test::TempFolder folder;
+    QImage loaded(12, 8, QImage::Format_RGB32);
+    loaded.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(loaded.save(folder.file("coin.png")));
+    const int pictureColumn = record_column::fieldColumn(26);
+    struct Step {
+        int row;
+        QString file; // loaded into the editor before the button, if any
+        QDialogButtonBox::StandardButton button;
+    };
+    const std::vector<Step> steps = {
+        {0, {}, QDialogButtonBox::Cancel},
+        {1, folder.file("coin.png"), QDialogButtonBox::Cancel},
+        {2, folder.file("coin.png"), QDialogButtonBox::Ok},
+    };
+    std::vector<bool> viewerAnswered;
+    std::function<void(TTableViewerForm *, size_t)> run = [&](TTableViewerForm *viewer, size_t next) {
+        viewerAnswered.push_back(QApplication::activeModalWidget() == viewer && viewer->isVisible());
+        if (next == steps.size()) {
+            QTest::keyClick(viewer, Qt::Key_Escape);
+            return;
+        }
+        const Step &step = steps[next];
+        test::whenShown<TEditFieldDlg>([&step](TEditFieldDlg &editor) {
+            if (!step.file.isEmpty()) {
+                EXPECT_TRUE(editor.picture()->loadFile(step.file));
+            }
+            QTest::mouseClick(editor.findChild<QDialogButtonBox *>()->button(step.button), Qt::LeftButton);
+        });
+        const QModelIndex cell = viewer->model().index(step.row, pictureColumn);
+        viewer->grid()->scrollTo(cell);
+        doubleClick(viewer->grid()->viewport(), viewer->grid()->visualRect(cell).center());
+        QTimer::singleShot(0, viewer, [&run, viewer, next] { run(viewer, next + 1); });
+    };
+    QTimer::singleShot(0, [&] {
+        auto *viewer = qobject_cast<TTableViewerForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        run(viewer, 0);
+    });
+    TTableViewerForm::run(catalogue.manager, false, catalogue.prompt, nullptr);
+
+    EXPECT_EQ(viewerAnswered, std::vector<bool>(steps.size() + 1, true));
+    store::Table table;
+    catalogue.collection.open(table, "data.dbf");
+    std::vector<QImage> stored;
+    for (table.first(); !table.eof() && stored.size() < steps.size(); table.next()) {
+        editors::PictureContent content;
+        EXPECT_TRUE(editors::readPictureFromRecord(content, table, pictureColumn));
+        stored.push_back(content.image().convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(stored, (std::vector<QImage>{QImage(), QImage(), loaded}));
+    EXPECT_TRUE(catalogue.prompt.shown.empty());
+}
+
+// Each column is as wide as its type shows its widest value, whatever the font's size: a
+// date as "2003-12-28", an amount with all its digits, so no cell ends in "...".
+TEST(TableViewerColumnsTest, EachColumnHoldsTheWidestValueItsTypeShows)
+{
+    struct Case {
+        int field;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {20, "2003-12-28"},      // a date
+        {8, "999999999999.99"},  // an amount of 15 digits and point
+        {6, "888888888888"},     // 12 characters
+    };
+    std::map<int, QString> record;
+    for (const Case &c : cases)
+        record[c.field] = c.value;
+    test::OpenCatalogue catalogue({record});
+    const QFont before = QApplication::font();
+    for (const int points : {8, 9, 10, 11, 12, 14, 18}) {
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+        viewer.show();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "field " << c.field << " at " << points << " points");
+            const int column = record_column::fieldColumn(c.field);
+            ASSERT_EQ(viewer.model().index(0, column).data().toString(), c.value);
+            // The width the grid's delegate asks for the cell, margins and all.
+            QStyleOptionViewItem option;
+            option.initFrom(viewer.grid());
+            const QModelIndex cell = viewer.model().index(0, column);
+            EXPECT_GE(viewer.grid()->columnWidth(column),
+                      viewer.grid()->itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+        }
+    }
+    QApplication::setFont(before);
+}
+
+// A navigator button that can do nothing where the grid stands is disabled and drawn so:
+// moving at either end, storing or dropping when no new row waits.
+TEST_F(DatabaseWindowsTest, TheNavigatorDisablesAndGreysWhatCannotActWhereTheGridStands)
+{
+    TTableViewerForm viewer(catalogue.manager, false, catalogue.prompt);
+    viewer.show();
+    const auto clickRow = [&viewer](int row) {
+        const QModelIndex cell = viewer.model().index(row, record_column::fieldColumn(1));
+        viewer.grid()->scrollTo(cell);
+        QTest::mouseClick(viewer.grid()->viewport(), Qt::LeftButton, {}, viewer.grid()->visualRect(cell).center());
+    };
+    const auto trigger = [&viewer](NavigatorButton button) {
+        return [&viewer, button] { viewer.navigatorAction(button)->trigger(); };
+    };
+    using B = NavigatorButton;
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        std::set<B> disabled;
+    };
+    const Step steps[] = {
+        {"opened on the first row", [] {}, {B::First, B::Prior, B::Post, B::Cancel}},
+        {"a click on a middle row", [&] { clickRow(12); }, {B::Post, B::Cancel}},
+        {"Last", trigger(B::Last), {B::Next, B::Last, B::Post, B::Cancel}},
+        {"a click on the first row", [&] { clickRow(0); }, {B::First, B::Prior, B::Post, B::Cancel}},
+        {"Insert", trigger(B::Insert), {B::Next, B::Last}},
+        {"Cancel", trigger(B::Cancel), {B::Next, B::Last, B::Post, B::Cancel}},
+    };
+    QImage firstEnabled;
+    QImage firstDisabled;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (B button : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+                         B::Refresh})
+            EXPECT_EQ(viewer.navigatorAction(button)->isEnabled(), !step.disabled.contains(button)) << int(button);
+        const QImage first = viewer.navigator()->widgetForAction(viewer.navigatorAction(B::First))->grab().toImage();
+        (step.disabled.contains(B::First) ? firstDisabled : firstEnabled) = first;
+    }
+    EXPECT_EQ(catalogue.storedTexts(record_column::fieldColumn(1)).size(), 40);
+    ASSERT_FALSE(firstEnabled.isNull());
+    ASSERT_FALSE(firstDisabled.isNull());
+    EXPECT_NE(firstEnabled, firstDisabled) << "a disabled button is drawn as an enabled one";
+
+    // Every button, whatever the icon theme, is drawn clearly darker enabled than disabled.
+    const auto darkest = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int lightness = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200)
+                    lightness = std::min(lightness, QColor(image.pixel(x, y)).lightness());
+        return lightness;
+    };
+    for (B button : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Post, B::Cancel,
+                     B::Refresh}) {
+        const QIcon icon = viewer.navigatorAction(button)->icon();
+        EXPECT_GE(darkest(icon.pixmap(20, QIcon::Disabled)) - darkest(icon.pixmap(20, QIcon::Normal)), 80)
+            << int(button);
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,26 @@ TEST(MaintenanceDialog, ShowsEveryOperationAndMarksWhatTheReminderAsksFor)
             EXPECT_EQ(dialog.markerShown(c.operation), fromReminder && c.markedFromReminder);
         }
     }
+}
+
+// The title bar, laid out by the style at the width the window opens with and carrying
+// the minimise, maximise and close buttons a window manager shows, has room for the whole
+// caption in its bold font.
+TEST(MaintenanceDialog, OpensWideEnoughForItsWholeTitle)
+{
+    test::OpenCatalogue catalogue({{{1, "Thaler"}}});
+    MaintenanceDialog dialog({catalogue.manager, catalogue.log, catalogue.prompt, catalogue.progress, {kSupervisor, kAnyFolders}}, {}, false);
+    dialog.show();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&dialog);
+    bar.text = dialog.windowTitle();
+    bar.titleBarFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                        | Qt::WindowCloseButtonHint;
+    bar.rect = QRect(0, 0, dialog.width(), 24);
+    const QRect label = dialog.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &dialog);
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    EXPECT_GE(label.width(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Database Maintenance")));
 }
 
 // The confirmation box capitalises what is typed, so "yes" is as good as "YES"; the

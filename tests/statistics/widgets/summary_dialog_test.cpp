@@ -1,5 +1,6 @@
 #include "statistics/widgets/pie_graph_dialog.h"
 #include "statistics/widgets/summary_dialog.h"
+#include "statistics/widgets/chart_legend.h"
 
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/report_form.h"
@@ -11,10 +12,13 @@
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +26,8 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QSvgRenderer>
 #include <QTableWidget>
@@ -138,6 +144,34 @@ TEST_F(SummaryDialogTest, OffersTheFieldsAndFillsTheGridWithBlankRowsBelow)
     dialog.sortByValue()->setChecked(true);
     EXPECT_EQ(row(grid, 0)[0], "Bolivia");
     EXPECT_EQ(row(grid, 1)[0], "Peru");
+}
+
+// A grid of a few groups has no scroll bar; one of more groups than rows scrolls, and
+// each new presentation starts at its top.
+TEST_F(SummaryDialogTest, TheGridScrollsOnlyWhenTheGroupsOutnumberItsRowsAndStartsAtTheTop)
+{
+    struct Case {
+        int moreGroups;
+        bool scrolls;
+    };
+    int number = 4;
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.moreGroups);
+        for (int n = 0; n < c.moreGroups; ++n) {
+            ++number;
+            test::appendCoin(table, number, test::Coin(QStringLiteral("Country %1").arg(number), 1));
+        }
+        TSummaryDlg dialog(sources());
+        dialog.show();
+        choose(dialog.summaryBy(), "Description");
+        QApplication::processEvents();
+        QScrollBar *bar = dialog.grid()->verticalScrollBar();
+        EXPECT_EQ(bar->isVisible(), c.scrolls);
+        EXPECT_EQ(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        dialog.sortByValue()->setChecked(true);
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
 
 TEST_F(SummaryDialogTest, ALongValueFieldNameWidensItsColumnAtTheNamesCost)
@@ -324,6 +358,88 @@ TEST_F(SummaryGraphTest, APieHasSlicesForPositiveTotalsOnlyAndOtherwiseANote)
     }
 }
 
+// However many items a page holds, each has its legend entry, reached by scrolling the
+// legend on screen and written into the saved chart.
+TEST_F(SummaryGraphTest, EveryItemOfAPageHasItsLegendEntryOnScreenAndInTheSavedChart)
+{
+    std::vector<std::pair<QString, const char *>> totals;
+    for (int n = 1; n <= 30; ++n)
+        totals.emplace_back(QStringLiteral("Country %1").arg(n), "10");
+    settings.itemsPerPage = 30;
+    TPieGraphDlg *dlg = graph(totals);
+    dlg->resize(780, 560);
+    dlg->show();
+    for (ChartType type : {ChartType::Bars, ChartType::Pie}) {
+        dlg->setChartType(type);
+        QApplication::processEvents();
+        ChartLegend *legend = dlg->legend();
+        ASSERT_EQ(legend->count(), 30);
+        EXPECT_EQ(legend->item(29)->text(), "3.3% Country 30");
+        EXPECT_GT(legend->verticalScrollBar()->maximum(), 0) << "30 entries fit no legend of this height";
+        legend->scrollToItem(legend->item(29));
+        EXPECT_TRUE(legend->viewport()->rect().contains(legend->visualItemRect(legend->item(29))));
+
+        const QString svg = folder.file(QStringLiteral("legend.svg"));
+        ASSERT_EQ(dlg->saveChart(svg), QString());
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString content = QString::fromUtf8(file.readAll());
+        for (int n = 1; n <= 30; ++n)
+            EXPECT_TRUE(content.contains(QStringLiteral("3.3% Country %1").arg(n))) << n;
+    }
+}
+
+// The names under the bars are never cut to "..." nor drawn over one another: they
+// stand up when they cannot lie side by side, and the chart widens and scrolls sideways
+// when even standing they would touch.
+TEST_F(SummaryGraphTest, TheNamesUnderTheBarsShowWholeAndApart)
+{
+    const QStringList countries{"Côte d'Ivoire", "United Kingdom", "Peru", "Netherlands Antilles", "Chile"};
+    struct Case {
+        int items;
+        bool standing;
+        bool scrollsSideways;
+    };
+    for (const Case c : {Case{3, false, false}, Case{10, true, false}, Case{99, true, true}}) {
+        SCOPED_TRACE(c.items);
+        std::vector<std::pair<QString, const char *>> totals;
+        QStringList names;
+        for (int n = 0; n < c.items; ++n) {
+            names << countries[n % countries.size()] + (n < countries.size() ? QString() : QStringLiteral(" %1").arg(n));
+            totals.emplace_back(names.back(), "10");
+        }
+        settings.itemsPerPage = c.items;
+        TPieGraphDlg *dlg = graph(totals);
+        dlg->resize(780, 560);
+        dlg->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        auto *axis = qobject_cast<QBarCategoryAxis *>(dlg->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_TRUE(axis);
+        EXPECT_EQ(axis->labelsAngle() != 0, c.standing);
+        EXPECT_FALSE(axis->labelsTruncated());
+        QScrollBar *sideways = dlg->findChild<QScrollArea *>()->horizontalScrollBar();
+        EXPECT_EQ(sideways->maximum() > 0, c.scrollsSideways);
+
+        std::vector<QRectF> shown;
+        QStringList shownNames;
+        for (QGraphicsItem *item : dlg->chart()->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (text && text->isVisible() && names.contains(text->toPlainText())) {
+                shownNames << text->toPlainText();
+                shown.push_back(text->sceneBoundingRect());
+            }
+        }
+        shownNames.sort();
+        names.sort();
+        EXPECT_EQ(shownNames, names);
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a].intersects(shown[b])) << a << " and " << b;
+    }
+}
+
 TEST_F(SummaryGraphTest, PrintsOnTheUsersPaperUnderReportStatus)
 {
     if (!test::popplerInstalled())
@@ -360,7 +476,9 @@ TEST_F(SummaryGraphTest, SavesAsSvgWithTheGroupNamesOrAsPng)
     ASSERT_EQ(dlg->saveChart(png), QString());
     const QImage image(png);
     EXPECT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), dlg->chart()->size().toSize());
+    // The legend stands beside the chart, as on screen.
+    EXPECT_EQ(image.height(), dlg->chart()->size().toSize().height());
+    EXPECT_GT(image.width(), dlg->chart()->size().toSize().width());
 
     EXPECT_NE(dlg->saveChart(folder.path() + QStringLiteral("/chart.gif")), QString());
     EXPECT_NE(dlg->saveChart(folder.path() + QStringLiteral("/missing/chart.svg")), QString());
@@ -369,3 +487,4 @@ TEST_F(SummaryGraphTest, SavesAsSvgWithTheGroupNamesOrAsPng)
 
 } // namespace
 } // namespace numora::statistics
+
