@@ -9,6 +9,7 @@
 #include "core/progress.h"
 #include "database/activity_log.h"
 #include "database/record_schema.h"
+#include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/editor_events.h"
 #include "mainwin/widgets/find_dialog.h"
@@ -205,6 +206,40 @@ TEST_F(SearchWindowsTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWal
     QApplication::processEvents();
     EXPECT_FALSE(find.nextButton()->isEnabled());
     EXPECT_FALSE(find.previousButton()->isEnabled());
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// The mark on a found field leaves its text readable, whatever kind of field it is; a
+// currency field gets its own colour back once the next hit is elsewhere.
+TEST_F(SearchWindowsTest, AFoundFieldsTextReadsOnItsMark)
+{
+    constexpr int Cost = 8;
+    auto *cost = static_cast<editors::TCurrencyEdit *>(control(Cost));
+    const QColor costColour = cost->plusColour();
+    cost->setFocus();
+    cost->selectAll();
+    QTest::keyClicks(cost, "250");
+    struct Case {
+        const char *kind;
+        QString text;
+        int field;
+    };
+    const Case cases[] = {
+        {"currency", "250", Cost},
+        {"one-line", "greece", Country},
+        {"multi-line", "quetzal", Notes},
+    };
+    TFindDlg &find = openFind();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        search(find, c.text);
+        const QPalette marked = control(c.field)->palette();
+        EXPECT_EQ(marked.color(QPalette::Base), QColor(Qt::red));
+        EXPECT_GE(settings::contrastRatio(marked.color(QPalette::Text), marked.color(QPalette::Base)), 4.5)
+            << marked.color(QPalette::Text).name().toStdString();
+    }
+    EXPECT_EQ(cost->plusColour(), costColour) << "unmarked, the currency field has its colours back";
+    EXPECT_EQ(cost->palette().color(QPalette::Text), costColour);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
