@@ -23,6 +23,7 @@
 #include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
+#include "support/started_window.h"
 #include "store/posix_io.h"
 
 #include <QApplication>
@@ -502,11 +503,7 @@ protected:
 
     void open(settings::LetterTabs letterTabs, int sortColumn)
     {
-        settings.databaseOptions.letterTabs = letterTabs;
-        window = std::make_unique<TForm3>(settings, prompt, progress);
-        window->start();
-        emit window->recordList()->sortRequested(database::SortDescriptor{sortColumn, false, 0, false});
-        QApplication::processEvents();
+        window = test::startedWindow(settings, prompt, progress, letterTabs, sortColumn);
     }
 
     test::CatalogueFolders collection;
