@@ -593,6 +593,16 @@ void RecordSession::synchronize()
     showInList(formTable_.recNo(), recordLetter_);
 }
 
+void RecordSession::turnListToShownRecord()
+{
+    if (newRecord_ || !formTable_.isOpen())
+        return;
+    if (const std::optional<int> index = indexInRange(formTable_.recNo())) {
+        turnListTo(*index);
+        browser_.refresh();
+    }
+}
+
 bool RecordSession::showInList(quint32 recordNumber, QChar letter)
 {
     if (browser_.letterTabsInUse() && !letter.isNull() && letter != browser_.currentLetter())

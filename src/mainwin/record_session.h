@@ -147,6 +147,9 @@ public:
     // The record of list row `row` (0-based on the page at `pageOffset`).
     void deleteRow(int pageOffset, int row);
     void synchronize();
+    // The list turns to the page of the record shown, if its range holds it; the form is
+    // left as it is, a search's mark included.
+    void turnListToShownRecord();
     // After Paste Record stored a record in the list: the position counter follows the
     // shown record, which the pasted record may have moved by one.
     void followRowPaste();

@@ -497,6 +497,7 @@ protected:
         add("Cyprus", 65);
         add("Daler", 60);
         coins.append({{Description, "Dutch Curaçao 1/10"}}); // record 321
+        add("Ecu", 5); // a letter the walk goes on to after the last hit
         collection.writeRecords(coins);
         settings.folders = collection.folders();
     }
@@ -514,7 +515,8 @@ protected:
 };
 
 // Each hit, of Find and of Find Next, turns the list to the page that holds it, with its
-// row selected and, under letter tabs, its letter's tab current.
+// row selected and, under letter tabs, its letter's tab current; a Find Next that finds
+// nothing more leaves the list on the last hit, which the form still shows.
 TEST_F(FindBeyondTheFirstPageTest, EachHitTurnsTheListToItsPageAndSelectsItsRow)
 {
     struct Hit {
@@ -537,6 +539,25 @@ TEST_F(FindBeyondTheFirstPageTest, EachHitTurnsTheListToItsPageAndSelectsItsRow)
         {"by description under letter tabs", settings::LetterTabs::Use, 2,
          {195, 134, u'C', "Curaçao 1/4"}, {321, 60, u'D', "Dutch Curaçao 1/10"}},
     };
+    const auto expectShown = [this](const Hit &hit) {
+        RecordListPane &list = *window->recordList();
+        const int rows = list.rowsPerPage();
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(window->session().formTable().recNo(), hit.record);
+        EXPECT_EQ(window->session().position(), hit.index + 1);
+        EXPECT_GT(list.pageOffset(), 0) << "the hit lies beyond the first page";
+        EXPECT_EQ(list.pageOffset(), hit.index / rows * rows);
+        const TFormatedButton *selected = nullptr;
+        for (const TFormatedButton *row : list.rows())
+            if (row->isSelected())
+                selected = row;
+        ASSERT_NE(selected, nullptr) << "the hit's row is selected";
+        EXPECT_EQ(selected->columnTexts().value(0), hit.description);
+        if (!hit.letter.isNull()) {
+            EXPECT_EQ(list.currentLetter(), hit.letter);
+            EXPECT_EQ(list.letterTabBar()->selectedLetter(), hit.letter);
+        }
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order);
         open(c.letterTabs, c.sortColumn);
@@ -546,25 +567,9 @@ TEST_F(FindBeyondTheFirstPageTest, EachHitTurnsTheListToItsPageAndSelectsItsRow)
         find.searchText()->setEditText("curaçao");
         QTest::mouseClick(find.findButton(), Qt::LeftButton);
         QApplication::processEvents();
-        for (const Hit &hit : {c.first, c.next}) {
+        for (const Hit &hit : {c.first, c.next, c.next}) {
             SCOPED_TRACE(hit.description.toStdString());
-            RecordListPane &list = *window->recordList();
-            const int rows = list.rowsPerPage();
-            ASSERT_GT(rows, 0);
-            EXPECT_EQ(window->session().formTable().recNo(), hit.record);
-            EXPECT_EQ(window->session().position(), hit.index + 1);
-            EXPECT_GT(list.pageOffset(), 0) << "the hit lies beyond the first page";
-            EXPECT_EQ(list.pageOffset(), hit.index / rows * rows);
-            const TFormatedButton *selected = nullptr;
-            for (const TFormatedButton *row : list.rows())
-                if (row->isSelected())
-                    selected = row;
-            ASSERT_NE(selected, nullptr) << "the hit's row is selected";
-            EXPECT_EQ(selected->columnTexts().value(0), hit.description);
-            if (!hit.letter.isNull()) {
-                EXPECT_EQ(list.currentLetter(), hit.letter);
-                EXPECT_EQ(list.letterTabBar()->selectedLetter(), hit.letter);
-            }
+            expectShown(hit);
             QTest::mouseClick(find.nextButton(), Qt::LeftButton);
             QApplication::processEvents();
         }
