@@ -71,7 +71,7 @@ void RecordSession::reload()
     openFormTable();
     newRecord_ = false;
     inUse_ = false;
-    showRecord(0);
+    showFromStart(0);
 }
 
 // A range that cannot be counted counts as empty, so what follows shows a new record.
@@ -136,8 +136,17 @@ std::optional<quint32> RecordSession::recordAt(int index)
 
 void RecordSession::showFromStart(int index)
 {
+    turnListTo(index);
     position_ = 0;
     showRecord(index);
+}
+
+// The list shows the page that holds the record at `index` of its range, so the record
+// the form shows is the list's selected row.
+void RecordSession::turnListTo(int index)
+{
+    const int rows = std::max(browser_.rowsPerPage(), 1);
+    browser_.setPageOffset(std::max(index, 0) / rows * rows);
 }
 
 void RecordSession::moveBrowseTableToShownRecord()
@@ -584,6 +593,16 @@ void RecordSession::synchronize()
     showInList(formTable_.recNo(), recordLetter_);
 }
 
+void RecordSession::turnListToShownRecord()
+{
+    if (newRecord_ || !formTable_.isOpen())
+        return;
+    if (const std::optional<int> index = indexInRange(formTable_.recNo())) {
+        turnListTo(*index);
+        browser_.refresh();
+    }
+}
+
 bool RecordSession::showInList(quint32 recordNumber, QChar letter)
 {
     if (browser_.letterTabsInUse() && !letter.isNull() && letter != browser_.currentLetter())
@@ -591,8 +610,7 @@ bool RecordSession::showInList(quint32 recordNumber, QChar letter)
     const std::optional<int> index = indexInRange(recordNumber);
     if (!index)
         return false;
-    const int rows = std::max(browser_.rowsPerPage(), 1);
-    browser_.setPageOffset(*index / rows * rows);
+    turnListTo(*index);
     inUse_ = false;
     newRecord_ = false;
     displayAt(*index);

@@ -119,7 +119,7 @@ public:
 
     // Closes the form table (dialogs and tools that change the tables do this first).
     void closeFormTable();
-    // Opens the form table again and shows the first record of the range.
+    // Opens the form table again and shows the first record of the range on the list's first page.
     void reload();
     // The same, showing the stored record `recordNumber` where the browse table's order
     // now puts it (after a new sort); the first record when the range lacks it.
@@ -129,7 +129,8 @@ public:
     void formChanged() { saved_ = false; }
 
     void showRecord(int index);
-    // Shows the record at `index` as a fresh start: the shown record is not saved first.
+    // Shows the record at `index` as a fresh start: the shown record is not saved first,
+    // and the list turns to the page that holds it.
     void showFromStart(int index);
     // The browse table stands on the shown record (a long pass starts from it).
     void moveBrowseTableToShownRecord();
@@ -146,6 +147,9 @@ public:
     // The record of list row `row` (0-based on the page at `pageOffset`).
     void deleteRow(int pageOffset, int row);
     void synchronize();
+    // The list turns to the page of the record shown, if its range holds it; the form is
+    // left as it is, a search's mark included.
+    void turnListToShownRecord();
     // After Paste Record stored a record in the list: the position counter follows the
     // shown record, which the pasted record may have moved by one.
     void followRowPaste();
@@ -182,6 +186,7 @@ private:
     bool deleteConfirmed();
     void removeShown();
     void displayAt(int index);
+    void turnListTo(int index);
     [[nodiscard]] bool landOn(int index);
     void showState();
     AtOldIndex lookAtOldIndex(bool byLetter);

@@ -84,8 +84,11 @@ void SearchHooks::notFound(bool nonStopSelected)
 {
     call(window_.enableInput, true);
     if (!nonStopSelected && browser_.letterTabsInUse() && !searchLetter_.isNull()
-        && browser_.currentLetter() != searchLetter_)
+        && browser_.currentLetter() != searchLetter_) {
+        // The search letter is the last hit's, which the form still shows.
         browser_.selectLetter(searchLetter_);
+        session_.turnListToShownRecord();
+    }
 }
 
 bool SearchHooks::beforeContinue(bool nonStopSelected)

@@ -1,7 +1,8 @@
-// The record form's rules that need no widgets: numbers typed as text, label texts and
-// the page order file.
+// The record form's rules that need no widgets: numbers typed as text, label texts, the
+// page order file and the colours of a found field.
 
 #include "mainwin/field_label_rules.h"
+#include "mainwin/found_field_colours.h"
 #include "mainwin/number_text.h"
 #include "mainwin/page_order.h"
 #include "support/temp_folder.h"
@@ -109,6 +110,49 @@ TEST(PageOrder, FileIsNamedAfterTheRecordTableAndRoundTrips)
     EXPECT_TRUE(QFile::exists(folder.file("data_12.tab")));
     EXPECT_EQ(readPageOrder(folder.path(), "data_12.dbf"), "2134");
     EXPECT_FALSE(readPageOrder(folder.path(), "data.dbf"));
+}
+
+// Whatever colours a scheme or a colour template gives the fields (every one of them is a
+// palette colour), the found field's text reads on its mark; a currency colour that reads
+// on it stays, so positive and negative amounts still look different.
+TEST(FoundFieldColours, TheMarkedTextReadsOnTheMarkWhateverTheFieldsColours)
+{
+    using numora::settings::FieldStyle;
+    QList<QColor> fieldTexts;
+    for (int index = 0; index < numora::settings::kPaletteSize; ++index)
+        fieldTexts << numora::settings::qColorFromBgr(numora::settings::paletteColour(index).bgr());
+    fieldTexts << QColor(Qt::blue) << QColor(Qt::red) << QColor(Qt::yellow) << QColor(Qt::gray);
+    for (const FieldStyle style : {FieldStyle::OneLine, FieldStyle::MultiLine, FieldStyle::Currency}) {
+        for (const QColor &positive : fieldTexts) {
+            const QColor negative = fieldTexts.value(fieldTexts.indexOf(positive) + 1, Qt::red);
+            SCOPED_TRACE(QStringLiteral("style %1, text %2").arg(int(style)).arg(positive.name()).toStdString());
+            const FoundFieldColours marked = foundFieldColours(style, positive, negative);
+            EXPECT_EQ(marked.background, QColor(Qt::red));
+            EXPECT_GE(numora::settings::contrastRatio(marked.text, marked.background), 4.5);
+            EXPECT_GE(numora::settings::contrastRatio(marked.negativeText, marked.background), 4.5);
+        }
+    }
+    struct Case {
+        const char *what;
+        FieldStyle style;
+        QColor positive, negative;
+        QColor text, negativeText;
+    };
+    const Case cases[] = {
+        {"default currency colours, blue and red, do not read on red", FieldStyle::Currency, Qt::blue, Qt::red,
+         Qt::black, Qt::black},
+        {"currency colours that read on red stay", FieldStyle::Currency, Qt::black, QColor(0, 0, 64), Qt::black,
+         QColor(0, 0, 64)},
+        {"a one-line field's yellow would not read on red", FieldStyle::OneLine, Qt::blue, Qt::blue, Qt::black,
+         Qt::black},
+        {"nor would a memo's", FieldStyle::MultiLine, Qt::white, Qt::white, Qt::black, Qt::black},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FoundFieldColours marked = foundFieldColours(c.style, c.positive, c.negative);
+        EXPECT_EQ(marked.text, c.text);
+        EXPECT_EQ(marked.negativeText, c.negativeText);
+    }
 }
 
 } // namespace

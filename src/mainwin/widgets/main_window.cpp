@@ -129,17 +129,6 @@ public:
 
 } // namespace
 
-QString recordStatusText(RecordStatus status)
-{
-    switch (status) {
-    case RecordStatus::NewRecord: return QStringLiteral("New Record");
-    case RecordStatus::ReadOnly: return QStringLiteral("Read Only Access");
-    case RecordStatus::ReadWrite: return QStringLiteral("Read/Write Access");
-    case RecordStatus::InUse: return QStringLiteral("Read Only Access - Record In Use");
-    }
-    return {};
-}
-
 QString databaseCaption(const QString &databaseName, const QString &folder, bool readOnly)
 {
     QString caption = productFullName() + QStringLiteral(" - Database: ") + databaseName + QStringLiteral(" (")
@@ -243,6 +232,13 @@ void TForm1::wireRecordList()
     for (QPushButton *button : {recordList_->firstButton(), recordList_->pageUpButton(),
                                 recordList_->pageDownButton(), recordList_->lastButton()})
         makeHotButton(button, HotButtonKind::PagingButton);
+    // The Move menu's paging items, and so their keys, follow the paging buttons.
+    connect(recordList_, &RecordListPane::pagingEnabled, this, [this](const PagingButtonStates &states) {
+        action(Command::First)->setEnabled(states.first);
+        action(Command::PageUp)->setEnabled(states.pageUp);
+        action(Command::PageDown)->setEnabled(states.pageDown);
+        action(Command::Last)->setEnabled(states.last);
+    });
     connect(recordList_, &RecordListPane::sortRequested, this, &TForm1::applySort);
     connect(recordList_, &RecordListPane::sortDialogRequested, this, &TForm1::openSortDialog);
     connect(recordList_, &RecordListPane::sponsorClicked, action(Command::HomePage),
@@ -329,7 +325,10 @@ void TForm1::installRecordForm(RecordFormPages *pages)
 void TForm1::wireRecordForm()
 {
     RecordFormPages *form = recordFormPages_;
-    connect(form, &RecordFormPages::valuesChanged, this, [this] { session_->formChanged(); });
+    connect(form, &RecordFormPages::valuesChanged, this, [this] {
+        session_->formChanged();
+        enableRecordCommands();
+    });
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
     form->editColours = [this](settings::ColourGroup group) {
@@ -579,25 +578,31 @@ void TForm1::runRecordButton(RecordButton button)
 // The status line, the counters and what may be done with the record shown.
 void TForm1::showRecordState(const RecordDisplay &display)
 {
-    const bool viewOnly = display.readOnly || display.inUse;
-    setRecordStatus(display.newRecord  ? RecordStatus::NewRecord
-                    : display.readOnly ? RecordStatus::ReadOnly
-                    : display.inUse    ? RecordStatus::InUse
-                                       : RecordStatus::ReadWrite);
+    shownRecord_ = display;
+    setRecordStatus(recordStatus(display));
     recordSpeedBar_->setCounters(recordCounters(display.position, display.count, display.newRecord));
     for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
         action(command)->setEnabled(!display.readOnly);
     // The public folder is maintained by the supervisor alone, whatever an account may write.
     if (!accounts::mayRunGuarded(settings_.login, settings_.folders, true))
         action(Command::Maintenance)->setEnabled(false);
-    recordSpeedBar_->button(RecordButton::Synchronize)->setEnabled(true);
-    recordSpeedBar_->button(RecordButton::Print)->setEnabled(true);
-    recordSpeedBar_->button(RecordButton::Undo)->setEnabled(!viewOnly);
-    recordSpeedBar_->button(RecordButton::Delete)->setEnabled(!viewOnly);
-    recordSpeedBar_->button(RecordButton::Previous)->setEnabled(display.previousEnabled);
-    recordSpeedBar_->button(RecordButton::Next)->setEnabled(display.nextEnabled);
+    enableRecordCommands();
     enableCopyBuffer();
     recordList_->setReadOnly(display.readOnly);
+}
+
+void TForm1::enableRecordCommands()
+{
+    const RecordCommandStates states = recordCommandStates(shownRecord_, recordForm_->isEmpty());
+    const std::pair<RecordButton, bool> buttons[] = {
+        {RecordButton::Synchronize, states.synchronize}, {RecordButton::Print, states.print},
+        {RecordButton::Delete, states.remove},           {RecordButton::Undo, states.undo},
+        {RecordButton::Previous, states.previous},       {RecordButton::Next, states.next},
+    };
+    for (const auto &[button, enabled] : buttons)
+        recordSpeedBar_->button(button)->setEnabled(enabled);
+    action(Command::Previous)->setEnabled(states.previous);
+    action(Command::Next)->setEnabled(states.next);
 }
 
 bool TForm1::start()

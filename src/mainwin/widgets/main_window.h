@@ -16,6 +16,7 @@
 #include "mainwin/widgets/main_commands.h"
 #include "mainwin/widgets/exchange_commands.h"
 #include "mainwin/widgets/print_commands.h"
+#include "mainwin/record_command_states.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
 #include "mainwin/search_hooks.h"
@@ -76,9 +77,6 @@ class RecordTemplates;
 class TemplateSelector;
 enum class RecordButton;
 class SpeedBar;
-
-enum class RecordStatus { NewRecord, ReadOnly, ReadWrite, InUse };
-QString recordStatusText(RecordStatus status);
 
 // The product name, the database name, its folder (so a copied home folder cannot edit
 // the original's collection unseen) and, in the read-only state, a mark of it.
@@ -267,6 +265,9 @@ private:
     void loadFilter();
     void openAddress(const QString &address);
     void showRecordState(const RecordDisplay &display);
+    // The record speed bar and the Move menu's Previous and Next, for the record shown and
+    // what its form holds now.
+    void enableRecordCommands();
     void runRecordButton(RecordButton button);
     void enableCopyBuffer();
     void copyRow(int position);
@@ -329,6 +330,7 @@ private:
     MaintenanceReminder *maintenanceReminder_ = nullptr;
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;
+    RecordDisplay shownRecord_; // as last shown; the form's values may have changed since
     QLabel *recordStatusLine_ = nullptr;
     QTabWidget *formPages_ = nullptr;
     QWidget *grip_ = nullptr;

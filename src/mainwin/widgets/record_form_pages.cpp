@@ -1,5 +1,7 @@
 #include "mainwin/widgets/record_form_pages.h"
 
+#include "mainwin/found_field_colours.h"
+
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/date_edit_text.h"
@@ -476,9 +478,17 @@ void RecordFormPages::highlightFoundField(int position, const QString &foundText
     const FormField &found = field(position);
     showField(position);
     found.control->setFocus(Qt::OtherFocusReason);
-    // A currency edit draws its text in its own colours for positive and negative values,
-    // which stay: only its background turns red.
-    paintControl(found, Qt::yellow, Qt::red);
+    // A currency edit draws its text in its colours for positive and negative values; the
+    // mark keeps them where they read on it. Unmarking gives every colour back.
+    auto *currency = qobject_cast<editors::TCurrencyEdit *>(found.control);
+    const FoundFieldColours marked =
+        foundFieldColours(fieldStyleOf(found.kind), currency ? currency->plusColour() : QColor(),
+                          currency ? currency->negColour() : QColor());
+    if (currency) {
+        currency->setPlusColour(marked.text);
+        currency->setNegColour(marked.negativeText);
+    }
+    paintControl(found, marked.text, marked.background);
     highlighted_ = found.control;
     if (auto *memo = qobject_cast<QPlainTextEdit *>(found.control); memo && !foundText.isEmpty())
         selectFoundText(*memo, foundText);

@@ -366,6 +366,7 @@ void RecordListPane::enablePagingButtons(int count)
     pageUp_->setEnabled(states.pageUp);
     pageDown_->setEnabled(states.pageDown);
     last_->setEnabled(states.last);
+    emit pagingEnabled(states);
 }
 
 void RecordListPane::selectRow(TFormatedButton *selected)

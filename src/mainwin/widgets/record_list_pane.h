@@ -113,6 +113,8 @@ public:
     std::unique_ptr<QMenu> createRowMenu(int row);
 
 signals:
+    // The paging buttons were enabled anew; whatever else pages the list follows them.
+    void pagingEnabled(const PagingButtonStates &states);
     void rowChosen(int position);
     // The row popup's "&Delete Record" for the record at `position` of the range.
     void deleteRowRequested(int position);

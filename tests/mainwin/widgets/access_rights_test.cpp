@@ -8,6 +8,8 @@
 #include "accounts/user_accounts.h"
 #include "mainwin/options_navigation.h"
 #include "mainwin/widgets/main_window.h"
+#include "mainwin/widgets/record_list_pane.h"
+#include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/options_window.h"
 #include "mainwin/widgets/record_speed_bar.h"
 #include "core/progress.h"
@@ -20,6 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -137,6 +142,23 @@ bool formTakesTyping(const TForm1 &window)
     return false;
 }
 
+// A folder in use has its master table and copy buffer, which a read-only user could not
+// make. `filtered`: a user who may write has filtered its order too, so the filter's
+// index is there.
+void useFolder(const test::CatalogueFolders &collection, bool filtered)
+{
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    database::DatabaseManager used(prompt, progress);
+    used.programFolder = collection.programFolder();
+    used.location.folder = collection.databaseFolder();
+    ASSERT_TRUE(used.openDatabase());
+    if (filtered) {
+        ASSERT_TRUE(used.setFilterState(database::FilterState::Normal));
+        ASSERT_TRUE(used.setFilterState(database::FilterState::AllRecords));
+    }
+}
+
 using Probe = std::function<bool(TForm1 &)>;
 
 const std::map<QString, Probe> &probes()
@@ -201,14 +223,7 @@ TEST(AccessRightsTable, TheWindowOffersWhatTheManualsTableSays)
 
         test::ScriptedPrompt prompt;
         NoProgress progress;
-        {
-            // A folder in use has its master table and copy buffer, which a read-only
-            // user could not make.
-            database::DatabaseManager used(prompt, progress);
-            used.programFolder = collection.programFolder();
-            used.location.folder = collection.databaseFolder();
-            ASSERT_TRUE(used.openDatabase());
-        }
+        ASSERT_NO_FATAL_FAILURE(useFolder(collection, false));
         TForm3 window(run, prompt, progress);
         ASSERT_TRUE(window.start());
         QApplication::processEvents();
@@ -217,6 +232,50 @@ TEST(AccessRightsTable, TheWindowOffersWhatTheManualsTableSays)
             EXPECT_EQ(probes().at(row.command)(window), expected) << row.command.toStdString();
         }
     }
+}
+
+// A read-only user whose filter leaves the list empty is told there is nothing to show,
+// not offered a new record he could not store, also after clicking the list's empty rows.
+TEST(AccessRightsTable, AnEmptyListInTheReadOnlyStateSaysItHasNoRecords)
+{
+    test::CatalogueFolders collection;
+    collection.writeDescriptions({"Aureus", "Denarius"});
+    settings::RunSettings run;
+    run.folders = collection.folders();
+    run.programOptions.usersCount = settings::UsersCount::MultiUser;
+    ASSERT_EQ(accounts::logIn(run.login, run.folders, run.programOptions, accountList(), {"otto", {}}),
+              accounts::LoginOutcome::Accepted);
+    run.folders.databaseFolder = collection.databaseFolder();
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    ASSERT_NO_FATAL_FAILURE(useFolder(collection, true));
+    TForm3 window(run, prompt, progress);
+    ASSERT_TRUE(window.start());
+    QApplication::processEvents();
+    const auto status = [&window] {
+        return window.recordFormPane()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly)->text();
+    };
+    ASSERT_EQ(status(), "Read Only Access");
+
+    const std::unique_ptr<QMenu> filterMenu = window.recordList()->createFilterMenu();
+    for (QAction *item : filterMenu->actions())
+        if (item->text() == "&Normal Filter")
+            item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(window.recordList()->sortCaption(2), "Normal Filter") << prompt.texts().join(" | ").toStdString();
+    ASSERT_TRUE(window.recordList()->rows().value(0)->texts().isEmpty()) << "no record is marked";
+
+    for (const char *step : {"filtered", "an empty row clicked"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(status(), "No Records");
+        EXPECT_FALSE(window.action(Command::NewRecord)->isEnabled());
+        for (const RecordButton button : {RecordButton::Delete, RecordButton::Undo, RecordButton::Print,
+                                          RecordButton::Synchronize, RecordButton::Copy, RecordButton::Paste})
+            EXPECT_FALSE(window.recordSpeedBar()->button(button)->isEnabled()) << int(button);
+        QTest::mouseClick(window.recordList()->rows().value(0), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 } // namespace

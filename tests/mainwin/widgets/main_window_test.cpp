@@ -37,6 +37,7 @@
 #include "settings/login_state.h"
 #include "store/posix_io.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QCursor>
@@ -64,6 +65,8 @@
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace numora::mainwin {
 namespace {
@@ -280,10 +283,24 @@ TEST_F(MainWindowTest, AReindexDateIsOnDiskAtOnce)
 }
 
 // On a database the user may write, nothing in the menus or on the speed bar is greyed.
+// Only the Move menu's items wait for something to move to: each is enabled with its
+// paging button or record speed bar button.
 TEST_F(MainWindowTest, EveryCommandIsEnabledInMenusAndSpeedBar)
 {
-    for (const MenuItem &item : menuItems())
-        EXPECT_TRUE(window.action(item.command)->isEnabled()) << item.caption.toStdString();
+    RecordListPane &list = *window.recordList();
+    const std::map<Command, QAbstractButton *> moving = {
+        {Command::First, list.firstButton()},
+        {Command::PageUp, list.pageUpButton()},
+        {Command::PageDown, list.pageDownButton()},
+        {Command::Last, list.lastButton()},
+        {Command::Previous, window.recordSpeedBar()->button(RecordButton::Previous)},
+        {Command::Next, window.recordSpeedBar()->button(RecordButton::Next)},
+    };
+    for (const MenuItem &item : menuItems()) {
+        const auto button = moving.find(item.command);
+        const bool expected = button == moving.end() || button->second->isEnabled();
+        EXPECT_EQ(window.action(item.command)->isEnabled(), expected) << item.caption.toStdString();
+    }
     for (const auto &page : window.speedBar()->buttons())
         for (QToolButton *button : page)
             EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();

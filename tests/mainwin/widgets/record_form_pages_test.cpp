@@ -670,7 +670,8 @@ TEST_F(RecordFormPagesTest, FindMarksOneFieldAtATime)
     EXPECT_EQ(form().currentIndex(), 2);
     EXPECT_EQ(control<QPlainTextEdit>(Notes)->textCursor().selectedText(), "auction");
     EXPECT_EQ(control<QWidget>(Notes)->palette().color(QPalette::Base), QColor(Qt::red));
-    EXPECT_EQ(control<QWidget>(Notes)->palette().color(QPalette::Text), QColor(Qt::yellow));
+    EXPECT_GE(settings::contrastRatio(control<QWidget>(Notes)->palette().color(QPalette::Text), QColor(Qt::red)), 4.5)
+        << "the marked text reads on the mark";
 
     form().highlightFoundField(Description - 1);
     EXPECT_EQ(form().currentIndex(), 0);

@@ -9,9 +9,11 @@
 #include "core/progress.h"
 #include "database/activity_log.h"
 #include "database/record_schema.h"
+#include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/editor_events.h"
 #include "mainwin/widgets/find_dialog.h"
+#include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
@@ -21,6 +23,7 @@
 #include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
 #include "support/scripted_prompt.h"
+#include "support/started_window.h"
 #include "store/posix_io.h"
 
 #include <QApplication>
@@ -204,6 +207,40 @@ TEST_F(SearchWindowsTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWal
     QApplication::processEvents();
     EXPECT_FALSE(find.nextButton()->isEnabled());
     EXPECT_FALSE(find.previousButton()->isEnabled());
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// The mark on a found field leaves its text readable, whatever kind of field it is; a
+// currency field gets its own colour back once the next hit is elsewhere.
+TEST_F(SearchWindowsTest, AFoundFieldsTextReadsOnItsMark)
+{
+    constexpr int Cost = 8;
+    auto *cost = static_cast<editors::TCurrencyEdit *>(control(Cost));
+    const QColor costColour = cost->plusColour();
+    cost->setFocus();
+    cost->selectAll();
+    QTest::keyClicks(cost, "250");
+    struct Case {
+        const char *kind;
+        QString text;
+        int field;
+    };
+    const Case cases[] = {
+        {"currency", "250", Cost},
+        {"one-line", "greece", Country},
+        {"multi-line", "quetzal", Notes},
+    };
+    TFindDlg &find = openFind();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        search(find, c.text);
+        const QPalette marked = control(c.field)->palette();
+        EXPECT_EQ(marked.color(QPalette::Base), QColor(Qt::red));
+        EXPECT_GE(settings::contrastRatio(marked.color(QPalette::Text), marked.color(QPalette::Base)), 4.5)
+            << marked.color(QPalette::Text).name().toStdString();
+    }
+    EXPECT_EQ(cost->plusColour(), costColour) << "unmarked, the currency field has its colours back";
+    EXPECT_EQ(cost->palette().color(QPalette::Text), costColour);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
@@ -439,6 +476,107 @@ TEST_F(SearchWindowsTest, APassTheSaveCheckRefusesLeavesTheRecordToBeStored)
             EXPECT_EQ(storedRecords(collection), before + " / 2|" + typed.toStdString() + "|")
                 << "the record the user kept is stored";
         }
+    }
+}
+
+// A collection of a few hundred coins, where the coins searched for stand far beyond the
+// list's first page, in entry order and under their letter's tab alike.
+class FindBeyondTheFirstPageTest : public testing::Test {
+protected:
+    FindBeyondTheFirstPageTest()
+    {
+        QList<std::map<int, QString>> coins;
+        const auto add = [&](const QString &prefix, int count) {
+            for (int i = 0; i < count; ++i)
+                coins.append({{Description, QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QChar(u'0'))}});
+        };
+        add("Aureus", 40);
+        add("Bracteate", 20);
+        add("Cent", 134);
+        coins.append({{Description, "Curaçao 1/4"}}); // record 195
+        add("Cyprus", 65);
+        add("Daler", 60);
+        coins.append({{Description, "Dutch Curaçao 1/10"}}); // record 321
+        add("Ecu", 5); // a letter the walk goes on to after the last hit
+        collection.writeRecords(coins);
+        settings.folders = collection.folders();
+    }
+
+    void open(settings::LetterTabs letterTabs, int sortColumn)
+    {
+        window = test::startedWindow(settings, prompt, progress, letterTabs, sortColumn);
+    }
+
+    test::CatalogueFolders collection;
+    settings::RunSettings settings;
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    std::unique_ptr<TForm3> window;
+};
+
+// Each hit, of Find and of Find Next, turns the list to the page that holds it, with its
+// row selected and, under letter tabs, its letter's tab current; a Find Next that finds
+// nothing more leaves the list on the last hit, which the form still shows.
+TEST_F(FindBeyondTheFirstPageTest, EachHitTurnsTheListToItsPageAndSelectsItsRow)
+{
+    struct Hit {
+        quint32 record; // in entry order, as the store numbers it
+        int index;      // in the list's range: the whole table, or the letter's
+        QChar letter;   // the tab current, or none
+        QString description;
+    };
+    struct Case {
+        const char *order;
+        settings::LetterTabs letterTabs;
+        int sortColumn;
+        Hit first, next;
+    };
+    const Case cases[] = {
+        {"entry order", settings::LetterTabs::Use, 0,
+         {195, 194, QChar(), "Curaçao 1/4"}, {321, 320, QChar(), "Dutch Curaçao 1/10"}},
+        {"by description, letter tabs off", settings::LetterTabs::DontUse, 2,
+         {195, 194, QChar(), "Curaçao 1/4"}, {321, 320, QChar(), "Dutch Curaçao 1/10"}},
+        {"by description under letter tabs", settings::LetterTabs::Use, 2,
+         {195, 134, u'C', "Curaçao 1/4"}, {321, 60, u'D', "Dutch Curaçao 1/10"}},
+    };
+    const auto expectShown = [this](const Hit &hit) {
+        RecordListPane &list = *window->recordList();
+        const int rows = list.rowsPerPage();
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(window->session().formTable().recNo(), hit.record);
+        EXPECT_EQ(window->session().position(), hit.index + 1);
+        EXPECT_GT(list.pageOffset(), 0) << "the hit lies beyond the first page";
+        EXPECT_EQ(list.pageOffset(), hit.index / rows * rows);
+        const TFormatedButton *selected = nullptr;
+        for (const TFormatedButton *row : list.rows())
+            if (row->isSelected())
+                selected = row;
+        ASSERT_NE(selected, nullptr) << "the hit's row is selected";
+        EXPECT_EQ(selected->columnTexts().value(0), hit.description);
+        if (!hit.letter.isNull()) {
+            EXPECT_EQ(list.currentLetter(), hit.letter);
+            EXPECT_EQ(list.letterTabBar()->selectedLetter(), hit.letter);
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order);
+        open(c.letterTabs, c.sortColumn);
+        window->action(Command::Find)->trigger();
+        QApplication::processEvents();
+        TFindDlg &find = *window->searchWindows().findWindow();
+        find.searchText()->setEditText("curaçao");
+        QTest::mouseClick(find.findButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        for (const Hit &hit : {c.first, c.next, c.next}) {
+            SCOPED_TRACE(hit.description.toStdString());
+            expectShown(hit);
+            QTest::mouseClick(find.nextButton(), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(prompt.texts(), QStringList{"Text Not Found!"}) << "after the last hit";
+        prompt.shown.clear();
+        find.closeButton()->click();
+        window.reset();
     }
 }
 
