@@ -21,23 +21,37 @@ public:
         // typed into the box. setText puts the caret at the end even when the text stays
         // the same, which changes no text.
         const auto toStart = [this] {
-            if (!edit_.hasFocus() && !edit_.isModified())
+            if (!userIsIn() && !edit_.isModified())
                 edit_.setCursorPosition(0);
         };
         connect(&edit, &QLineEdit::textChanged, this, toStart);
         connect(&edit, &QLineEdit::cursorPositionChanged, this, toStart);
-        if (!edit.hasFocus())
+        if (!userIsIn())
             edit.setCursorPosition(0);
+    }
+
+    // The box has the focus, or would have it were its window active: a window behind
+    // another keeps the caret where the user left it.
+    bool userIsIn() const
+    {
+        const QWidget *box = &edit_;
+        while (box->focusProxy())
+            box = box->focusProxy();
+        return edit_.hasFocus() || box->window()->focusWidget() == box;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &edit_ && event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                edit_.setCursorPosition(0);
-        }
+        if (watched != &edit_ || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        if (event->type() == QEvent::FocusOut)
+            edit_.setCursorPosition(0);
+        else if (reason != Qt::MouseFocusReason)
+            edit_.end(false); // typing goes on after the value, as it would without the start shown
         return false;
     }
 

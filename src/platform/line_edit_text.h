@@ -14,8 +14,10 @@ namespace numora::platform {
 // after the program sets a value, and when the user leaves the box. QLineEdit on its
 // own keeps the caret where typing or setText left it, at the end, and scrolls the text
 // so the caret shows: a long value then reads "rom grandfather" instead of its start.
-// A menu or another window taking the focus for a moment leaves the caret (and the
-// selection the menu acts on) where it is.
+// Coming back by keyboard or when the program gives it the focus, the caret stands at
+// the end again, where typing goes on; a click puts it where the user clicked. A menu or
+// another window taking the focus for a moment leaves the caret (and the selection the
+// menu acts on) where it is.
 void showStartWhenLeft(QLineEdit &edit);
 
 // The width `edit` needs to show `text` whole in its present font, with its frame, its

@@ -82,6 +82,8 @@ TEST_F(LineEditTextTest, ALongValueShowsItsStartWheneverTheUserIsNotInTheBox)
          0},
         {"typed at its end, still in the box",
          [this] { typeAtTheEnd(); }, int(kLong.size() + 8)},
+        {"the program gives it the focus: typing goes on at the end",
+         [this] { edit.setFocus(Qt::OtherFocusReason); }, int(kLong.size())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
