@@ -13,14 +13,15 @@ namespace numora::mainwin {
 
 namespace {
 
-struct DefaultSection {
-    int field;
-    int width;
-};
 // The description takes what the header leaves; 50 pixels is what it keeps until the
-// header's width is known.
-constexpr DefaultSection kDefaultSections[] = {{0, 50}, {1, 100}};
+// header's width is known. Field 2 takes the default column width.
 constexpr int kFillingDefaultField = 0;
+constexpr int kFillingDefaultWidth = 50;
+constexpr int kSecondDefaultField = 1;
+// Most names a catalogue column holds ("United Kingdom", "Czechoslovakia") are no longer.
+constexpr int kDefaultColumnCharacters = 16;
+// The space before a column's text and the row's own margins.
+constexpr int kDefaultColumnPadding = 8;
 
 // A section gives half its width to a new last section only when it is this wide.
 constexpr int kMinWidthToShare = 20;
@@ -80,6 +81,11 @@ QList<int> fitSectionWidths(QList<int> widths, int headerWidth, int filling)
     return fitted;
 }
 
+int defaultColumnWidth(int averageCharWidth)
+{
+    return std::max(kDefaultColumnWidth, averageCharWidth * kDefaultColumnCharacters + kDefaultColumnPadding);
+}
+
 bool canBeColumn(store::FieldType type)
 {
     return type == store::FieldType::Character || type == store::FieldType::Numeric
@@ -127,10 +133,21 @@ QList<int> ListHeaderModel::shares(int headerWidth) const
 void ListHeaderModel::resetToDefault()
 {
     sections_.clear();
-    for (const DefaultSection &section : kDefaultSections)
-        if (section.field < fields_.size() && canBeColumn(fields_[section.field].type))
-            sections_.append({section.field, fields_[section.field].label, section.width});
+    const std::pair<int, int> defaults[] = {{kFillingDefaultField, kFillingDefaultWidth},
+                                            {kSecondDefaultField, defaultColumnWidth_}};
+    for (const auto &[field, width] : defaults)
+        if (field < fields_.size() && canBeColumn(fields_[field].type))
+            sections_.append({field, fields_[field].label, width});
     fillingField_ = kFillingDefaultField;
+}
+
+void ListHeaderModel::setDefaultColumnWidth(int width)
+{
+    defaultColumnWidth_ = width;
+    if (fillingField_ < 0)
+        return; // the user's own widths stay
+    if (const int second = indexOfField(kSecondDefaultField); second >= 0)
+        sections_[second].width = width;
 }
 
 void ListHeaderModel::fitToPane(int headerWidth)

@@ -37,6 +37,13 @@ struct ListField {
     store::FieldType type = store::FieldType::Character;
 };
 
+// What the default sections give field 2 while the list's font is not known.
+inline constexpr int kDefaultColumnWidth = 100;
+// The default width of field 2's column in a rows' font whose characters are
+// `averageCharWidth` wide on average: a name of 16 characters and the space before it,
+// never below kDefaultColumnWidth.
+int defaultColumnWidth(int averageCharWidth);
+
 // Text, number and date fields can be columns; memo, picture and logical fields cannot.
 bool canBeColumn(store::FieldType type);
 
@@ -68,9 +75,12 @@ public:
     // Each shown section's share of `headerWidth` in percent.
     QList<int> shares(int headerWidth) const;
 
-    // Field 1 taking what the header leaves and field 2 at 100 pixels, as far as they exist
-    // and can be columns.
+    // Field 1 taking what the header leaves and field 2 at the default column width, as far
+    // as they exist and can be columns.
     void resetToDefault();
+    // The default column width, from the rows' font; sections still at their defaults take
+    // it now, widths the user set stay.
+    void setDefaultColumnWidth(int width);
     // While the default sections are untouched field 1 follows the header's width; this
     // keeps its stored width to what a header `headerWidth` wide shows, so the width a
     // change starts from, and the one written, is the one the user saw.
@@ -116,6 +126,7 @@ private:
     QList<ListField> fields_;
     QList<HeaderSection> sections_;
     int fillingField_ = -1; // of the default sections, until the user changes them
+    int defaultColumnWidth_ = kDefaultColumnWidth;
 };
 
 // Header templates (".hdr", "THeaderTemplateList"): named copies of the header's sections, in header.dat's format.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace numora::mainwin {
 namespace {
 
@@ -154,6 +156,39 @@ TEST_F(ListHeaderFileTest, StoredSectionsMapToFieldsOrAreDropped)
         ListHeaderModel header(kFields);
         header.loadHeaderFile(headerPath());
         EXPECT_EQ(header.sections(), c.sections) << c.what;
+    }
+}
+
+// The rows' font gives the default country column its width; widths the user set or a
+// header file holds stay, and default sections made later take the font's width too.
+TEST_F(ListHeaderFileTest, TheDefaultColumnWidthReachesOnlyDefaultSections)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ListHeaderModel &)> before;
+        QList<HeaderSection> sections;
+    };
+    const std::vector<Case> cases = {
+        {"defaults untouched", [](ListHeaderModel &) {}, {{0, "Description", 50}, {1, "Country", 130}}},
+        {"the user resized the column", [](ListHeaderModel &h) { h.resizeSection(1, 70); },
+         {{0, "Description", 50}, {1, "Country", 70}}},
+        {"header.dat holds widths",
+         [this](ListHeaderModel &h) {
+             writeHeaderFile(storedList(storedSection("Country", 90)));
+             h.loadHeaderFile(headerPath());
+         },
+         {{1, "Country", 90}}},
+        {"no header.dat", [this](ListHeaderModel &h) { h.loadHeaderFile(headerPath()); },
+         {{0, "Description", 50}, {1, "Country", 130}}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(headerPath());
+        ListHeaderModel header(kFields);
+        c.before(header);
+        header.setDefaultColumnWidth(130);
+        EXPECT_EQ(header.sections(), c.sections) << c.what;
+        header.resetToDefault();
+        EXPECT_EQ(header.sections().value(1).width, 130) << c.what << ", then defaults again";
     }
 }
 

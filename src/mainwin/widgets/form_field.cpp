@@ -11,6 +11,7 @@
 #include "editors/number_column_validator.h"
 #include "editors/utf8_width_validator.h"
 #include "mainwin/number_text.h"
+#include "platform/line_edit_text.h"
 #include "database/record_schema.h"
 #include "store/store_error.h"
 #include "store/table.h"
@@ -51,6 +52,13 @@ void writeNumber(store::Table &table, int column, double value)
 }
 
 } // namespace
+
+QLineEdit *FormField::lineEditOf(QWidget *control)
+{
+    if (auto *lookup = qobject_cast<editors::TLookup *>(control))
+        return lookup->lineEdit();
+    return qobject_cast<QLineEdit *>(control);
+}
 
 int FormField::column() const { return database::record_column::fieldColumn(number); }
 
@@ -111,6 +119,8 @@ QWidget *FormField::createControl(const FieldLayout &layout, QWidget *panel)
     }
     }
     control->setFocusPolicy(layout.takesTabFocus ? Qt::StrongFocus : Qt::ClickFocus);
+    if (QLineEdit *edit = lineEditOf(control))
+        platform::showStartWhenLeft(*edit);
     control->setGeometry(layout.box);
     control->setProperty("Tag", layout.number);
     control->setObjectName(QStringLiteral("field%1").arg(layout.number));

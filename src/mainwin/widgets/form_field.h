@@ -10,6 +10,7 @@
 #include "mainwin/coin_layout.h"
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 #include "store/field.h"
@@ -30,6 +31,10 @@ struct FormField {
     QWidget *page = nullptr;
 
     int column() const;
+
+    // The one-line edit the user types into: the control itself or a lookup's edit part;
+    // null for notes and pictures.
+    static QLineEdit *lineEditOf(QWidget *control);
 
     // The control as the layout describes it, on `panel`.
     static QWidget *createControl(const FieldLayout &layout, QWidget *panel);

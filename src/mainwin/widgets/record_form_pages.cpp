@@ -14,11 +14,14 @@
 #include "mainwin/field_label_rules.h"
 #include "search/search_text.h"
 #include "mainwin/widgets/field_menus.h"
+#include "mainwin/form_fit.h"
 #include "mainwin/form_stretch.h"
 #include "mainwin/page_order.h"
 #include "mainwin/record_templates.h"
 #include "mainwin/template_saving.h"
 #include "core/help_topics.h"
+#include "editors/currency_value.h"
+#include "platform/line_edit_text.h"
 #include "core/prompt.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
@@ -41,6 +44,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QValidator>
 
@@ -115,14 +119,15 @@ void paintControl(const FormField &field, const QColor &text, const QColor &back
 // The widget the user right-clicks: a lookup's edit part rather than the combo box.
 QWidget *menuTarget(QWidget *control)
 {
-    if (auto *lookup = qobject_cast<editors::TLookup *>(control); lookup && lookup->lineEdit())
-        return lookup->lineEdit();
+    if (QLineEdit *edit = FormField::lineEditOf(control))
+        return edit;
     return control;
 }
 
 } // namespace
 
 struct RecordFormPages::Page {
+    QScrollArea *scroll = nullptr; // the tab: the panel scrolls when its fields do not fit
     QWidget *panel = nullptr;
     int layoutPage = 0;
     int fieldCount = 0;
@@ -169,6 +174,13 @@ RecordFormPages::RecordFormPages(const RecordFormContext &context, const FormLay
     applyDateFormats();
     applyFieldFonts();
     applyColours();
+    // A field the user reaches on a page that scrolls comes into view, however it got
+    // the focus: a click, Tab, Find.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (const auto &page : pages_)
+            if (now && page->panel->isAncestorOf(now))
+                page->scroll->ensureWidgetVisible(now);
+    });
 }
 
 RecordFormPages::~RecordFormPages() = default;
@@ -179,12 +191,16 @@ RecordFormPages::~RecordFormPages() = default;
 void RecordFormPages::buildPages(const FormLayout &layout)
 {
     for (int p = 0; p < layout.pageCaptions.size(); ++p) {
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
         auto *panel = new QWidget;
         panel->setObjectName(QStringLiteral("Part%1").arg(p + 1));
         panel->setAutoFillBackground(true);
-        panel->installEventFilter(this);
-        addTab(panel, layout.pageCaptions[p]);
-        pages_.push_back(std::make_unique<Page>(Page{panel, p, 0}));
+        panel->resize(layout.designPageSize);
+        scroll->setWidget(panel);
+        scroll->viewport()->installEventFilter(this);
+        addTab(scroll, layout.pageCaptions[p]);
+        pages_.push_back(std::make_unique<Page>(Page{scroll, panel, p, 0}));
     }
     for (const FieldLayout &field : layout.fields)
         if (field.number > 0 && field.page >= 0 && field.page < int(pages_.size()))
@@ -207,8 +223,8 @@ void RecordFormPages::buildPages(const FormLayout &layout)
             ++page;
             continue;
         }
-        removeTab(indexOf((*page)->panel));
-        delete (*page)->panel;
+        removeTab(indexOf((*page)->scroll));
+        delete (*page)->scroll;
         page = pages_.erase(page);
     }
 }
@@ -464,7 +480,7 @@ QWidget *RecordFormPages::showField(int position)
 {
     if (position < 0 || position >= fieldCount())
         return nullptr;
-    setCurrentWidget(field(position).page);
+    setCurrentWidget(tabOf(field(position).page));
     return field(position).control;
 }
 
@@ -544,6 +560,7 @@ void RecordFormPages::applyLabels()
         labels_[p]->setText(names[qsizetype(p)]);
         labels_[p]->adjustSize();
     }
+    fit();
 }
 
 void RecordFormPages::applyDateFormats()
@@ -551,6 +568,7 @@ void RecordFormPages::applyDateFormats()
     const QList<settings::DateFormat> &formats = context_.settings.dateFormats.formats();
     for (qsizetype i = 0; i < dateControls_.size(); ++i)
         dateControls_[i]->setDateFormat(i < formats.size() ? formats[i] : settings::DateFormat::MonthDayYear);
+    fit();
 }
 
 QString RecordFormPages::dateText(int column, const QDate &date) const
@@ -577,9 +595,7 @@ void RecordFormPages::applyFieldFonts()
     for (const FormField &field : fields_)
         if (field.kind != ControlKind::Picture)
             field.control->setFont(field.kind == ControlKind::Memo ? multiLine : oneLine);
-    if (lineFontApplied_ && *lineFontApplied_ != options.lineEditFont)
-        reflow();
-    lineFontApplied_ = options.lineEditFont;
+    fit();
 }
 
 void RecordFormPages::applyColours()
@@ -721,9 +737,11 @@ bool RecordFormPages::moveFocus(int from, bool next)
             return true;
         }
     }
-    const int target = (indexOf(page) + step + count()) % count();
+    const int target = (indexOf(tabOf(page)) + step + count()) % count();
     setCurrentIndex(target);
-    focusOnPage(widget(target), next);
+    for (const auto &shown : pages_)
+        if (shown->scroll == widget(target))
+            focusOnPage(shown->panel, next);
     return true;
 }
 
@@ -938,38 +956,85 @@ bool RecordFormPages::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::Resize) {
-        // Every page gets the same size; the first to hear of it stretches them all.
+        // The tab widget resizes only the page it shows; the others take the same size, so
+        // each shows at once as it will stay.
         for (const auto &page : pages_)
-            if (page->panel == watched)
-                stretch(page->panel->size());
+            if (page->scroll->viewport() == watched)
+                placeAll(page->scroll->viewport()->size());
     }
     return QTabWidget::eventFilter(watched, event);
 }
 
-// The controls are always placed from the layout's own arrangement for the page's whole
-// change in size, so no sequence of resizes (a hidden page is even sized 0 x 0) can wear
-// their sizes away.
-void RecordFormPages::stretch(QSize pageSize)
+QWidget *RecordFormPages::tabOf(QWidget *panel) const
 {
-    if (pageSize.isEmpty() || pageSize == stretchedFor_)
-        return;
-    stretchedFor_ = pageSize;
-    arrange(stretchForm(design_, pageSize, pageSize - designPageSize_));
+    for (const auto &page : pages_)
+        if (page->panel == panel)
+            return page->scroll;
+    return nullptr;
 }
 
-// Rows of one-line fields make room for the new font in the layout's arrangement; the
-// multi-line fields then take what is left of their pages, and the pages are stretched
-// to their present size again.
-void RecordFormPages::reflow()
+// What each field of a page needs of it in the fonts it shows now: its label whole, and
+// a number or date box wide enough for a value of its format.
+std::vector<FieldNeeds> RecordFormPages::needsOn(const QWidget *panel) const
 {
+    std::vector<FieldNeeds> needs;
+    for (const FormField &field : fields_) {
+        if (field.page != panel)
+            continue;
+        FieldNeeds &need = needs.emplace_back();
+        need.labelWidth = field.label->sizeHint().width();
+        if (const QString sample = typicalValue(field); !sample.isEmpty())
+            need.boxWidth = platform::widthToShow(*static_cast<QLineEdit *>(field.control), sample);
+    }
+    return needs;
+}
+
+// Three whole digits and every decimal the format shows ("888.8888" for weights); a
+// date in its field's pattern. Empty for fields whose text may run on.
+QString RecordFormPages::typicalValue(const FormField &field)
+{
+    if (field.kind == ControlKind::Currency) {
+        editors::CurrencyValue value(editors::NumberSeparators::of(QLocale()));
+        value.setDisplayFormat(static_cast<editors::TCurrencyEdit *>(field.control)->displayFormat());
+        value.setValue(888.8888);
+        return value.shownText();
+    }
+    if (field.kind == ControlKind::Date) {
+        const QString system = QLocale().dateFormat(QLocale::ShortFormat);
+        editors::DateEditText text(static_cast<editors::TDateEdit *>(field.control)->datePattern(),
+                                   editors::separatorFromSystemFormat(system));
+        text.setDate(QDate(2000, 12, 28));
+        return text.text();
+    }
+    return {};
+}
+
+// The pages are always fitted from the layout's own arrangement, so no sequence of font
+// or label changes, nor of resizes (a hidden page is even sized 0 x 0), can wear the
+// fields' places away.
+void RecordFormPages::fit()
+{
+    if (design_.empty())
+        return; // still building the pages
     int lineHeight = 0;
     for (const FormField &field : fields_)
         if (stretchKindOf(field.kind) == StretchKind::OneLine)
             lineHeight = std::max({lineHeight, field.control->sizeHint().height(), field.control->minimumHeight()});
-    for (StretchPage &page : design_)
-        page = stretchPage(reflowPage(std::move(page), lineHeight), designPageSize_, QSize(0, 0));
-    const QSize pageSize = stretchedFor_.isValid() ? stretchedFor_ : designPageSize_;
-    arrange(stretchForm(design_, pageSize, pageSize - designPageSize_));
+    fitted_.clear();
+    for (size_t p = 0; p < pages_.size() && p < design_.size(); ++p)
+        fitted_.push_back(fitPage(design_[p], needsOn(pages_[p]->panel), lineHeight, designPageSize_));
+    if (auto *shown = qobject_cast<QScrollArea *>(currentWidget()))
+        placeAll(shown->viewport()->size());
+}
+
+void RecordFormPages::placeAll(QSize viewport)
+{
+    if (viewport.isEmpty())
+        return;
+    for (size_t p = 0; p < pages_.size() && p < fitted_.size(); ++p) {
+        pages_[p]->panel->resize(shownPageSize(fitted_[p], viewport));
+        arrange(p, placePage(fitted_[p], viewport));
+    }
 }
 
 std::vector<StretchPage> RecordFormPages::arrangement() const
@@ -984,17 +1049,15 @@ std::vector<StretchPage> RecordFormPages::arrangement() const
     return pages;
 }
 
-void RecordFormPages::arrange(const std::vector<StretchPage> &pages)
+void RecordFormPages::arrange(size_t page, const StretchPage &fields)
 {
-    for (size_t p = 0; p < pages_.size() && p < pages.size(); ++p) {
-        auto placed = pages[p].begin();
-        for (const FormField &field : fields_) {
-            if (field.page != pages_[p]->panel || placed == pages[p].end())
-                continue;
-            field.control->setGeometry(placed->control);
-            field.label->setGeometry(placed->label);
-            ++placed;
-        }
+    auto placed = fields.begin();
+    for (const FormField &field : fields_) {
+        if (field.page != pages_[page]->panel || placed == fields.end())
+            continue;
+        field.control->setGeometry(placed->control);
+        field.label->setGeometry(placed->label);
+        ++placed;
     }
 }
 

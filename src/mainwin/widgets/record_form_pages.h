@@ -11,7 +11,7 @@
 
 #include "mainwin/coin_layout.h"
 #include "mainwin/widgets/form_field.h"
-#include "mainwin/form_stretch.h"
+#include "mainwin/form_fit.h"
 #include "mainwin/record_session.h"
 #include "settings/colour_editing.h"
 #include "settings/database_options.h"
@@ -115,9 +115,9 @@ public:
     void applyDateFormats();
     // A date of the record table's `column` as its date field shows it.
     QString dateText(int column, const QDate &date) const;
-    // Multi-line fields take the multi-line font, the others the one-line font. When the
-    // one-line font changed, the rows make room for it; the window then lays itself out
-    // again (fontsChanged).
+    // Multi-line fields take the multi-line font, the others the one-line font; the pages
+    // make room for them, and scroll when the pane is too small for what they need. The
+    // window then lays itself out again (fontsChanged).
     void applyFieldFonts();
     // Normal colours, or the read-only ones while the form is not editable.
     void applyColours();
@@ -191,11 +191,15 @@ private:
     void changeDateFormat(editors::TDateEdit *edit, int format);
     void openEditLists(int position);
     void applyFieldColours(const FormField &field);
-    void stretch(QSize pageSize);
-    void reflow();
+    QWidget *tabOf(QWidget *panel) const;
+    std::vector<FieldNeeds> needsOn(const QWidget *panel) const;
+    static QString typicalValue(const FormField &field);
+    // Fits the pages to the fonts and labels shown now, and places them in the viewport.
+    void fit();
+    void placeAll(QSize viewport);
     // Where the controls and labels stand, page by page in field order, and placing them.
     std::vector<StretchPage> arrangement() const;
-    void arrange(const std::vector<StretchPage> &pages);
+    void arrange(size_t page, const StretchPage &fields);
     void popUpLabelMenu(QLabel *label);
 
     RecordFormContext context_;
@@ -204,13 +208,12 @@ private:
     QList<editors::TDateEdit *> dateControls_;
     std::vector<std::unique_ptr<Page>> pages_;
     QSize designPageSize_;
-    QSize stretchedFor_; // the page size the controls are placed for
-    // The controls as the layout places them on a page of the design size (after a
-    // larger one-line font, as reflowed for it).
+    // The controls as the layout places them on a page of the design size, and as they
+    // fit the fonts and labels shown now.
     std::vector<StretchPage> design_;
+    std::vector<FittedPage> fitted_;
     bool editable_ = true;
     QPointer<QWidget> highlighted_;
-    std::optional<settings::FontSetting> lineFontApplied_;
 };
 
 } // namespace numora::mainwin

@@ -96,6 +96,7 @@ RecordListPane::RecordListPane(Prompt &prompt, QWidget *parent)
     });
     connect(header_, &TBrenlowHeader::helpRequested, this, &RecordListPane::helpRequested);
     connect(letterBar_, &LetterTabBar::letterChosen, this, &RecordListPane::setLetter);
+    headerModel_.setDefaultColumnWidth(defaultColumnWidth(QFontMetrics(rowFont_).averageCharWidth()));
 }
 
 RecordListPane::~RecordListPane() = default;
@@ -172,6 +173,8 @@ void RecordListPane::setRowFont(const QFont &font)
     if (font == rowFont_)
         return;
     rowFont_ = font;
+    headerModel_.setDefaultColumnWidth(defaultColumnWidth(QFontMetrics(rowFont_).averageCharWidth()));
+    header_->showSections();
     // Rows take their height from the font, so they are made again.
     matchRowCount(0);
     layoutPane();

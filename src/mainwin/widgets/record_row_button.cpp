@@ -19,10 +19,16 @@ constexpr char kRowHint[] = "Left Click - Details; Right Click - Menu";
 
 QString cutToWidth(const QString &text, const QFontMetrics &metrics, int width)
 {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    // The ellipsis tells the user there is more ("United Kingd…"), and the tooltip gives it.
+    const QString ellipsis(QChar(0x2026));
     QString shown = text;
-    while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > width)
+    while (!shown.isEmpty() && metrics.horizontalAdvance(shown + ellipsis) > width)
         shown.chop(1);
-    return shown;
+    if (shown.isEmpty())
+        return metrics.horizontalAdvance(ellipsis) <= width ? ellipsis : QString();
+    return shown + ellipsis;
 }
 
 QString fitNumber(const QString &text, const QFontMetrics &metrics, int width, const QString &groupSeparator)
@@ -92,7 +98,7 @@ void TFormatedButton::refreshToolTip()
     QStringList whole;
     const QList<QRect> rects = textRects();
     for (int i = 0; i < rects.size() && i < texts_.size(); ++i)
-        if (texts_[i].rightAligned && shownText(i, rects[i]) != texts_[i].text)
+        if (shownText(i, rects[i]) != texts_[i].text)
             whole << texts_[i].text.trimmed();
     whole << QString::fromLatin1(kRowHint);
     setToolTip(whole.join(u'\n'));

@@ -21,7 +21,9 @@ struct RowColumnText {
     bool operator==(const RowColumnText &) const = default;
 };
 
-// Drops characters from the end of `text` until it fits `width` in `metrics`.
+// A text as it fits `width` in `metrics`: whole, else as many characters from its start
+// as fit followed by an ellipsis, so a cut text never passes for a whole one ("United
+// Kingdo" for a country); in a column too narrow for that, the ellipsis alone or nothing.
 QString cutToWidth(const QString &text, const QFontMetrics &metrics, int width);
 // A number as it fits `width`: whole, else without its `groupSeparator`s, else "#" marks
 // across the width, since a number cut at its end would read as another number.

@@ -79,10 +79,11 @@ protected:
         return control;
     }
 
-    // What the user types goes to the end of the field's text.
+    // The user clicks into the field and types at the end of its text.
     void typeInto(int number, const QString &text)
     {
         QWidget *edit = field(number);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, text);
     }

@@ -10,6 +10,8 @@
 #include "core/help_topics.h"
 #include "mainwin/page_order.h"
 #include "mainwin/record_templates.h"
+#include "mainwin/widgets/font_options_page.h"
+#include "mainwin/widgets/options_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "platform/progress_window.h"
 #include "settings/colour_scheme.h"
@@ -34,7 +36,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTest>
 
@@ -469,6 +475,55 @@ TEST_F(RecordFormFocusTest, AnInvalidDateKeepsTheRecordUnsavedUntilItIsMendedOrE
     }
 }
 
+// A value longer than its box reads from its start whenever the user is not typing in
+// it: as the record brings it, and after typing at its end and leaving the box.
+TEST_F(RecordFormFocusTest, ALongValueShowsItsStartOnceTheUserLeavesIt)
+{
+    constexpr int Custom1 = 19, Custom4 = 22, Custom5 = 23, Attachment = 24;
+    const QString album = "Inherited from grandfather, album 11, page 30";
+    ASSERT_TRUE(database.openDatabase());
+    store::Table table;
+    openRecords(table);
+    table.edit();
+    table.setText(fieldColumn(Custom4), album);
+    table.setText(fieldColumn(Custom5), album);
+    table.setText(fieldColumn(Attachment), "certificates/Certificate of authenticity #1 (K\u00f6ln).pdf");
+    table.post();
+    form().loadFrom(table);
+    form().showField(Custom5 - 1);
+    QApplication::processEvents();
+    for (const int number : {Custom4, Custom5, Attachment}) {
+        const QLineEdit *edit = FormField::lineEditOf(form().fieldControl(number - 1));
+        EXPECT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << number << " is too short";
+        EXPECT_EQ(edit->cursorPosition(), 0) << number << " as loaded";
+    }
+
+    QLineEdit *custom5 = control<QLineEdit>(Custom5);
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Tab", [this] { press(Qt::Key_Tab); }},
+        {"a click on another box",
+         [this] {
+             QWidget *custom1 = form().fieldControl(Custom1 - 1);
+             QTest::mouseClick(custom1, Qt::LeftButton, {}, QPoint(10, custom1->height() / 2));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(custom5, Qt::LeftButton, {}, QPoint(custom5->width() - 4, custom5->height() / 2));
+        press(Qt::Key_End);
+        test::typeText(custom5, " (lot 7)");
+        ASSERT_GT(custom5->cursorPosition(), 0);
+        c.leave();
+        QApplication::processEvents();
+        EXPECT_FALSE(focused(Custom5));
+        EXPECT_EQ(custom5->cursorPosition(), 0);
+        EXPECT_TRUE(custom5->text().endsWith(" (lot 7)"));
+    }
+}
+
 TEST_F(RecordFormFocusTest, TabWrapsFromTheLastPageToTheFirstField)
 {
     form().showField(Picture - 1)->setFocus(Qt::TabFocusReason);
@@ -530,7 +585,10 @@ TEST_F(RecordFormFocusTest, TheHighlightedTabAlwaysNamesThePageShown)
         c.act();
         QApplication::processEvents();
         auto *stack = form().findChild<QStackedWidget *>();
-        QWidget *expected = form().fieldControl(c.shownField - 1)->parentWidget();
+        QWidget *expected = nullptr;
+        for (int i = 0; i < stack->count(); ++i)
+            if (stack->widget(i)->isAncestorOf(form().fieldControl(c.shownField - 1)))
+                expected = stack->widget(i);
         EXPECT_EQ(stack->currentWidget(), expected);
         EXPECT_EQ(form().tabBar()->currentIndex(), form().indexOf(expected));
         EXPECT_TRUE(expected->isVisible());
@@ -845,6 +903,104 @@ TEST_F(RecordFormPagesTest, ALargerLineFontReflowsThePages)
                     << other.number << " and " << field.number;
             }
         }
+    }
+}
+
+// Whether a one-line box shows its whole text: the room its style leaves for the text,
+// inside the frame, the padding and a button's margin, holds it.
+bool showsWholeText(const QLineEdit &edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QRect room =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).marginsRemoved(edit.textMargins());
+    constexpr int kPadding = 2; // QLineEdit's on each side
+    return edit.fontMetrics().horizontalAdvance(edit.text()) + 2 * kPadding < room.width() &&
+           edit.fontMetrics().height() <= room.height();
+}
+
+// One-line fields of 18 points chosen on the Options window's Fonts page: every box is as
+// high as its line, numbers and dates show whole ("6.0000", not "0000"), no label is
+// covered, and the same holds for the form made from the saved options after a restart.
+TEST_F(RecordFormPagesTest, EighteenPointFieldsShowWholeAndStaySoAfterARestart)
+{
+    constexpr int Silver = 17, Gold = 18, Custom1 = 19;
+    ASSERT_TRUE(database.openDatabase());
+    {
+        store::Table table;
+        openRecords(table);
+        table.edit();
+        table.setNumber(fieldColumn(Cost), 1234.5);
+        table.setNumber(fieldColumn(MarketValue), 999.99);
+        table.setNumber(fieldColumn(Weight), 6.0);
+        table.setNumber(fieldColumn(Silver), 12.25);
+        table.setNumber(fieldColumn(Gold), 0.5);
+        table.setNumber(fieldColumn(Custom1), 88.5);
+        table.setDate(fieldColumn(Custom2), QDate(2020, 5, 8));
+        table.post();
+    }
+    {
+        OptionsWindow options(OptionsContext{settings, colours, &templates, {"Custom 2:"}, prompt});
+        FontOptionsPage &fonts = *options.fontPage();
+        fonts.component()->setCurrentIndex(1); // "One-Line Edit Fields"
+        fonts.chooseFont = [](const QFont &font) {
+            QFont larger = font;
+            larger.setPointSize(18);
+            return std::optional<QFont>(larger);
+        };
+        fonts.changeFont();
+        options.closeButton()->click();
+    }
+    ASSERT_TRUE(settings::saveDatabaseOptions(settings.databaseOptionsRead, settings::databaseOptionsNow(settings),
+                                              settings.folders));
+    settings::RunSettings restarted;
+    restarted.folders = folders.folders();
+    restarted.fieldNames.fillIfEmpty(coinFieldLabels());
+    QString tableName;
+    settings::loadDatabaseOptions(restarted.databaseOptions, restarted.folders, tableName, settings::LoginState());
+    ASSERT_EQ(restarted.databaseOptions.lineEditFont.pointSize, 18);
+
+    const struct {
+        const char *name;
+        settings::RunSettings &run;
+    } cases[] = {{"the running form", settings}, {"the form after a restart", restarted}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFormPages shown(RecordFormContext{c.run, prompt, progress, colours, database, templates});
+        if (&c.run == &settings)
+            shown.applyFieldFonts(); // as the main window does when the Options window closes
+        shown.attachDatabase();
+        shown.resize(300, 380);
+        shown.show();
+        QApplication::processEvents();
+        store::Table table;
+        openRecords(table);
+        shown.loadFrom(table);
+        for (int position = 0; position < shown.fieldCount(); ++position) {
+            const FormField &field = shown.field(position);
+            SCOPED_TRACE(field.number);
+            EXPECT_TRUE(field.page->rect().contains(field.control->geometry())) << "the page scrolls to it";
+            for (int other = 0; other < shown.fieldCount(); ++other)
+                if (shown.field(other).page == field.page) {
+                    EXPECT_FALSE(field.label->geometry().intersects(shown.field(other).control->geometry()))
+                        << "label covered by field " << shown.field(other).number;
+                }
+            EXPECT_GE(field.label->width(), field.label->sizeHint().width());
+            QLineEdit *edit = FormField::lineEditOf(field.control);
+            if (!edit)
+                continue;
+            EXPECT_EQ(edit->font().pointSize(), 18);
+            EXPECT_GE(field.control->height(), field.control->sizeHint().height());
+            if (field.kind == ControlKind::Currency || field.kind == ControlKind::Date) {
+                EXPECT_TRUE(showsWholeText(*edit)) << edit->text().toStdString();
+            }
+        }
+        EXPECT_EQ(static_cast<QLineEdit *>(shown.fieldControl(Weight - 1))->text(), "6.0000");
+        auto *pane = qobject_cast<QScrollArea *>(shown.currentWidget());
+        ASSERT_TRUE(pane);
+        EXPECT_GT(shown.field(Weight - 1).page->width(), pane->viewport()->width())
+            << "the page of Weight, Silver and Gold is wider than the pane and scrolls";
     }
 }
 

@@ -5,9 +5,11 @@
 #include "mainwin/widgets/list_header.h"
 #include "mainwin/widgets/record_list_pane.h"
 
+#include "mainwin/field_fonts.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "settings/colour_scheme.h"
+#include "settings/database_options.h"
 #include "database/database_manager.h"
 #include "database/table_templates.h"
 #include "support/file_bytes.h"
@@ -311,19 +313,47 @@ TEST_F(RecordListPaneTest, HeaderSectionsFitThePane)
             widths << header->sectionSize(i);
         return widths;
     };
+    const int country = header->model().widths().at(1);
+    EXPECT_GE(country, kDefaultColumnWidth);
     for (const int paneWidth : {326, 600, 250}) {
         pane.resize(paneWidth, 400);
         QApplication::processEvents();
-        EXPECT_EQ(shownWidths(), (QList<int>{header->width() - 100, 100})) << paneWidth;
+        EXPECT_EQ(shownWidths(), (QList<int>{header->width() - country, country})) << paneWidth;
         EXPECT_EQ(pane.rows().at(0)->columnShares(), header->model().shares(header->width())) << paneWidth;
     }
 
     header->resizeSection(0, 400); // the user's widths, wider than the pane
     pane.resize(300, 400);
     QApplication::processEvents();
-    EXPECT_EQ(header->model().widths(), (QList<int>{400, 100}));
+    EXPECT_EQ(header->model().widths(), (QList<int>{400, country}));
     EXPECT_EQ(shownWidths(), (QList<int>{header->width() - kReachableSectionWidth, kReachableSectionWidth}));
     EXPECT_EQ(header->sectionViewportPosition(1) + header->sectionSize(1), header->width());
+}
+
+// In the rows' default font (Arial, bold, 10 points) the default country column shows
+// "United Kingdom" whole; a column the user made narrower shows that it cuts the text,
+// and the row's tooltip gives it whole. Another font keeps the user's width.
+TEST_F(RecordListPaneTest, TheDefaultCountryColumnShowsItsNamesWhole)
+{
+    const QFont rowsDefault = toQFont(settings::DatabaseOptions().recordButtonFont);
+    pane.setRowFont(rowsDefault);
+    showCoins({{"2017 Sovereign", "United Kingdom", 1}, {"Morgan Dollar", "United States", 2}});
+    const QString ellipsis(QChar(0x2026));
+    TFormatedButton *row = pane.rows().at(0);
+    ASSERT_EQ(row->texts().value(1).text, " United Kingdom");
+    EXPECT_EQ(row->shownTexts().value(1), " United Kingdom");
+
+    TBrenlowHeader *header = pane.header();
+    header->resizeSection(1, 60);
+    QApplication::processEvents();
+    row = pane.rows().at(0);
+    EXPECT_TRUE(row->shownTexts().value(1).endsWith(ellipsis)) << row->shownTexts().value(1).toStdString();
+    EXPECT_TRUE(row->toolTip().contains("United Kingdom"));
+
+    QFont larger = rowsDefault;
+    larger.setPointSize(14);
+    pane.setRowFont(larger);
+    EXPECT_EQ(header->model().widths().at(1), 60) << "the user's width stays";
 }
 
 TEST_F(RecordListPaneTest, PagingCrossesIntoNeighbouringLetters)
@@ -607,21 +637,32 @@ TEST(RecordRowTest, ANumberThatDoesNotFitIsNeverShownAsAnotherNumber)
     }
 }
 
-TEST(CutToWidthTest, DropsCharactersFromTheEndUntilTheTextFits)
+TEST(CutToWidthTest, ACutTextEndsWithAnEllipsisAndFits)
 {
     const QFontMetrics metrics(QFont("Liberation Sans", 10));
     const QString text = "Sestertius of Hadrian";
+    const QString ellipsis(QChar(0x2026));
     struct Case {
         int width;
         QString expected;
     };
     const QList<Case> cases = {
         {metrics.horizontalAdvance(text), text},
-        {metrics.horizontalAdvance("Sestertius") + 1, "Sestertius"},
+        {metrics.horizontalAdvance("Sestertius" + ellipsis) + 1, "Sestertius" + ellipsis},
+        {metrics.horizontalAdvance(ellipsis), ellipsis},
         {0, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cutToWidth(text, metrics, c.width), c.expected) << "width " << c.width;
+    // At any width: the whole text, or a start of it with the sign of the cut, within the width.
+    for (int width = 0; width <= metrics.horizontalAdvance(text); ++width) {
+        const QString shown = cutToWidth(text, metrics, width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+        if (shown != text && !shown.isEmpty()) {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
 }
 
 } // namespace
