@@ -1,5 +1,6 @@
 // Export and Import as the user runs them from the main window, offscreen: the import
-// window's header line choice, read back from the stored table.
+// window's header line choice, read back from the stored table, and the Progress window
+// out of the way of every message a pass ends with.
 
 #include "exchange/widgets/exp_imp_dialog.h"
 #include "exchange/widgets/import_source_dialog.h"
@@ -189,6 +190,57 @@ TEST_F(ExchangeCommandsTest, TheImportWindowShowsTheFileAndTheUserSaysWhetherIts
         EXPECT_EQ(preview, QString::fromUtf8(c.file).replace("\r\n", "\n").chopped(1));
         EXPECT_EQ(preset, c.preset);
         EXPECT_EQ(stored().mid(before.size()).join(" / ").toStdString(), c.imported.join(" / ").toStdString());
+    }
+}
+
+// Every message a pass ends with, or asks on its way, shows with no Progress window on
+// screen.
+TEST_F(ExchangeCommandsTest, NoMessageOfAPassIsAskedUnderTheProgressWindow)
+{
+    const QString header = writeFile("Coin Description,Country\r\nDenarius,Italy\r\n");
+    struct PassCase {
+        const char *what;
+        std::function<void()> run;
+        QString message;
+    };
+    const PassCase cases[] = {
+        {"table export",
+         [&] { chooseKind(exchange::FileKind::Table); chooseTable("coins"); run(Command::Export); },
+         "Data Exported Successfully to: \r"},
+        {"table export over that table",
+         [&] { prompt.answer(Button::Yes); chooseKind(exchange::FileKind::Table); chooseTable("coins"); run(Command::Export); },
+         "File Already Exists!!! Do you want to Overwrite it?"},
+        {"text export to a folder that is not there",
+         [&] { chooseKind(exchange::FileKind::Text); chooseOptions(); chooseTextFile(collection.databaseFile("none/x.txt")); run(Command::Export); },
+         "Could Not Create A File For Export!!!"},
+        {"text import with a header",
+         [&] { chooseKind(exchange::FileKind::Text); chooseTextFile(header); chooseOptions(); run(Command::Import); },
+         "Import Complete: 1 Records."},
+        {"table import",
+         [&] { chooseKind(exchange::FileKind::Table); chooseTable("coins"); run(Command::Import); },
+         "Data Imported Successfully!!!"},
+        {"backup",
+         [&] {
+             test::whenShown<platform::StrongConfirmation>([](platform::StrongConfirmation &confirmation) {
+                 QTest::keyClicks(confirmation.entry(), "yes");
+                 confirmation.accept();
+             });
+             test::whenShown<maintenance::MaintenanceDialog>([](maintenance::MaintenanceDialog &dialog) {
+                 QTest::mouseClick(dialog.button(maintenance::Operation::Backup), Qt::LeftButton);
+                 dialog.accept();
+             });
+             run(Command::Maintenance);
+         },
+         "Database Backed Up Successfully."},
+    };
+    for (const PassCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.shown.clear();
+        prompt.covered.clear();
+        c.run();
+        EXPECT_TRUE(prompt.texts().join(u'\n').contains(c.message)) << prompt.texts().join(" / ").toStdString();
+        EXPECT_EQ(prompt.covered.join(" / ").toStdString(), "") << "shown under the Progress window";
+        EXPECT_FALSE(progressOnScreen());
     }
 }
 
