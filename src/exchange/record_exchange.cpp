@@ -7,6 +7,7 @@
 #include "database/lookup_list.h"
 #include "database/record_schema.h"
 #include "database/record_walk.h"
+#include "exchange/header_line.h"
 #include "exchange/text_values.h"
 #include "store/folder_lookup.h"
 #include "store/store_error.h"
@@ -292,14 +293,20 @@ Stored storeItem(store::Table &table, int column, const QString &value, const Va
     }
 }
 
-bool sameNames(const TextRecord &items, const QStringList &names, const store::TextCodec &codec)
+// Whether the first record is a header line: the user's word, else the guess by the
+// chosen fields' names and every column name.
+bool isHeader(const TextRecord &items, const TextImportOptions &options, const store::Table &table,
+              const store::TextCodec &codec)
 {
-    if (names.isEmpty() || items.size() != names.size())
-        return false;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (codec.decode(items[i]).trimmed().compare(names[i].trimmed(), Qt::CaseInsensitive) != 0)
-            return false;
-    return true;
+    if (options.firstLineIsHeader)
+        return *options.firstLineIsHeader;
+    QStringList names = options.fieldNames;
+    for (const store::FieldDescriptor &field : table.fields())
+        names << field.name;
+    QStringList texts;
+    for (const QByteArray &item : items)
+        texts << codec.decode(item);
+    return isHeaderLine(texts, names);
 }
 
 void tellImport(Prompt &prompt, const ImportReport &report, bool fromText)
@@ -444,7 +451,7 @@ ImportReport importText(const ExchangeSide &side, const ValueFormats &formats,
     const store::TextCodec codec(text.encoding);
     TextRecordReader reader(text.bytes, options.layout, int(columns.size()), memoColumnsOf(table, columns));
     std::optional<TextRecord> items = reader.next();
-    if (items && reader.line() == 1 && sameNames(*items, options.fieldNames, codec)) {
+    if (items && isHeader(*items, options, table, codec)) {
         report.headerSkipped = true;
         items = reader.next();
     }

@@ -81,8 +81,11 @@ struct TextImportOptions {
     TextLayout layout;
     ColumnList columns;
     ImportEncoding encoding = ImportEncoding::Automatic;
-    // The chosen fields' names: a first line holding exactly these is a header, skipped.
+    // The chosen fields' names, which the warnings name a field by.
     QStringList fieldNames;
+    // Whether the first record is a header line, not imported. Unset: it is when
+    // isHeaderLine() takes it for one, by the chosen names and the table's column names.
+    std::optional<bool> firstLineIsHeader;
     LookupLearning learning;
 };
 

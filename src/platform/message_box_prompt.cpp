@@ -42,6 +42,17 @@ Buttons withAnAnswer(Buttons buttons)
     return buttons | Button::Ok;
 }
 
+// The answer Enter gives while a DefaultAnswer lives; None: the box's own choice.
+Button defaultAnswer = Button::None;
+
+QMessageBox::StandardButton standardOf(Button button)
+{
+    for (const auto &[candidate, standard] : buttonPairs)
+        if (candidate == button)
+            return standard;
+    return QMessageBox::NoButton;
+}
+
 Button answerOf(QMessageBox::StandardButton standard)
 {
     for (const auto &[button, candidate] : buttonPairs)
@@ -150,6 +161,8 @@ Button MessageBoxPrompt::ask(const QString &text, MessageKind kind, Buttons butt
     box.setTextFormat(Qt::PlainText); // texts such as "<PICTURE>" are words, not markup
     box.setInformativeText(detail);
     letEscapeGiveTheOnlyAnswer(box);
+    if (const QMessageBox::StandardButton preset = standardOf(defaultAnswer); box.button(preset))
+        box.setDefaultButton(preset);
     keepBoxOpenOnHelp(box, helpContext);
     logShown(box, kind, text, detail);
     box.exec();
@@ -157,5 +170,9 @@ Button MessageBoxPrompt::ask(const QString &text, MessageKind kind, Buttons butt
     qCInfo(lcPrompt).noquote() << "answered" << (clicked ? clicked->text().remove(u'&') : QStringLiteral("nothing"));
     return answerOf(box.standardButton(clicked));
 }
+
+DefaultAnswer::DefaultAnswer(Button button) : previous_(std::exchange(defaultAnswer, button)) {}
+
+DefaultAnswer::~DefaultAnswer() { defaultAnswer = previous_; }
 
 } // namespace numora::platform

@@ -24,4 +24,17 @@ private:
     QPointer<QWidget> parent_; // may close before the prompt goes
 };
 
+// While one lives, a message box that offers `button` has it as its default, the one
+// Enter presses: for questions whose Yes cannot be taken back. Scopes nest.
+class DefaultAnswer {
+public:
+    explicit DefaultAnswer(Button button);
+    ~DefaultAnswer();
+    DefaultAnswer(const DefaultAnswer &) = delete;
+    DefaultAnswer &operator=(const DefaultAnswer &) = delete;
+
+private:
+    Button previous_;
+};
+
 } // namespace numora::platform

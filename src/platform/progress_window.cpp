@@ -3,6 +3,7 @@
 #include "platform/percentage_bar.h"
 #include "platform/screen_centre.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -41,6 +42,7 @@ void ProgressWindow::setCaption(const QString &caption)
 
 void ProgressWindow::showRecordCounter(int records)
 {
+    comeBackAfterMessage();
     bar_->hide();
     counter_->setText(QStringLiteral("Record #: %1").arg(records));
     counter_->adjustSize();
@@ -55,6 +57,7 @@ bool ProgressWindow::barShown() const { return bar_->isVisibleTo(this); }
 
 void ProgressWindow::setTotal(int total)
 {
+    comeBackAfterMessage();
     counter_->hide();
     bar_->show();
     total_ = total;
@@ -64,12 +67,14 @@ void ProgressWindow::setTotal(int total)
 
 void ProgressWindow::step()
 {
+    comeBackAfterMessage();
     ++position_;
     showProgress();
 }
 
 void ProgressWindow::setPosition(int position)
 {
+    comeBackAfterMessage();
     position_ = position;
     showProgress();
 }
@@ -80,6 +85,31 @@ void ProgressWindow::begin(const QString &caption)
 {
     setCaption(caption);
     setTotal(0);
+    inPass_ = true;
+    asideForMessage_ = false;
+    putOnScreen();
+}
+
+void ProgressWindow::end()
+{
+    inPass_ = false;
+    asideForMessage_ = false;
+    hide();
+}
+
+void ProgressWindow::stepAsideForMessage()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *progress = qobject_cast<ProgressWindow *>(window);
+        if (progress && progress->isVisible()) {
+            progress->hide();
+            progress->asideForMessage_ = progress->inPass_;
+        }
+    }
+}
+
+void ProgressWindow::putOnScreen()
+{
     show();
     centreOnScreen(*this); // after showing, when the window system has told the size of the frame
     raise();
@@ -87,7 +117,13 @@ void ProgressWindow::begin(const QString &caption)
     letWindowSystemCatchUp();
 }
 
-void ProgressWindow::end() { hide(); }
+void ProgressWindow::comeBackAfterMessage()
+{
+    if (!asideForMessage_)
+        return;
+    asideForMessage_ = false;
+    putOnScreen();
+}
 
 void ProgressWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
 

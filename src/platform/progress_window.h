@@ -39,6 +39,11 @@ public:
     void begin(const QString &caption);
     void end();
 
+    // Hides every Progress window on screen, as a message is about to show: the window
+    // stays on top, so the message would sit under it. A pass that goes on after the
+    // message brings its window back with its next report.
+    static void stepAsideForMessage();
+
 protected:
     // The window goes when its pass ends, not when the user closes it.
     void closeEvent(QCloseEvent *event) override;
@@ -46,12 +51,16 @@ protected:
 private:
     void showProgress();
     void letWindowSystemCatchUp();
+    void putOnScreen();
+    void comeBackAfterMessage();
 
     PercentageBar *bar_;
     QLabel *counter_;
     int total_ = 0;
     int position_ = 0;
     QElapsedTimer sinceCatchUp_;
+    bool inPass_ = false;       // between begin() and end()
+    bool asideForMessage_ = false;
 };
 
 // Shows the window, counting from zero, for as long as it lives; hides it on every exit

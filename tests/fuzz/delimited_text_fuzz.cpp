@@ -1,8 +1,10 @@
 // Delimited text import: the encoding guessed from the bytes, then the records taken
-// apart. The first two bytes choose the separator and the delimiter, so damaged layouts
+// apart, and the first lines the import window previews and judges as a header. The
+// first two bytes choose the separator and the delimiter, so damaged layouts
 // are tried as well as the usual ones.
 
 #include "exchange/delimited_text.h"
+#include "exchange/header_line.h"
 #include "exchange/text_encoding.h"
 #include "fuzz_input.h"
 
@@ -18,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int columnCount = 1 + data[2] % 40;
     const ImportText text = importableText(QByteArray(reinterpret_cast<const char *>(data) + 3, qsizetype(size - 3)),
                                            ImportEncoding::Automatic);
-    if (layout.usable())
+    (void)leadingLines(text, 5);
+    if (layout.usable()) {
         (void)readTextRecords(text.bytes, layout, columnCount);
+        (void)isHeaderLine(firstLineItems(text, layout), {QStringLiteral("Country:"), QStringLiteral("COUNTRY")});
+    }
     return 0;
 }

@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace numora::platform {
 namespace {
@@ -165,6 +168,35 @@ TEST(ProgressWindowTest, AnImportShowsItsRecordCounterInsteadOfTheBar)
     window.setTotal(10);
     EXPECT_TRUE(window.barShown());
     EXPECT_TRUE(window.recordCounterText().isEmpty());
+}
+
+// A message steps the window aside; the pass's next report brings it back, centred, and
+// a message after the pass ended leaves it gone.
+TEST(ProgressWindowTest, AMessageStepsTheWindowAsideUntilThePassReportsAgain)
+{
+    const std::vector<std::pair<const char *, std::function<void(ProgressWindow &)>>> reports = {
+        {"step", [](ProgressWindow &window) { window.step(); }},
+        {"position", [](ProgressWindow &window) { window.setPosition(2); }},
+        {"total", [](ProgressWindow &window) { window.setTotal(5); }},
+        {"record counter", [](ProgressWindow &window) { window.showRecordCounter(7); }},
+    };
+    ProgressWindow window;
+    for (const auto &[what, report] : reports) {
+        SCOPED_TRACE(what);
+        {
+            ProgressPass pass(window, QStringLiteral("Exporting. Please Wait..."));
+            window.move(0, 0);
+            ProgressWindow::stepAsideForMessage();
+            EXPECT_FALSE(window.isVisible());
+            report(window);
+            EXPECT_TRUE(window.isVisible());
+            const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+            EXPECT_LE(offCentre.manhattanLength(), 2);
+            ProgressWindow::stepAsideForMessage();
+        }
+        report(window);
+        EXPECT_FALSE(window.isVisible());
+    }
 }
 
 } // namespace

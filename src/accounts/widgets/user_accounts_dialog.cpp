@@ -4,6 +4,7 @@
 
 #include "core/help_topics.h"
 #include "platform/help_window.h"
+#include "platform/message_box_prompt.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -100,8 +101,14 @@ void TUserAccountsDlg::addAccount()
 void TUserAccountsDlg::deleteSelected()
 {
     const QString name = selectedName();
-    if (name.isNull() || !prompt_.confirm(QStringLiteral("Delete Selected User and his Data?")))
+    if (name.isNull())
         return;
+    {
+        // The user's folder goes with him: Enter alone must not say Yes to that.
+        const platform::DefaultAnswer no(Button::No);
+        if (!prompt_.confirm(QStringLiteral("Delete Selected User and his Data?")))
+            return;
+    }
     const std::optional<QString> typed =
         askText(QStringLiteral("Confirm User Deletion"), QStringLiteral("Type in YES:"));
     if (!typed || !isDeletionConfirmed(*typed))

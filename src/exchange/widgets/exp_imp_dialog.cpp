@@ -1,16 +1,19 @@
 #include "exchange/widgets/exp_imp_dialog.h"
 
+#include "exchange/header_line.h"
 #include "exchange/widgets/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -53,9 +56,13 @@ QLineEdit *oneCharacterEdit(const QString &hint)
     return edit;
 }
 
+// The file's first lines: enough to see its separator and whether a header leads it.
+constexpr int kPreviewLines = 5;
+
 } // namespace
 
-TExpImpDlg::TExpImpDlg(Direction direction, QList<ExchangeField> fields, QWidget *parent)
+TExpImpDlg::TExpImpDlg(Direction direction, QList<ExchangeField> fields, const ImportFile &file,
+                       QWidget *parent)
     : QDialog(parent), direction_(direction), fields_(std::move(fields)),
       source_(new QListWidget), included_(new QListWidget),
       include_(speedButton(QStringLiteral(">"), QStringLiteral("Click to include selected"),
@@ -141,6 +148,8 @@ TExpImpDlg::TExpImpDlg(Direction direction, QList<ExchangeField> fields, QWidget
     layout->addLayout(choices);
     layout->addLayout(encodingRow);
     layout->addWidget(option_);
+    if (!exporting && !file.path.isEmpty())
+        layout->addWidget(makeFileView(file));
     layout->addWidget(buttons);
 
     connect(include_, &QToolButton::clicked, this, &TExpImpDlg::includeSelected);
@@ -174,12 +183,17 @@ TExpImpDlg::TExpImpDlg(Direction direction, QList<ExchangeField> fields, QWidget
             updateControls();
         });
     connect(otherSeparator_, &QRadioButton::toggled, this, &TExpImpDlg::updateControls);
+    connect(encoding_, &QComboBox::currentIndexChanged, this, &TExpImpDlg::updateControls);
     connect(otherDelimiter_, &QRadioButton::toggled, this, &TExpImpDlg::updateControls);
     // The lists and their buttons in reading order, then the choices.
     QWidget *order[] = {source_, include_, exclude_, includeAll_, excludeAll_, included_, moveUp_, moveDown_,
                         tabs_, separatorEdit_, nothing_, delimiterEdit_, encoding_, option_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    if (header_) {
+        setTabOrder(option_, preview_);
+        setTabOrder(preview_, header_);
+    }
     source_->setFocus();
     updateControls();
 }
@@ -228,6 +242,41 @@ ImportEncoding TExpImpDlg::encoding() const
 }
 
 bool TExpImpDlg::learnLookups() const { return direction_ == Direction::Import && option_->isChecked(); }
+
+bool TExpImpDlg::firstLineIsHeader() const { return header_ && header_->isChecked(); }
+
+QWidget *TExpImpDlg::makeFileView(const ImportFile &file)
+{
+    head_ = file.head;
+    auto *box = new QGroupBox(QStringLiteral("File: %1").arg(QDir::toNativeSeparators(file.path)));
+    preview_ = new QPlainTextEdit;
+    preview_->setObjectName(QStringLiteral("Preview"));
+    preview_->setReadOnly(true);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    preview_->setToolTip(QStringLiteral("The First Lines Of The File"));
+    preview_->setFixedHeight(preview_->fontMetrics().lineSpacing() * (kPreviewLines + 1)
+                             + 2 * preview_->frameWidth());
+    header_ = new QCheckBox(QStringLiteral("First Line Holds Field Names (Not Imported)"));
+    header_->setObjectName(QStringLiteral("HeaderBox"));
+    connect(header_, &QCheckBox::clicked, this, [this] { headerChosen_ = true; });
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(preview_);
+    layout->addWidget(header_);
+    return box;
+}
+
+void TExpImpDlg::showFileStart()
+{
+    const ImportText text = importableText(head_, encoding());
+    preview_->setPlainText(leadingLines(text, kPreviewLines).join(u'\n'));
+    if (headerChosen_)
+        return;
+    QStringList names;
+    for (const ExchangeField &field : fields_)
+        names << field.name << field.columnName;
+    const std::optional<TextLayout> chosen = layout();
+    header_->setChecked(chosen && isHeaderLine(firstLineItems(text, *chosen), names));
+}
 
 void TExpImpDlg::includeSelected()
 {
@@ -300,6 +349,8 @@ void TExpImpDlg::updateControls()
     for (QToolButton *button : {exclude_, excludeAll_, moveUp_, moveDown_})
         button->setEnabled(chosen);
     ok_->setEnabled(chosen && layout().has_value());
+    if (preview_)
+        showFileStart();
 }
 
 } // namespace numora::exchange

@@ -16,16 +16,25 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 
 namespace numora::exchange {
 
-// One entry of "All Fields:": the field's name and its record table column.
+// One entry of "All Fields:": the field's name, its record table column and that
+// column's name (a header line may use either name).
 struct ExchangeField {
     QString name;
     int column = 0;
+    QString columnName;
+};
+
+// The file an import reads: its path and its first bytes (exchange/header_line).
+struct ImportFile {
+    QString path;
+    QByteArray head;
 };
 
 class TExpImpDlg : public QDialog {
@@ -33,8 +42,10 @@ class TExpImpDlg : public QDialog {
 public:
     enum class Direction { Export, Import };
 
-    // `fields`: every field but pictures, in field-number order.
-    TExpImpDlg(Direction direction, QList<ExchangeField> fields, QWidget *parent = nullptr);
+    // `fields`: every field but pictures, in field-number order. An import shows the
+    // first lines of `file` and whether its first line is taken for a header.
+    TExpImpDlg(Direction direction, QList<ExchangeField> fields, const ImportFile &file = {},
+               QWidget *parent = nullptr);
 
     Direction direction() const { return direction_; }
     // The choice as it stands; layout() is empty while it cannot be used.
@@ -45,6 +56,7 @@ public:
     bool memoMarkers() const;      // export
     ImportEncoding encoding() const; // import
     bool learnLookups() const;     // import
+    bool firstLineIsHeader() const; // import
 
     // The controls, for tests.
     QListWidget *allFields() const { return source_; }
@@ -65,6 +77,8 @@ public:
     QLineEdit *otherDelimiterEdit() const { return delimiterEdit_; }
     QComboBox *encodingBox() const { return encoding_; }
     QCheckBox *optionBox() const { return option_; }
+    QPlainTextEdit *preview() const { return preview_; }
+    QCheckBox *headerBox() const { return header_; }
     QPushButton *okButton() const { return ok_; }
 
 private:
@@ -74,6 +88,10 @@ private:
     void excludeAll();
     void moveSelected(int by);
     void updateControls();
+    QWidget *makeFileView(const ImportFile &file);
+    // The preview in the chosen encoding, and the header box's guess until the user ticks
+    // or unticks it himself.
+    void showFileStart();
 
     Direction direction_;
     QList<ExchangeField> fields_;
@@ -97,6 +115,10 @@ private:
     QComboBox *encoding_;
     QCheckBox *option_;
     QPushButton *ok_;
+    QByteArray head_;
+    QPlainTextEdit *preview_ = nullptr;
+    QCheckBox *header_ = nullptr;
+    bool headerChosen_ = false;
 };
 
 } // namespace numora::exchange

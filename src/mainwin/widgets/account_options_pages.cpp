@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace numora::mainwin {
 
 SecurityOptionsPage::SecurityOptionsPage(const settings::ProgramOptions &options, const QString &dataRoot,
@@ -29,21 +31,37 @@ SecurityOptionsPage::SecurityOptionsPage(const settings::ProgramOptions &options
     layout->addStretch();
     password_->choose(int(options.passwordMode));
     publicFilesAccess_->choose(int(options.publicFilesAccess));
+    connect(publicFilesAccess_, &ChoiceGroup::chosenChanged, this, [this] { keptAccess_.reset(); });
 }
 
 void SecurityOptionsPage::store(settings::ProgramOptions &options) const
 {
     storeChoice(*password_, options.passwordMode);
-    storeChoice(*publicFilesAccess_, options.publicFilesAccess);
+    if (keptAccess_)
+        options.publicFilesAccess = *keptAccess_;
+    else
+        storeChoice(*publicFilesAccess_, options.publicFilesAccess);
 }
 
 QString SecurityOptionsPage::dataRootText() const { return dataRoot_->text(); }
 
 void SecurityOptionsPage::setPublicAccessFixed(bool fixed)
 {
+    const std::optional<settings::PublicFilesAccess> kept = std::exchange(keptAccess_, std::nullopt);
     if (fixed)
         publicFilesAccess_->choose(int(settings::PublicFilesAccess::ReadAndWrite));
+    else if (kept)
+        publicFilesAccess_->choose(int(*kept));
     publicFilesAccess_->setEnabled(!fixed);
+}
+
+void SecurityOptionsPage::showSingleUserAccess()
+{
+    const int stored = publicFilesAccess_->chosen();
+    publicFilesAccess_->choose(int(settings::PublicFilesAccess::ReadAndWrite));
+    publicFilesAccess_->setEnabled(false);
+    if (stored >= 0)
+        keptAccess_ = settings::PublicFilesAccess(stored);
 }
 
 UsersOptionsPage::UsersOptionsPage(const settings::ProgramOptions &options, QWidget *parent)

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -25,8 +27,12 @@ public:
     // its own question when the window closes.
     void store(settings::ProgramOptions &options) const;
     QString dataRootText() const;
-    // A 1-user system: the public files access is "Read and Write" and not chosen.
+    // The user chose a 1-user system (the access is "Read and Write" and not chosen) or
+    // a multi-user one (the access shown at the window's opening comes back).
     void setPublicAccessFixed(bool fixed);
+    // The window opens on a 1-user system: it shows the access that applies, "Read and
+    // Write", greyed, while the stored choice stays as it is unless someone changes it.
+    void showSingleUserAccess();
 
     ChoiceGroup *password() const { return password_; }
     ChoiceGroup *publicFilesAccess() const { return publicFilesAccess_; }
@@ -36,6 +42,7 @@ private:
     ChoiceGroup *password_;
     ChoiceGroup *publicFilesAccess_;
     QLineEdit *dataRoot_;
+    std::optional<settings::PublicFilesAccess> keptAccess_; // stored, while another one shows
 };
 
 class UsersOptionsPage : public QWidget {

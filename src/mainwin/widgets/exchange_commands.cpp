@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "database/database_manager.h"
 #include "database/record_schema.h"
+#include "exchange/header_line.h"
 #include "exchange/widgets/exp_imp_dialog.h"
 #include "exchange/widgets/import_source_dialog.h"
 #include "exchange/widgets/select_file_dialog.h"
@@ -68,7 +69,7 @@ QList<exchange::ExchangeField> ExchangeCommands::fields() const
         const QString name = field - 1 < names.size() && !names[field - 1].isEmpty()
                                  ? names[field - 1]
                                  : columns[size_t(column)].name;
-        result << exchange::ExchangeField{name, column};
+        result << exchange::ExchangeField{name, column, columns[size_t(column)].name};
     }
     return result;
 }
@@ -166,7 +167,7 @@ void ExchangeCommands::exportRecords()
 
 void ExchangeCommands::exportText()
 {
-    exchange::TExpImpDlg options(exchange::TExpImpDlg::Direction::Export, fields(), &side_.window);
+    exchange::TExpImpDlg options(exchange::TExpImpDlg::Direction::Export, fields(), {}, &side_.window);
     if (options.exec() != QDialog::Accepted || !options.layout())
         return;
     const QString path = askTextFile(QStringLiteral("Enter/Select Export File Name"), true);
@@ -208,17 +209,21 @@ void ExchangeCommands::importRecords()
 
 void ExchangeCommands::importText()
 {
-    exchange::TExpImpDlg options(exchange::TExpImpDlg::Direction::Import, fields(), &side_.window);
-    if (options.exec() != QDialog::Accepted || !options.layout())
-        return;
+    // The file first: the options window shows its first lines, so the user sees how it
+    // is separated and whether a header line leads it.
     const QString path = askTextFile(QStringLiteral("Enter/Select Import File Name"), false);
     if (path.isEmpty())
+        return;
+    exchange::TExpImpDlg options(exchange::TExpImpDlg::Direction::Import, fields(),
+                                 {path, exchange::fileHead(path)}, &side_.window);
+    if (options.exec() != QDialog::Accepted || !options.layout())
         return;
     exchange::TextImportOptions chosen;
     chosen.layout = *options.layout();
     chosen.columns = options.columns();
     chosen.encoding = options.encoding();
     chosen.fieldNames = options.chosenNames();
+    chosen.firstLineIsHeader = options.firstLineIsHeader();
     chosen.learning = learning(options.learnLookups());
     side_.session.closeFormTable();
     runPass([&] { static_cast<void>(exchange::importText(passSide(), valueFormats(), chosen, path)); },

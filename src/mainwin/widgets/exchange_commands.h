@@ -1,7 +1,8 @@
 #pragma once
 // Export and Import of the main window. Each leaves the shown record first, asks for the
 // kind of file (TImportSourceDlg), then for a text file the options (TExpImpDlg) and the
-// file's name (the system's file dialog), for a table its name in the EXPIMP folder
+// file's name (the system's file dialog; an import asks for the file first, so that its
+// options window can show the file's first lines), for a table its name in the EXPIMP folder
 // (TSelectFileDlg), and runs the pass of exchange/record_exchange with the window's
 // input held. After an export the list and the record shown are as before; after an
 // import the list shows its first record, on letter tab "A" when tabs are in use.

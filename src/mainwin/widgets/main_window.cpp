@@ -141,10 +141,10 @@ QString databaseCaption(const QString &databaseName, const QString &folder, bool
 TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progress,
                QWidget *parent)
     : QMainWindow(parent), settings_(settings), prompt_(prompt), progress_(progress),
-      database_(std::make_unique<database::DatabaseManager>(prompt, progress)),
+      database_(std::make_unique<database::DatabaseManager>(prompt_, progress)),
       client_(new QWidget(this)),
       recordTemplates_(std::make_unique<RecordTemplates>(
-          *database_, prompt, QDir(settings.folders.settingsFolder).filePath(settings::kRecordTemplatesFile))),
+          *database_, prompt_, QDir(settings.folders.settingsFolder).filePath(settings::kRecordTemplatesFile))),
       recordFormWidth_(kInitialRecordFormWidth),
       minimumRecordFormWidth_(kInitialRecordFormWidth)
 {
@@ -1103,7 +1103,7 @@ TForm3::TForm3(settings::RunSettings &settings, Prompt &prompt, Progress &progre
     labelTemplates_->setSettingsFolder(settings.folders.settingsFolder);
     labelTemplates_->loadList(
         QDir(settings.folders.settingsFolder).filePath(settings::kLabelTemplatesFile));
-    const RecordFormContext context{settings,  prompt,     *listsProgress_,
+    const RecordFormContext context{settings,  this->prompt(), *listsProgress_,
                                     colours(), database(), *labelTemplates_};
     installRecordForm(new RecordFormPages(context, coinLayout()));
 }

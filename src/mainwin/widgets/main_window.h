@@ -20,6 +20,7 @@
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
 #include "mainwin/search_hooks.h"
+#include "platform/progress_hiding_prompt.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
 #include "database/database_location.h"
@@ -151,6 +152,9 @@ public:
     TemplateSelector *templateSelector() const { return templateSelector_; }
     RecordTemplates &recordTemplates() { return *recordTemplates_; }
     database::DatabaseManager &database() { return *database_; }
+    // The prompt every part of the window asks through: its messages come above any
+    // Progress window.
+    Prompt &prompt() { return prompt_; }
     RecordSession &session() { return *session_; }
     // What the find, replace and report windows call around their work.
     SearchHooks &searchHooks() { return *searchHooks_; }
@@ -297,7 +301,7 @@ private:
     void popUp(std::unique_ptr<QMenu> menu, QPoint windowOffset);
 
     settings::RunSettings &settings_;
-    Prompt &prompt_;
+    platform::ProgressHidingPrompt prompt_;
     Progress &progress_;
     search::SearchState searchState_;
     search::FilterTemplateList filterTemplates_{searchState_.filter};

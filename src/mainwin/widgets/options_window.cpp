@@ -46,8 +46,10 @@ OptionsWindow::OptionsWindow(const OptionsContext &context, QWidget *parent)
     QWidget *const ordered[kOptionsPageCount] = {userInterface_, data_, date_, colors_, fonts_, security_, users_};
     for (int i = 0; i < kOptionsPageCount; ++i)
         pages_->addTab(ordered[i], optionsPageCaption(OptionsPage(i)));
-    // Opening the window changes no stored value: the choice only goes grey.
-    security_->publicFilesAccess()->setEnabled(!users_->singleUser());
+    // Opening the window changes no stored value: in a 1-user system the access shows
+    // what applies and goes grey, and the stored choice is kept.
+    if (users_->singleUser())
+        security_->showSingleUserAccess();
 
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     auto *buttons = new QHBoxLayout;

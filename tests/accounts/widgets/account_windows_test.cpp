@@ -10,7 +10,9 @@
 #include "core/value_stream.h"
 #include "settings/password_hash.h"
 
+#include "platform/message_box_prompt.h"
 #include "support/cheap_password_hashes.h"
+#include "support/modal_dialogs.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
 
@@ -22,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,37 @@ protected:
     settings::Folders folders;
     test::ScriptedPrompt prompt;
 };
+
+// The real message box: Enter at the deletion question is No, so a user and his data
+// are never gone through one key pressed too soon.
+TEST_F(UserAccountsWindowTest, EnterAtTheDeletionQuestionKeepsTheUser)
+{
+    platform::MessageBoxPrompt boxes;
+    TUserAccountsDlg window(folders, boxes);
+    window.show();
+    window.askText = [](const QString &, const QString &) -> std::optional<QString> {
+        ADD_FAILURE() << "asked to type YES after the question was answered No";
+        return QStringLiteral("YES");
+    };
+    QString asked;
+    bool noIsDefault = false;
+    test::whenShown<QMessageBox>([&](QMessageBox &box) {
+        asked = box.text();
+        noIsDefault = box.defaultButton() == box.button(QMessageBox::No);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QListWidget &names = *window.names();
+    QTest::mouseClick(names.viewport(), Qt::LeftButton, {}, names.visualItemRect(names.item(0)).center());
+    ASSERT_EQ(names.currentItem()->text(), "Adam");
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+
+    EXPECT_EQ(asked, "Delete Selected User and his Data?");
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_EQ(listed(window), QStringList({"Adam", "Zoe"}));
+    EXPECT_TRUE(QDir(temp.file("data0002")).exists());
+    window.closeButton()->click();
+    EXPECT_EQ(readUserAccounts(folders).accounts.size(), 2);
+}
 
 TEST_F(UserAccountsWindowTest, DeletionTakesYesInCapitalsOnly)
 {

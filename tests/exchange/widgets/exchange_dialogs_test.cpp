@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -25,7 +26,7 @@ namespace {
 
 QList<ExchangeField> someFields()
 {
-    return {{"Coin Description", 2}, {"Country", 3}, {"Cost", 9}, {"Notes", 26}};
+    return {{"Coin Description", 2, "DESCR"}, {"Country", 3, "COUNTRY"}, {"Cost", 9, "COST"}, {"Notes", 26, "NOTES"}};
 }
 
 QStringList texts(const QListWidget &list)
@@ -135,6 +136,38 @@ TEST(ExpImpDlgTest, OtherCharactersChooseTheirButtonAndOkWaitsForAUsableOne)
     EXPECT_TRUE(dialog.byteOrderMark());
     dialog.optionBox()->setChecked(true);
     EXPECT_TRUE(dialog.memoMarkers());
+}
+
+// The guess follows the separator and the encoding chosen, until the user ticks or
+// unticks the box himself; the preview shows the file in the encoding chosen.
+TEST(ExpImpDlgTest, TheHeaderGuessFollowsTheChoicesUntilTheUserDecides)
+{
+    const QByteArray head = "coin description;Pa\xEDs\r\nAureus;Espa\xF1" "a\r\n";
+    QList<ExchangeField> fields = someFields();
+    fields[1].name = QStringLiteral("Pa\u00EDs");
+    TExpImpDlg dialog(TExpImpDlg::Direction::Import, fields, {QStringLiteral("/tmp/coins.csv"), head});
+    EXPECT_EQ(dialog.preview()->toPlainText(), QStringLiteral("coin description;Pa\u00EDs\nAureus;Espa\u00F1a"));
+    EXPECT_FALSE(dialog.headerBox()->isChecked()); // TABs: one item, no name
+    dialog.otherSeparatorButton()->setChecked(true);
+    QTest::keyClicks(dialog.otherSeparatorEdit(), ";");
+    EXPECT_TRUE(dialog.headerBox()->isChecked());
+    dialog.encodingBox()->setCurrentIndex(1); // UTF-8: the accented bytes are no letters
+    EXPECT_FALSE(dialog.preview()->toPlainText().contains(QStringLiteral("Pa\u00EDs")));
+    EXPECT_FALSE(dialog.headerBox()->isChecked());
+    dialog.encodingBox()->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.headerBox()->isChecked());
+
+    dialog.headerBox()->click(); // the user's word stands from now on
+    dialog.tabsButton()->setChecked(true);
+    dialog.otherSeparatorButton()->setChecked(true);
+    QTest::keyClicks(dialog.otherSeparatorEdit(), ";");
+    EXPECT_FALSE(dialog.firstLineIsHeader());
+    dialog.headerBox()->click();
+    EXPECT_TRUE(dialog.firstLineIsHeader());
+
+    TExpImpDlg exporting(TExpImpDlg::Direction::Export, fields);
+    EXPECT_EQ(exporting.headerBox(), nullptr);
+    EXPECT_FALSE(exporting.firstLineIsHeader());
 }
 
 TEST(ImportSourceDlgTest, OffersTextAndTableWithTextFirst)

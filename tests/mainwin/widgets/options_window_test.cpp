@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -318,6 +319,56 @@ TEST_F(OptionsWindowTest, OneUserSystemFixesPublicAccessToReadAndWrite)
     window->usersPage()->usersCount()->choose(int(settings::UsersCount::MultiUser));
     EXPECT_TRUE(access.isEnabled());
     EXPECT_TRUE(accounts.isEnabled());
+}
+
+// A 1-user system logs in as the supervisor, who reads and writes the public files: the
+// window shows that, greyed, and what is stored stays as it was unless the user changes
+// it; going to a multi-user system brings the stored choice back.
+TEST_F(OptionsWindowTest, AOneUserSystemShowsTheAccessThatAppliesAndKeepsTheStoredOne)
+{
+    using settings::PublicFilesAccess;
+    struct Case {
+        const char *what;
+        PublicFilesAccess stored;
+        bool toMultiUser;
+        QString shown;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"opened", PublicFilesAccess::PerAccount, false, "Read and Write", false},
+        {"opened on read only", PublicFilesAccess::ReadOnly, false, "Read and Write", false},
+        {"then made multi-user", PublicFilesAccess::PerAccount, true, "As Specified In Accounts", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings::ProgramOptions start;
+        start.usersCount = settings::UsersCount::SingleUser;
+        start.publicFilesAccess = c.stored;
+        ASSERT_TRUE(writeSettingsFile(QDir(run.folders.programFolder).filePath("options.dat"),
+                                                settings::encodeProgramOptions(start)));
+        run.programOptions = run.programOptionsRead = start;
+        prompt.answer(Button::No); // no passwords asked for the multi-user system
+        const auto window = open();
+        window->show();
+        if (c.toMultiUser) {
+            window->usersPage()->findChildren<QRadioButton *>().at(1)->click();
+            ASSERT_FALSE(window->usersPage()->singleUser());
+        }
+        ChoiceGroup &access = *window->securityPage()->publicFilesAccess();
+        QString shown;
+        for (const QRadioButton *button : access.findChildren<QRadioButton *>())
+            if (button->isChecked())
+                shown = button->text();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(access.isEnabled(), c.enabled);
+
+        window->closeButton()->click();
+        ASSERT_TRUE(settings::saveProgramOptions(run.programOptionsRead, run.programOptions, run.folders));
+        settings::ProgramOptions stored;
+        settings::Folders folders = settings::Folders::forProgramFolder(run.folders.programFolder);
+        settings::loadProgramOptions(stored, folders);
+        EXPECT_EQ(stored.publicFilesAccess, c.stored);
+    }
 }
 
 TEST_F(OptionsWindowTest, UserAccountsOpensTheAccountsWindow)
