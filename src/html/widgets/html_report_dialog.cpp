@@ -10,6 +10,7 @@
 #include "html/widgets/look_widgets.h"
 #include "platform/busy_cursor.h"
 #include "platform/help_window.h"
+#include "platform/line_edit_text.h"
 #include "platform/progress_window.h"
 #include "store/table.h"
 
@@ -32,7 +33,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,42 +43,6 @@ namespace numora::html {
 namespace {
 
 using Change = std::function<void(HtmlReportDefinition &)>;
-
-// A box shows the start of a text longer than itself whenever the user is not typing in
-// it: setText() and leaving the box would otherwise leave the caret, and the view, at its
-// end, so a name would be read without its first letters.
-class ShowStartWhenLeft : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            static_cast<QLineEdit *>(watched)->setCursorPosition(0);
-        return false;
-    }
-};
-
-void showText(QLineEdit *line, const QString &text)
-{
-    line->setText(text);
-    if (!line->hasFocus())
-        line->setCursorPosition(0);
-}
-
-// The width `line` needs to show `text` whole.
-int lineWidthFor(const QLineEdit &line, const QString &text)
-{
-    // QLineEdit's own margins: two pixels each side and the cursor.
-    constexpr int kInnerMargins = 2 * 2 + 1;
-    const QMargins margins = line.textMargins();
-    QStyleOptionFrame option;
-    option.initFrom(&line);
-    const QSize content(line.fontMetrics().horizontalAdvance(text) + kInnerMargins + margins.left() + margins.right(),
-                        line.fontMetrics().height());
-    return line.style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, &line).width();
-}
 
 // Ties a control to one member of the definition: the control's change edits the member,
 // and the presenter shows the member again after any edit.
@@ -106,7 +70,7 @@ struct Binder {
         });
         presenters.push_back([line, member, &definition = shown] {
             if (line->text() != member(definition))
-                showText(line, member(definition));
+                line->setText(member(definition));
         });
     }
 
@@ -252,7 +216,7 @@ THtmlRepDlg::THtmlRepDlg(HtmlReportSources sources, Prompt &prompt, QWidget *par
 
     fitTexts();
     for (QLineEdit *line : findChildren<QLineEdit *>())
-        line->installEventFilter(new ShowStartWhenLeft(line));
+        platform::showStartWhenLeft(*line);
     fitLargestPage();
     present();
     showStep(GeneralSettings);
@@ -267,7 +231,7 @@ void THtmlRepDlg::fitTexts()
     selected_->setMinimumWidth(listWidth);
     int nameWidth = 0;
     for (const QString &name : sources_.fieldNames)
-        nameWidth = std::max(nameWidth, lineWidthFor(*displayName_, name));
+        nameWidth = std::max(nameWidth, platform::widthToShow(*displayName_, name));
     displayName_->setMinimumWidth(nameWidth);
 }
 
@@ -561,7 +525,7 @@ void THtmlRepDlg::presentFieldAttributes()
         const int index = int(sources_.fieldNames.indexOf(field->fieldName));
         numericAttributes_->setVisible(fieldKind(sources_.table.fields(), index) == ValueKind::Number);
         if (displayName_->text() != field->displayName)
-            showText(displayName_, field->displayName);
+            displayName_->setText(field->displayName);
         width_->setValue(field->width);
         decimals_->setValue(field->decimals);
         total_->setChecked(field->total);
