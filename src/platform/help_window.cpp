@@ -2,6 +2,7 @@
 
 #include "core/help_topics.h"
 #include "core/product_name.h"
+#include "platform/screen_centre.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -74,7 +75,18 @@ HelpWindow::HelpWindow(QWidget *parent)
 void HelpWindow::showContext(int context)
 {
     browser_->setSource(pageUrl(context));
+    if (!isVisible()) {
+        // Over the window that asked, as a dialog would be, but never partly off the
+        // screen, where its buttons or its text could not be reached.
+        if (QWidget *owner = parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(owner->window()->frameGeometry().center());
+            move(frame.topLeft());
+        }
+        keepOnScreen(*this);
+    }
     show();
+    keepOnScreen(*this);
     raise();
     activateWindow();
 }
