@@ -529,7 +529,6 @@ void TReportDlg::printReport()
     storeIntoCurrent();
     if (context_.print)
         context_.print(*job, *target);
-    accept();
 }
 
 void TReportDlg::previewReport()
