@@ -47,6 +47,9 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         QWidget *window = widget->window();
+        // A menu ends with its own Help item, and a help window it owned would close with it.
+        if (window->windowType() == Qt::Popup)
+            return false;
         if (const int context = helpContextAt(widget))
             showHelp(window, context);
         else if (QAbstractButton *button = helpButtonOf(*window))
