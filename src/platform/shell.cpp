@@ -51,7 +51,11 @@ void openWatched(const QString &path, QObject *owner, std::function<void(const Q
                              once(QStringLiteral("%1 stopped: %2").arg(opener, process->errorString()));
                              return;
                          }
-                         const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                         // The opener lists every browser it tried; its last line is its verdict.
+                         const QString said = QString::fromLocal8Bit(process->readAllStandardError())
+                                                  .trimmed()
+                                                  .section(u'\n', -1)
+                                                  .trimmed();
                          once(code == 0 ? QString() : said.isEmpty() ? openerExitReason(opener, code) : said);
                      });
     process->start();

@@ -1039,7 +1039,8 @@ TEST_F(MainWindowTest, ManualGoesToTheDesktopOrSaysWhyItCouldNot)
          "manual/index.html is neither in"},
         {"opened", true, opener("takes.sh", "echo \"$1\" > '" + handedTo + "'"), {}},
         {"no browser", true,
-         opener("refuses.sh", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"),
+         opener("refuses.sh", "echo 'xdg-open: 882: firefox: not found' >&2; "
+                              "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"),
          "xdg-open: no method available for opening '" + manual + "'"},
         {"silent failure", true, opener("quiet.sh", "exit 4"),
          settings.folders.settingsFolder + "/quiet.sh: no program could open the file."},
@@ -1069,6 +1070,7 @@ TEST_F(MainWindowTest, ManualGoesToTheDesktopOrSaysWhyItCouldNot)
         ASSERT_EQ(prompt.shown.size(), 1u) << c.what;
         EXPECT_EQ(prompt.shown[0].text, unsaid) << c.what;
         EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error) << c.what;
+        EXPECT_FALSE(prompt.shown[0].detail.contains("firefox")) << c.what;
         EXPECT_TRUE(prompt.shown[0].detail.contains(c.reason)) << c.what << ": "
                                                                << prompt.shown[0].detail.toStdString();
     }
