@@ -103,8 +103,17 @@ QUrl HelpWindow::pageUrl(int context)
 
 void showHelp(QWidget *owner, int context)
 {
-    auto *window = new HelpWindow(owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A second request from the same window turns the page of the help it has open
+    // rather than stacking another help window over it.
+    HelpWindow *window = nullptr;
+    if (owner)
+        for (HelpWindow *open : owner->findChildren<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly))
+            if (open->isVisible())
+                window = open;
+    if (!window) {
+        window = new HelpWindow(owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
     window->showContext(context);
 }
 

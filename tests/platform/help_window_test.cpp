@@ -152,6 +152,9 @@ TEST(HelpKey, OpensTheFocusedWidgetsPageOrTheWindowsHelp)
 
     test::pressF1(marked);
     EXPECT_EQ(test::takeHelpShown(), QStringList{"Editing the record's fields"});
+    test::pressF1(marked);
+    test::pressF1(plain);
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Finding text"}) << "one window, on the last page asked";
     test::pressF1(plain);
     EXPECT_EQ(test::takeHelpShown(), QStringList{"Finding text"});
     buttons->hide();
