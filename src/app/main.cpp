@@ -18,6 +18,7 @@
 #include "mainwin/maintenance_reminder.h"
 #include "core/log_categories.h"
 #include "settings/login_state.h"
+#include "platform/help_key.h"
 #include "platform/message_box_prompt.h"
 #include "platform/progress_window.h"
 #include "platform/termination_signal.h"
@@ -244,6 +245,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("numora"));
     QApplication::setWindowIcon(programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::installHelpKey(app);
     Run run;
     lifecycle::EntryHooks hooks;
     hooks.showSplash = [&run] { showSplash(run); };

@@ -51,6 +51,8 @@ enum Context : int {
     PasswordDialog = 173, // changing a password
     LoadDatabase = 180, // "Load Database" and the database information window
     TableViewer = 181, // the Table Viewer and its field editors
+    PrintReport = 190, // "Print Report", its preview and the "Print" chooser
+    PrintLabels = 191, // "Print Labels" and its preview
 };
 
 struct Topic {
@@ -99,6 +101,8 @@ inline constexpr Topic topics[] = {
     {TableViewer, "table-viewer.html", "The Table Viewer"},
     {Maintenance, "maintenance.html", "Database maintenance"},
     {MaintenanceLog, "maintenance-log.html", "The maintenance log"},
+    {PrintReport, "print-report.html", "Printing a report"},
+    {PrintLabels, "print-labels.html", "Printing labels"},
 };
 
 // The topic of a context, or nullptr when no page covers it.

@@ -2,6 +2,7 @@
 
 #include "core/help_topics.h"
 #include "core/product_name.h"
+#include "platform/screen_centre.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -74,7 +75,18 @@ HelpWindow::HelpWindow(QWidget *parent)
 void HelpWindow::showContext(int context)
 {
     browser_->setSource(pageUrl(context));
+    if (!isVisible()) {
+        // Over the window that asked, as a dialog would be, but never partly off the
+        // screen, where its buttons or its text could not be reached.
+        if (QWidget *owner = parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(owner->window()->frameGeometry().center());
+            move(frame.topLeft());
+        }
+        keepOnScreen(*this);
+    }
     show();
+    keepOnScreen(*this);
     raise();
     activateWindow();
 }
@@ -91,8 +103,17 @@ QUrl HelpWindow::pageUrl(int context)
 
 void showHelp(QWidget *owner, int context)
 {
-    auto *window = new HelpWindow(owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A second request from the same window turns the page of the help it has open
+    // rather than stacking another help window over it.
+    HelpWindow *window = nullptr;
+    if (owner)
+        for (HelpWindow *open : owner->findChildren<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly))
+            if (open->isVisible())
+                window = open;
+    if (!window) {
+        window = new HelpWindow(owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
     window->showContext(context);
 }
 

@@ -29,7 +29,7 @@ private:
 };
 
 // Opens a help window on `context`'s page, owned by `owner` (so a modal dialog's help
-// takes input) and freed when the user closes it.
+// takes input) and freed when the user closes it; the one `owner` already has open, if any.
 void showHelp(QWidget *owner, int context);
 
 } // namespace numora::platform

@@ -1,5 +1,6 @@
 #include "print/page_writer.h"
 
+#include "print/footer_band.h"
 #include "print/default_paper.h"
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
@@ -406,7 +407,8 @@ void PageWriter::printFooterLine(const QString &text, Side side)
     State &s = *state_;
     const double x = side == Side::Left ? s.setup.margins.left
                                         : s.sheet.width() - s.setup.margins.right - textWidth(text);
-    const double top = std::max(s.sectionBottom, s.sheet.height() - s.setup.margins.bottom + s.bodyLineHeight);
+    const double top = std::max(
+        s.sectionBottom, footerLineTop(s.sheet.height() - s.setup.margins.bottom, s.bodyLineHeight, lineHeight()));
     s.drawText(text, x, top + lineHeight() - descent());
 }
 

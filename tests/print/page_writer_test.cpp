@@ -163,8 +163,9 @@ TEST(PageWriter, HeaderAndFooterLinesSitOutsideTheSectionAtTheMargins)
     EXPECT_DOUBLE_EQ(runs[0].baseline.x(), 0.5);
     EXPECT_NEAR(runs[1].baseline.x() + writer.textWidth(QStringLiteral("Page 1")), 11 - 0.75,
                 kTolerance);
-    // The footer line starts at the section bottom (one line below the bottom margin).
-    EXPECT_NEAR(runs[2].baseline.y(), 8.5 - 1.25 + line + line - descent, kTolerance);
+    // The footer line starts half its own line below the lowest a body line reaches (one
+    // line below the bottom margin), so the two never touch.
+    EXPECT_NEAR(runs[2].baseline.y(), 8.5 - 1.25 + line + line / 2 + line - descent, kTolerance);
     EXPECT_NEAR(runs[2].baseline.x() + writer.textWidth(QStringLiteral("Bottom")), 11 - 0.75,
                 kTolerance);
 }

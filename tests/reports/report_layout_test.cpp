@@ -318,6 +318,38 @@ TEST(ReportPage, DateAndPageNumberStandAboveOrBelowTheBody)
     }
 }
 
+// On a page the body fills, the last row (and its rule, with the grid) ends clear of the
+// date and page line below it, in either layout and at any body size.
+TEST(ReportPage, TheLastRowOfAFullPageKeepsClearOfTheFooter)
+{
+    constexpr double kFooterAscent = 8 / 72.0; // Arial 8, at most its em
+    constexpr double kClearance = 0.05;        // inches, about a millimetre and a quarter
+    for (const ReportLayout layout : kLayouts)
+        for (const int size : {8, 10, 14, 20}) {
+            SCOPED_TRACE(std::string(nameOf(layout)) + " " + std::to_string(size));
+            ReportFixture fixture;
+            fixture.addAll(numberedRecords(200));
+            fixture.definition.layout = layout;
+            fixture.definition.fontSize = size;
+            fixture.definition.pageNumberOption = reports::PageNumberOption::Bottom;
+            fixture.definition.addEntry(report_field::Description, 150);
+            fixture.definition.addEntry(report_field::Cost, 100);
+
+            const PrintedReport printed = fixture.print();
+            expectCompleted(printed);
+            ASSERT_GT(printed.pageCount(), 1);
+            double lowestBody = 0;
+            for (const print::TextRun &run : printed.runs(0))
+                if (!run.text.startsWith("Date ") && !run.text.startsWith("Page "))
+                    lowestBody = std::max(lowestBody, run.baseline.y() + 0.25 * run.font.pointSize / 72);
+            for (const print::LineItem &line : printed.lines(0))
+                lowestBody = std::max({lowestBody, line.from.y(), line.to.y()});
+            const double footerTop = printed.run(0, "Page 1").baseline.y() - kFooterAscent;
+            EXPECT_GE(footerTop - lowestBody, kClearance) << lowestBody << " " << footerTop;
+            EXPECT_LT(printed.run(0, "Page 1").baseline.y(), 11) << "on the sheet";
+        }
+}
+
 TEST(ReportColumns, TheGridBoxesTheHeadingsAndEveryRow)
 {
     for (const bool grid : {true, false}) {

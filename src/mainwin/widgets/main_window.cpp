@@ -8,6 +8,7 @@
 #include "mainwin/widgets/reminder_window.h"
 #include "mainwin/widgets/tips_window.h"
 #include "mainwin/coin_layout.h"
+#include "platform/help_key.h"
 #include "platform/strong_confirmation.h"
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/field_fonts.h"
@@ -38,7 +39,6 @@
 #include "core/product_name.h"
 #include "platform/progress_window.h"
 #include "core/prompt.h"
-#include "platform/shell.h"
 #include "settings/folders.h"
 #include "settings/login_state.h"
 #include "settings/template_list.h"
@@ -156,6 +156,8 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
     useFallbackIconTheme();
     buildAreas();
     buildCommands();
+    platform::setHelpContext(*this, help::MainWindow);
+    platform::setHelpContext(*recordList_, help::RecordList);
     wireRecordList();
     wireRecordEditing();
     searchWindows_ = std::make_unique<SearchWindows>(SearchEnvironment{
@@ -790,12 +792,7 @@ void TForm1::runCommand(Command command)
     case Command::Last: recordList_->lastPage(); break;
     case Command::HomePage: openAddress(homePageAddress()); break;
     case Command::OnlineFaq: openAddress(faqAddress()); break;
-    case Command::Manual:
-        if (!platform::openWithShell(settings::locateResource(
-                manualFileName(), settings_.folders.programFolder, QCoreApplication::applicationDirPath())))
-            prompt_.inform(QStringLiteral("Could not load Manual.rtf file!\rTry to load Manual.rtf file into your word processor."),
-                           MessageKind::Error);
-        break;
+    case Command::Manual: openManual(); break;
     case Command::EmailSupport:
         // A failure has been shown to the user.
         static_cast<void>(web::openMailAddress(supportMailAddress(), prompt_, urlOpener));
@@ -803,6 +800,25 @@ void TForm1::runCommand(Command command)
     default:
         break; // not available yet: its action is disabled
     }
+}
+
+// The manual is a set of pages for the browser; the desktop may start no browser at all,
+// which the user hears about once, with the desktop's reason.
+void TForm1::openManual()
+{
+    const auto failed = [this](const QString &reason) {
+        prompt_.inform(QStringLiteral("Could not load Manual.rtf file!\rTry to load Manual.rtf file into your word processor."),
+                       MessageKind::Error, reason);
+    };
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QString manual =
+        settings::locateResource(manualFileName(), settings_.folders.programFolder, executableFolder);
+    if (manual.isEmpty())
+        failed(QStringLiteral("%1 is neither in %2 nor in %3.")
+                   .arg(manualFileName(), QDir::toNativeSeparators(settings::installedResourceFolder(executableFolder)),
+                        QDir::toNativeSeparators(settings_.folders.programFolder)));
+    else
+        platform::openWatched(manual, this, failed, manualOpener);
 }
 
 void TForm1::showHelp(int context)

@@ -30,6 +30,7 @@
 #include "web/browser_hand_off.h"
 
 #include "platform/busy_cursor.h"
+#include "platform/shell.h"
 
 #include <QMainWindow>
 
@@ -120,6 +121,8 @@ public:
     // Where Home Page, Online FAQ, the sponsor button and Email Support hand their
     // addresses; tests record them instead.
     web::UrlOpener urlOpener = web::desktopUrlOpener();
+    // The program Help > Manual hands the manual to; tests put a script in its place.
+    QString manualOpener = QString::fromLatin1(platform::kDesktopOpener);
 
     // Every close request runs this: the window hides, then either stays in the tray or
     // has the owner window closed. A request with CloseCause::ProgramEnd always closes it.
@@ -294,6 +297,7 @@ private:
     bool handleFunctionKey(int key);
     bool handleGripMouse(QEvent *event);
     void showHelp(int context);
+    void openManual();
     // The close's reminder check: shows the Reminder window when due; true when this close
     // goes to the Database Maintenance window.
     bool checkMaintenanceReminder();

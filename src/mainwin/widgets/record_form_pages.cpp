@@ -23,6 +23,7 @@
 #include "editors/currency_value.h"
 #include "platform/line_edit_text.h"
 #include "core/prompt.h"
+#include "platform/help_key.h"
 #include "settings/colour_scheme.h"
 #include "settings/startup_settings.h"
 #include "settings/template_list.h"
@@ -258,6 +259,9 @@ void RecordFormPages::addField(const FieldLayout &layout, QWidget *panel)
 void RecordFormPages::wireField(const FormField &field)
 {
     watchChanges(field);
+    const auto *handOff = qobject_cast<const editors::THandOffEdit *>(field.control);
+    platform::setHelpContext(*field.control,
+                             handOff ? handOff->helpContext() : helpContextOf(field.kind));
     switch (field.kind) {
     case ControlKind::Date:
         wireDateField(static_cast<editors::TDateEdit *>(field.control));

@@ -1,7 +1,10 @@
 #include "reports/widgets/dialog_steps.h"
 
+#include "platform/help_window.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -25,6 +28,15 @@ void check(QButtonGroup *group, int code)
 {
     if (QAbstractButton *button = group->button(code))
         button->setChecked(true);
+}
+
+QPushButton *makeHelpButton(QWidget *dialog, int context)
+{
+    auto *help = new QPushButton(QStringLiteral("&Help"), dialog);
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, dialog,
+                     [dialog, context] { platform::showHelp(dialog, context); });
+    return help;
 }
 
 } // namespace numora::reports

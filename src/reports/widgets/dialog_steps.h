@@ -1,10 +1,12 @@
 #pragma once
 // What the report and label dialogs share in how they look: pages stepped through with
-// "<< P&revious" and "&Next >>", and groups of radio buttons chosen by code.
+// "<< P&revious" and "&Next >>", groups of radio buttons chosen by code, and a Help button.
 
 class QAbstractButton;
 class QButtonGroup;
+class QPushButton;
 class QStackedWidget;
+class QWidget;
 
 namespace numora::reports {
 
@@ -14,5 +16,8 @@ void showStep(QStackedWidget *pages, QAbstractButton *previous, QAbstractButton 
 
 // Checks the button of `code` in `group`, if it has one.
 void check(QButtonGroup *group, int code);
+
+// "&Help" in `dialog`, opening the help page of `context` (F1 does the same).
+QPushButton *makeHelpButton(QWidget *dialog, int context);
 
 } // namespace numora::reports

@@ -1,5 +1,6 @@
 #include "reports/widgets/label_dialog.h"
 
+#include "core/help_topics.h"
 #include "core/prompt.h"
 #include "reports/field_list_editor.h"
 #include "reports/label_settings.h"
@@ -138,6 +139,7 @@ TLabelDlg::TLabelDlg(LabelDialogSetup setup, QWidget *parent)
     buttons->addStretch();
     for (QPushButton *button : {print_, preview_, save_, load_, close})
         buttons->addWidget(button);
+    buttons->addWidget(makeHelpButton(this, help::PrintLabels));
     for (QPushButton *button : {previous_, next_, print_, preview_, save_, load_, close})
         button->setAutoDefault(false);
 

@@ -1,5 +1,8 @@
 #include "reports/widgets/print_type_dialog.h"
 
+#include "core/help_topics.h"
+#include "platform/help_key.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -12,6 +15,7 @@ TPrtDlg::TPrtDlg(const QString &caption, QWidget *parent)
       labels_(new QRadioButton(QStringLiteral("Labels")))
 {
     setWindowTitle(caption);
+    platform::setHelpContext(*this, help::PrintReport);
     auto *type = new QGroupBox(QStringLiteral("Report Type"));
     auto *typeLayout = new QVBoxLayout(type);
     typeLayout->addWidget(report_);

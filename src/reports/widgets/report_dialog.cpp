@@ -1,5 +1,6 @@
 #include "reports/widgets/report_dialog.h"
 
+#include "core/help_topics.h"
 #include "core/prompt.h"
 #include "reports/field_list_editor.h"
 #include "reports/report_dialog_rules.h"
@@ -113,6 +114,7 @@ TReportDlg::TReportDlg(ReportDialogContext context, QWidget *parent)
         commands->addWidget(button);
     commands->addStretch();
     commands->addWidget(close_);
+    commands->addWidget(makeHelpButton(this, help::PrintReport));
     auto *layout = new QGridLayout(this);
     layout->addWidget(pages_, 0, 0);
     layout->addLayout(commands, 0, 1);
@@ -527,7 +529,6 @@ void TReportDlg::printReport()
     storeIntoCurrent();
     if (context_.print)
         context_.print(*job, *target);
-    accept();
 }
 
 void TReportDlg::previewReport()

@@ -2,7 +2,9 @@
 // TReportDlg, "Print Report": shapes the current report definition on five pages
 // ("Fields", "Options", "Page", "Fonts", "Title"), saves and loads report templates,
 // chooses the destination and hands a print or preview job to its creator. Closing it
-// by any button stores what it shows into the current definition.
+// by any button stores what it shows into the current definition. Like "Print Labels", it
+// stays open after a print, finished or cancelled, until the user closes it: a second copy
+// or a corrected printout is one click away.
 //
 // The dialog does not run printouts: "&Print" and "Pre&view" hand the job over through
 // the callbacks the main window gives it, which put it on the status window, a PDF file

@@ -5,6 +5,9 @@
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/filter_dialog.h"
+#include "mainwin/widgets/find_dialog.h"
+#include "editors/widgets/multi_img_control.h"
+#include "platform/help_key.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/choice_group.h"
 #include "mainwin/widgets/options_window.h"
@@ -28,6 +31,7 @@
 #include "mainwin/record_templates.h"
 #include "core/progress.h"
 #include "support/catalogue_folders.h"
+#include "support/help_pages.h"
 #include "support/modal_dialogs.h"
 #include "support/scripted_prompt.h"
 #include "database/database_manager.h"
@@ -41,8 +45,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -70,19 +74,6 @@
 
 namespace numora::mainwin {
 namespace {
-
-// Stands in for the desktop's browser: Qt hands it every file address the program opens.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 // A window started on a small collection sorted by description, so letter tabs are in use.
 class MainWindowTest : public testing::Test {
@@ -1036,25 +1027,127 @@ TEST_F(MainWindowTest, AltDigitShowsThatFormPage)
     EXPECT_EQ(window.formPages()->currentIndex(), 2);
 }
 
-TEST_F(MainWindowTest, ManualOpensItsFirstPageInTheBrowserOrSaysItIsMissing)
+// Help > Manual hands the manual's first page to the desktop's opener, here a script in
+// its place. When the manual is missing, the opener cannot start or it finds no browser,
+// the user is told once, with the reason.
+TEST_F(MainWindowTest, ManualGoesToTheDesktopOrSaysWhyItCouldNot)
 {
-    FileOpener browser;
-    window.action(Command::Manual)->trigger();
-    EXPECT_TRUE(browser.opened.isEmpty());
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].text, "Could not load Manual.rtf file!\rTry to load Manual.rtf file "
-                                    "into your word processor.");
-    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error);
-
     const QString pages = settings.folders.programFolder + "/manual";
-    ASSERT_TRUE(QDir().mkpath(pages));
-    QFile page(pages + "/index.html");
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
-    prompt.shown.clear();
-    window.action(Command::Manual)->trigger();
-    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
-    EXPECT_TRUE(prompt.shown.empty());
+    const QString manual = pages + "/index.html";
+    const QString handedTo = settings.folders.settingsFolder + "/opened.txt";
+    auto opener = [&](const QString &name, const QString &body) {
+        const QString path = settings.folders.settingsFolder + "/" + name;
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        return path;
+    };
+    const QString unsaid = "Could not load Manual.rtf file!\rTry to load Manual.rtf file into your "
+                           "word processor.";
+    struct Case {
+        const char *what;
+        bool manualThere;
+        QString opener;
+        QString reason; // empty: opened, nothing said
+    } cases[] = {
+        {"no manual", false, opener("takes.sh", "echo \"$1\" > '" + handedTo + "'"),
+         "manual/index.html is neither in"},
+        {"opened", true, opener("takes.sh", "echo \"$1\" > '" + handedTo + "'"), {}},
+        {"no browser", true,
+         opener("refuses.sh", "echo 'xdg-open: 882: firefox: not found' >&2; "
+                              "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"),
+         "xdg-open: no method available for opening '" + manual + "'"},
+        {"silent failure", true, opener("quiet.sh", "exit 4"),
+         settings.folders.settingsFolder + "/quiet.sh: no program could open the file."},
+        {"no opener", true, settings.folders.settingsFolder + "/absent-opener", "absent-opener"},
+    };
+    for (const Case &c : cases) {
+        prompt.shown.clear();
+        QFile::remove(handedTo);
+        if (c.manualThere) {
+            ASSERT_TRUE(QDir().mkpath(pages));
+            QFile page(manual);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        }
+        window.manualOpener = c.opener;
+        window.action(Command::Manual)->trigger();
+        // The opener runs apart from the program; its end is what is waited for.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.shown.empty() || QFileInfo(handedTo).size() > 0; }, 10000))
+            << c.what;
+        settle();
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(prompt.shown.empty()) << c.what;
+            QFile handed(handedTo);
+            ASSERT_TRUE(handed.open(QIODevice::ReadOnly)) << c.what;
+            EXPECT_EQ(QString::fromUtf8(handed.readAll()).trimmed(), manual) << c.what;
+            continue;
+        }
+        ASSERT_EQ(prompt.shown.size(), 1u) << c.what;
+        EXPECT_EQ(prompt.shown[0].text, unsaid) << c.what;
+        EXPECT_EQ(prompt.shown[0].kind, MessageKind::Error) << c.what;
+        EXPECT_FALSE(prompt.shown[0].detail.contains("firefox")) << c.what;
+        EXPECT_TRUE(prompt.shown[0].detail.contains(c.reason)) << c.what << ": "
+                                                               << prompt.shown[0].detail.toStdString();
+    }
+}
+
+// F1 opens the help page of what has the focus: the main window's parts, a form field by
+// its kind, and each window the commands open.
+TEST_F(MainWindowTest, F1OpensThePageOfWhatHasTheFocus)
+{
+    platform::installHelpKey(*qApp);
+    reports::ReportDefinition report;
+    reports::LabelDefinition label;
+    window.setCurrentDefinitions({report, label});
+    struct Place {
+        const char *what;
+        QWidget *focus;
+        QString page;
+    } places[] = {
+        {"the window", &window, "The main window"},
+        {"the record list", window.recordList(), "The record list and letter tabs"},
+        {"a text field", window.formPages()->findChild<QLineEdit *>(), "Editing the record's fields"},
+        {"a picture field", window.formPages()->findChild<editors::TDbMultiImgControl *>(),
+         "Picture fields"},
+    };
+    for (const Place &place : places) {
+        ASSERT_NE(place.focus, nullptr) << place.what;
+        test::pressF1(place.focus);
+        EXPECT_EQ(test::takeHelpShown(), QStringList{place.page}) << place.what;
+    }
+
+    struct Window {
+        Command command;
+        QString page;
+    } windows[] = {
+        {Command::Sort, "The Sort Options dialog"},
+        {Command::Options, "The Options window"},
+        {Command::Filter, "Setting a filter"},
+        {Command::Print, "Printing a report"},
+        {Command::LoadDatabase, "Loading, creating and deleting databases"},
+        {Command::TableView, "The Table Viewer"},
+    };
+    for (const Window &opened : windows) {
+        QStringList shown;
+        whenShown<QDialog>([&shown](QDialog &dialog) {
+            test::pressF1(dialog.focusWidget() ? dialog.focusWidget() : &dialog);
+            shown = test::takeHelpShown();
+            dialog.reject();
+        });
+        window.action(opened.command)->trigger();
+        settle();
+        EXPECT_EQ(shown, QStringList{opened.page}) << opened.page.toStdString();
+    }
+
+    window.action(Command::Find)->trigger();
+    settle();
+    auto *find = window.findChild<TFindDlg *>();
+    ASSERT_NE(find, nullptr);
+    test::pressF1(find->focusWidget() ? find->focusWidget() : find);
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Finding text"});
+    find->close();
 }
 
 // Home Page, Online FAQ and the sponsor button take the maker's addresses to the
@@ -1224,7 +1317,6 @@ TEST_F(MainWindowTest, TheFocusReturnsToTheFormFieldAfterTheSortDialog)
 } // namespace
 } // namespace numora::mainwin
 
-#include "main_window_test.moc"
 
 namespace numora::mainwin {
 namespace {

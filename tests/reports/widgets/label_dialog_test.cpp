@@ -12,6 +12,8 @@
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
 #include "reports/widgets/spin_edit.h"
+#include "platform/help_key.h"
+#include "support/help_pages.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -369,10 +371,12 @@ TEST_F(LabelDialogTest, FieldsDropRefusedKeysAndCopiesAreRepairedWhenLeft)
 TEST_F(LabelDialogTest, PrintAndPreviewHandOverTheStoredDefinitionAndTheCopies)
 {
     const auto dialog = open();
+    dialog->show();
     include(*dialog, 1);
     dialog->copiesSpinner()->setValue(3);
     dialog->printButton()->click();
     ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(printed[0].copies, 3);
     EXPECT_EQ(printed[0].pdfPath, pdfPath);
     EXPECT_EQ(printed[0].definition.entries, (std::vector<LabelEntry>{{1, false}}));
@@ -389,6 +393,24 @@ TEST_F(LabelDialogTest, PrintAndPreviewHandOverTheStoredDefinitionAndTheCopies)
     dialog->printButton()->click();
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// Help and F1 open the page on labels, whichever page of the window is shown.
+TEST_F(LabelDialogTest, HelpAndF1OpenThePageOnLabels)
+{
+    platform::installHelpKey(*qApp);
+    const auto dialog = open();
+    dialog->show();
+    QPushButton *help = test::helpButtonIn(*dialog);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing labels"});
+
+    test::pressF1(dialog->fields()->allFields());
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing labels"});
+    test::pressF1(dialog->copiesSpinner());
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing labels"});
 }
 
 TEST_F(LabelDialogTest, ASheetThatCannotPrintIsRefusedWithAWarning)

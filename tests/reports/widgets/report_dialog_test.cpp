@@ -9,6 +9,8 @@
 #include "reports/widgets/destination_chooser.h"
 #include "reports/widgets/field_list_editor_widget.h"
 #include "reports/widgets/load_template_dialog.h"
+#include "platform/help_key.h"
+#include "support/help_pages.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -331,13 +333,16 @@ TEST_F(ReportDialogTest, MarginsLeavingLessThanOneUnitStopTheRun)
     ASSERT_EQ(printed.size(), 1u) << "11 - 10 leaves exactly one inch";
 }
 
-TEST_F(ReportDialogTest, PrintHandsTheJobAndThePdfFileOverAndCloses)
+// The window stays open after a print, finished or given up at the save dialog, as
+// "Print Labels" does: only "&Close" or the window's close box end it.
+TEST_F(ReportDialogTest, PrintHandsTheJobAndThePdfFileOverAndStaysOpen)
 {
     const auto dialog = open(true);
+    dialog->show();
     dialog->title()->setText("My Coins");
     dialog->printButton()->click(); // the save dialog is cancelled
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog->isVisible());
 
     pdfAnswer = folder.file("coins.pdf");
     dialog->printButton()->click();
@@ -347,11 +352,36 @@ TEST_F(ReportDialogTest, PrintHandsTheJobAndThePdfFileOverAndCloses)
     EXPECT_EQ(printed[0].definition.title, "My Coins");
     EXPECT_EQ(printed[0].definition.cells(), current.cells());
     EXPECT_EQ(current.title, "My Coins");
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->printButton()->click();
+    EXPECT_EQ(printed.size(), 2u);
+
+    dialog->closeButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
 
     // The next save dialog opens where this file went.
+    pdfAnswer.clear();
     open()->printButton()->click();
     EXPECT_EQ(pdfFolders.back(), folder.path());
+}
+
+// Help and F1 open the page on reports, whichever page of the window is shown.
+TEST_F(ReportDialogTest, HelpAndF1OpenThePageOnReports)
+{
+    platform::installHelpKey(*qApp);
+    const auto dialog = open();
+    dialog->show();
+    QPushButton *help = test::helpButtonIn(*dialog);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing a report"});
+
+    test::pressF1(dialog->fieldList()->includedFields());
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing a report"});
+    dialog->showPage(TReportDlg::TitlePage);
+    test::pressF1(dialog->title());
+    EXPECT_EQ(test::takeHelpShown(), QStringList{"Printing a report"});
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ReportDialogTest, PreviewHandsTheJobOverAndStaysOpen)
