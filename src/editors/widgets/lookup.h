@@ -61,6 +61,7 @@ public:
     void reloadItems();
     // Learns the text when it is new; the form also calls this when it writes the record.
     void learnTypedValue();
+    bool mayHaveBeenTyped() const;
 
     const database::LookupList *list() const { return list_.get(); }
 
