@@ -30,8 +30,7 @@ bool told(const settings::TemplateChange &change, const QString &notDone, Prompt
         prompt.inform(settings::message::kCouldNotSaveTemplateList, MessageKind::Error, change.path);
         break;
     case TemplateChange::ReadOnly:
-        prompt.inform(notDone, MessageKind::Error,
-                      QStringLiteral("You have read-only access to this database, and its templates are shared by all of its users."));
+        prompt.inform(notDone, MessageKind::Error, kReadOnlyTemplatesReason);
         break;
     }
     return false;
@@ -41,12 +40,12 @@ bool told(const settings::TemplateChange &change, const QString &notDone, Prompt
 
 bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
 {
-    return told(templates.add(name), QStringLiteral("Read Only Access - Template Not Saved!"), prompt);
+    return told(templates.add(name), kReadOnlyTemplateNotSaved, prompt);
 }
 
 bool deleteTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
 {
-    return told(templates.remove(name), QStringLiteral("Read Only Access - Template Not Deleted!"), prompt);
+    return told(templates.remove(name), kReadOnlyTemplateNotDeleted, prompt);
 }
 
 } // namespace numora::mainwin
