@@ -78,6 +78,7 @@ void TLookup::attach(const LookupEnvironment &environment)
 
 void TLookup::bind()
 {
+    list_->readOnlyForUser = environment_.readOnly;
     list_->bind(environment_.databaseFolder, environment_.programFolder, source_);
     showItems();
 }

@@ -24,6 +24,7 @@ struct LookupEnvironment {
     QString programFolder;
     Prompt *prompt = nullptr;
     std::function<bool()> autoFill; // the database option "Auto-Fill"; none means off
+    bool readOnly = false;          // the user may only read the database: see LookupList
 };
 
 class TLookup : public QComboBox {

@@ -424,7 +424,7 @@ QStringList changedFiles(const std::map<QString, QByteArray> &before, const std:
 
 // A user who may only read the public database searches it, looks at what the search did
 // not find, and tries to keep his filter as a template: his list shows his own hits, and
-// not one file of the public folder changes.
+// not one file of the public folder changes, not even a lookup list it has not got yet.
 TEST(SearchWindowsReadOnly, AReadOnlyUserSearchesAndFiltersWithoutChangingThePublicFolder)
 {
     test::CatalogueFolders collection;
@@ -437,9 +437,10 @@ TEST(SearchWindowsReadOnly, AReadOnlyUserSearchesAndFiltersWithoutChangingThePub
     test::ScriptedPrompt prompt;
     NoProgress progress;
     {
-        TForm3 used(settings, prompt, progress); // a used folder has its master, copy buffer and lists
-        used.start();
-        QApplication::processEvents();
+        database::DatabaseManager used(prompt, progress); // a used folder has its master and copy buffer
+        used.programFolder = collection.programFolder();
+        used.location.folder = collection.databaseFolder();
+        ASSERT_TRUE(used.openDatabase());
     }
     const std::map<QString, QByteArray> before = folderBytes(collection.databaseFolder());
     settings.login.supervisor = false;
