@@ -5,6 +5,7 @@
 #include "database/open_retry.h"
 #include "database/record_schema.h"
 #include "store/posix_io.h"
+#include "store/record_order.h"
 #include "store/store_error.h"
 #include "store/text_codec.h"
 
@@ -355,6 +356,7 @@ OpenResult DatabaseManager::openOrMake(store::Table &table, const store::TableBi
 bool DatabaseManager::openDatabase()
 {
     highestNumber_.reset();
+    memoryMarks_.clear();
     readOnly_ = folderIsReadOnly();
     if (const OpenResult master = openMaster(); !master) {
         prompt_.inform(QStringLiteral("Could not Open the Master.dbf file!"), MessageKind::Error, master.reason());
@@ -714,14 +716,20 @@ bool DatabaseManager::applySort()
                 break;
             }
         }
+        if (index_.marked && memoryMarks_.active()) {
+            followMarksInMemory();
+            return true;
+        }
         if (tagName.isEmpty()) {
-            // Said before the exclusive open, which a read-only folder refuses in terms
-            // of locks that would not tell the user why.
-            requireWritableFolder();
             tagName = index_.tagPrefix() + QString::number(tags.size());
-            if (const OpenResult exclusive = openNamed(record_, inDatabaseFolder(location.tableFileName, {}, true)); !exclusive)
-                throw store::DatabaseError(exclusive.reason(), exclusive.kind());
-            buildSortTag(store::TagDefinition{tagName, wanted.expression, wanted.descending});
+            if (const OpenResult made = makeSortTag(tagName, wanted); !made) {
+                const bool mayNotMake = made.kind() == store::DatabaseErrorKind::InUse || made.kind() == store::DatabaseErrorKind::Permission;
+                if (!index_.marked || !mayNotMake)
+                    throw store::DatabaseError(made.reason(), made.kind());
+                qCInfo(lcDatabase) << "the filtered list is ordered in memory:" << made.reason();
+                followMarksInMemory();
+                return true;
+            }
         }
         openSortTag(tagName);
         recordDecimals();
@@ -742,6 +750,44 @@ bool DatabaseManager::applySort()
     else
         qCInfo(lcDatabase) << "the sort could not be applied:" << reason;
     return false;
+}
+
+// Leaves the record table closed when the tag cannot be made.
+OpenResult DatabaseManager::makeSortTag(const QString &tagName, const SortKey &key)
+{
+    try {
+        // Said before the exclusive open, which a read-only folder refuses in terms of
+        // locks that would not tell the user why.
+        requireWritableFolder();
+    } catch (const store::DatabaseError &error) {
+        return OpenResult(error);
+    }
+    if (const OpenResult exclusive = openNamed(record_, inDatabaseFolder(location.tableFileName, {}, true)); !exclusive)
+        return exclusive;
+    buildSortTag(store::TagDefinition{tagName, key.expression, key.descending});
+    return {};
+}
+
+// The records of the wanted mark in the sort's order, as the marked tag would list them,
+// read in one pass and kept by the record handle. A second user sees the result of his
+// search while the first has the table open, and a read-only user his own marks, without
+// anything written.
+void DatabaseManager::followMarksInMemory()
+{
+    record_.open(inDatabaseFolder(location.tableFileName));
+    recordDecimals();
+    const char wanted = filterState_ == FilterState::Reversed ? '0' : '2';
+    const HookScope shown(hooks.progressShown);
+    progress_.setCaption(kSortingCaption);
+    auto order = std::make_shared<const store::RecordOrder>(store::RecordOrder::make(
+        record_, index_.plainKey.expression, index_.plainKey.descending,
+        [&](quint32 recno, const store::RecordBuffer &record) { return memoryMarks_.markOf(recno, record) == wanted; },
+        [this](quint32 done, quint32 total) {
+            if (done == 1)
+                progress_.setTotal(int(total));
+            progress_.setPosition(int(done));
+        }));
+    record_.followOrder(std::move(order));
 }
 
 // An open without a tag does not look at the index, so an index an older program wrote,

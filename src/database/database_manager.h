@@ -14,6 +14,7 @@
 #include "database/copy_buffer.h"
 #include "database/database_location.h"
 #include "database/list_transfer.h"
+#include "database/memory_marks.h"
 #include "database/open_retry.h"
 #include "database/record_changes.h"
 #include "database/sort_state.h"
@@ -137,6 +138,9 @@ public:
     // Since the last open: the folder or the record table cannot be written, so every
     // table is open for reading only and nothing is made or changed.
     bool readOnly() const { return readOnly_; }
+    // Where the filter pass and the non-stop search of a user who may not change the
+    // records keep their marks; dropped at every open.
+    MemoryMarks &memoryMarks() { return memoryMarks_; }
     // The open database's name as its master table row holds it.
     QString databaseName();
 
@@ -149,7 +153,10 @@ public:
     // A new order shows all records: the filter state goes off. False, with the order
     // and the filter state as they were, when the table cannot take the new order.
     [[nodiscard]] bool changeSort(const SortDescriptor &descriptor);
-    // False, with the former state kept, when the table cannot take the new one.
+    // False, with the former state kept, when the table cannot take the new one. A
+    // filtered list whose marked tag this user cannot make (another user has the table
+    // open, or he may not change it), or whose marks are in memoryMarks(), is shown in an
+    // order kept in memory (store::RecordOrder) until the next sort, filter or open.
     [[nodiscard]] bool setFilterState(FilterState state);
     FilterState filterState() const { return filterState_; }
     // Writes the sort descriptor (<base>.idx); nothing, and true, while readOnlyForUser.
@@ -246,6 +253,8 @@ private:
     SetAside setAsideLeftovers();
     bool mendIndex(const QString &fileName);
     void openSortTag(const QString &tagName);
+    OpenResult makeSortTag(const QString &tagName, const SortKey &key);
+    void followMarksInMemory();
     void rescueIndex(const QString &fileName);
     void removeIndexOf(const QString &path);
     void regenerateIndexes(const QString &fileName);
@@ -287,6 +296,7 @@ private:
     RecordChanges changes_;
     SortState index_;
     FilterState filterState_ = FilterState::AllRecords;
+    MemoryMarks memoryMarks_;
     bool indexErrorSilence_ = true;
     std::array<quint32, LetterCount> letterCounts_{};
     std::vector<int> textColumns_;

@@ -45,6 +45,8 @@ LookupList::LookupList(Prompt &prompt) : prompt_(prompt) {}
 bool LookupList::tryOpen(store::Table &table) const
 {
     for (const bool readOnly : {false, true}) {
+        if (!readOnly && readOnlyForUser)
+            continue;
         table.bind({.folder = folder_, .fileName = source_, .tagName = kItemTag, .readOnly = readOnly});
         try {
             table.open();
@@ -68,7 +70,7 @@ void LookupList::bind(const QString &databaseFolder, const QString &programFolde
         // merely failed to open (held by another user, a network hiccup) would throw
         // away every item learned so far. In a folder the user cannot change a missing
         // list stays missing: the read-only window says so once, not once per list.
-        if (!tryOpen(table) && store::posix::mayWrite(folder_)) {
+        if (!tryOpen(table) && !readOnlyForUser && store::posix::mayWrite(folder_)) {
             if (!store::existsInFolder(folder_, source_))
                 makeFromTemplate(programFolder);
             else

@@ -27,6 +27,10 @@ public:
     // a table that exists but cannot be opened leaves the list empty, never replaced,
     // except for its index, which is rebuilt when that is what failed.
     void bind(const QString &databaseFolder, const QString &programFolder, const QString &source);
+    // Set before bind() for a user who may only read the database (a read-only account in
+    // the shared public folder): its lists are opened for reading, a missing or damaged
+    // one is neither made nor mended, and what he types is learned for this run only.
+    bool readOnlyForUser = false;
     const QString &source() const { return source_; }
     bool isBound() const { return bound_; }
 

@@ -11,7 +11,7 @@ namespace {
 const QString kCouldNotSaveTemplate = QStringLiteral("Could not Save the Template!");
 
 // Tells the user why a change failed; true when it did not.
-bool told(const settings::TemplateChange &change, Prompt &prompt)
+bool told(const settings::TemplateChange &change, const QString &notDone, Prompt &prompt)
 {
     using settings::TemplateChange;
     switch (change.outcome) {
@@ -29,6 +29,9 @@ bool told(const settings::TemplateChange &change, Prompt &prompt)
     case TemplateChange::ListNotSaved:
         prompt.inform(settings::message::kCouldNotSaveTemplateList, MessageKind::Error, change.path);
         break;
+    case TemplateChange::ReadOnly:
+        prompt.inform(notDone, MessageKind::Error, kReadOnlyTemplatesReason);
+        break;
     }
     return false;
 }
@@ -37,12 +40,12 @@ bool told(const settings::TemplateChange &change, Prompt &prompt)
 
 bool saveAsTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
 {
-    return told(templates.add(name), prompt);
+    return told(templates.add(name), kReadOnlyTemplateNotSaved, prompt);
 }
 
 bool deleteTemplate(settings::SettingsTemplateList &templates, const QString &name, Prompt &prompt)
 {
-    return told(templates.remove(name), prompt);
+    return told(templates.remove(name), kReadOnlyTemplateNotDeleted, prompt);
 }
 
 } // namespace numora::mainwin

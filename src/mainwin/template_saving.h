@@ -14,6 +14,12 @@ class SettingsTemplateList;
 
 namespace numora::mainwin {
 
+// What a user who may only read the database hears when he tries to change its templates.
+inline const QString kReadOnlyTemplateNotSaved = QStringLiteral("Read Only Access - Template Not Saved!");
+inline const QString kReadOnlyTemplateNotDeleted = QStringLiteral("Read Only Access - Template Not Deleted!");
+inline const QString kReadOnlyTemplatesReason =
+    QStringLiteral("You have read-only access to this database, and its templates are shared by all of its users.");
+
 // Saves the current settings as template `name`. A failure is told to the user with its
 // reason and leaves the templates, the list file and the settings files as they were.
 // True when the template was saved.

@@ -22,9 +22,10 @@ constexpr qint64 kProgressIntervalMs = 30;
 // gives both back on every path.
 class EntryOrderPass {
 public:
-    explicit EntryOrderPass(store::Table &table) : table_(table), binding_(table.binding())
+    explicit EntryOrderPass(store::Table &table)
+        : table_(table), binding_(table.binding()), reopened_(!binding_.tagName.isEmpty() || table.followsOrder())
     {
-        if (!binding_.tagName.isEmpty())
+        if (reopened_)
             reopenInEntryOrder();
         beforePost_ = std::move(table_.beforePost);
         table_.beforePost = nullptr;
@@ -33,7 +34,7 @@ public:
     ~EntryOrderPass()
     {
         table_.beforePost = std::move(beforePost_);
-        if (binding_.tagName.isEmpty())
+        if (!reopened_)
             return;
         try {
             table_.open(binding_);
@@ -59,6 +60,7 @@ private:
 
     store::Table &table_;
     store::TableBinding binding_;
+    bool reopened_;
     store::Table::Hook beforePost_;
 };
 
@@ -80,6 +82,30 @@ database::ChangeResult writeMark(store::Table &table, const char *mark)
             table.cancel();
         return database::ChangeResult::from(error);
     }
+}
+
+// The verdicts go to memory, through a handle of its own in entry order: the table's
+// records, and the order the list shows them in, stay as they are.
+void markInMemory(SearchState &state, const store::Table &table, Progress &progress, FilterPassResult &result)
+{
+    store::Table pass;
+    pass.open(table.binding().withTag({}));
+    store::ReadPass reading(pass);
+    const int total = int(pass.recordCount());
+    progress.setTotal(total);
+    state.marksFollowFilter = true;
+    state.memoryMarks->begin();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    for (pass.first(); !pass.eof(); pass.next()) {
+        ++result.records;
+        state.memoryMarks->set(pass.recNo(), state.filter.accepts(pass));
+        if (sinceShown.elapsed() >= kProgressIntervalMs) {
+            progress.setPosition(result.records);
+            sinceShown.restart();
+        }
+    }
+    progress.setPosition(total);
 }
 
 void markEveryRecord(SearchState &state, store::Table &table, Progress &progress, FilterPassResult &result)
@@ -125,6 +151,10 @@ FilterPassResult runFilterPass(SearchState &state, store::Table &table, Progress
     result.ran = true;
     progress.setCaption(kApplyingFilterCaption);
     try {
+        if (state.memoryMarks) {
+            markInMemory(state, table, progress, result);
+            return result;
+        }
         EntryOrderPass entryOrder(table);
         markEveryRecord(state, table, progress, result);
         table.first();

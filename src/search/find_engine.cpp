@@ -340,20 +340,20 @@ void FindEngine::markAllRecords()
     try {
         store::Table pass;
         pass.open(context_.browse.binding().withTag({}));
+        if (database::MemoryMarks *marks = context_.state.memoryMarks) {
+            store::ReadPass reading(pass);
+            marks->begin();
+            walkEveryRecord(pass, [&](bool match) {
+                marks->set(pass.recNo(), match);
+                foundCount_ += match ? 1 : 0;
+                return true;
+            });
+            return;
+        }
         context_.changes.attach(pass);
         {
             store::BulkUpdate bulk(pass);
-            EventPacer pacer(context_.processEvents);
-            for (pass.first(); !pass.eof(); pass.next()) {
-                pacer.tick();
-                if (stopRequested_)
-                    break;
-                fieldPosition_ = kFirstField;
-                const bool match = testRecord(pass);
-                if (!markRecord(pass, match))
-                    break;
-                ++recordCounter_;
-            }
+            walkEveryRecord(pass, [&](bool match) { return markRecord(pass, match); });
             bulk.finish();
         }
         pass.flush();
@@ -362,6 +362,20 @@ void FindEngine::markAllRecords()
         context_.changes.report(database::ChangeResult::from(error), QStringLiteral("Could not Update the record!"),
                                 MessageKind::Error);
         stopRequested_ = true;
+    }
+}
+
+void FindEngine::walkEveryRecord(store::Table &pass, const std::function<bool(bool match)> &mark)
+{
+    EventPacer pacer(context_.processEvents);
+    for (pass.first(); !pass.eof(); pass.next()) {
+        pacer.tick();
+        if (stopRequested_)
+            break;
+        fieldPosition_ = kFirstField;
+        if (!mark(testRecord(pass)))
+            break;
+        ++recordCounter_;
     }
 }
 

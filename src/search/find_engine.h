@@ -120,6 +120,9 @@ private:
 
     void runNonStop();
     void markAllRecords();
+    // Tests each record in entry order and hands the verdict to `mark`, which ends the
+    // walk by returning false; a stop request ends it too.
+    void walkEveryRecord(store::Table &pass, const std::function<bool(bool match)> &mark);
     [[nodiscard]] bool markRecord(store::Table &table, bool match);
     void tellNonStopOutcome(bool stopped);
 

@@ -3,6 +3,7 @@
 // main window's session, never to the process: two windows or two tests each have their
 // own.
 
+#include "database/memory_marks.h"
 #include "search/filter_list.h"
 
 namespace numora::search {
@@ -15,6 +16,9 @@ struct SearchState {
     // non-stop search clears this, so that saving one of its records keeps the mark the
     // search gave it.
     bool marksFollowFilter = false;
+    // Set while this user may not change the records everyone reads: a filter pass and a
+    // non-stop search then keep their marks here and write nothing.
+    database::MemoryMarks *memoryMarks = nullptr;
 };
 
 } // namespace numora::search

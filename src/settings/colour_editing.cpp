@@ -81,11 +81,16 @@ void saveSchemeAsTemplate(const ColourScheme &scheme, const QString &name, const
     saveTemplates(templates, settingsFolder, prompt);
 }
 
-void takeColourTemplate(const ColourTemplateList &templates, std::optional<int> chosen, ColourScheme &scheme,
-                        const QString &settingsFolder, Prompt &prompt)
+void chooseColourTemplate(const ColourTemplateList &templates, std::optional<int> chosen, ColourScheme &scheme)
 {
     if (chosen && *chosen >= 0 && *chosen < templates.count())
         scheme.setIndexes(templates.item(*chosen).indexes);
+}
+
+void takeColourTemplate(const ColourTemplateList &templates, std::optional<int> chosen, ColourScheme &scheme,
+                        const QString &settingsFolder, Prompt &prompt)
+{
+    chooseColourTemplate(templates, chosen, scheme);
     saveTemplates(templates, settingsFolder, prompt);
 }
 

@@ -58,6 +58,9 @@ inline const QString kDuplicateColourTemplate = QStringLiteral("Duplicate name -
 void saveSchemeAsTemplate(const ColourScheme &scheme, const QString &name, const QString &settingsFolder,
                           Prompt &prompt);
 
+// The template at `chosen`, if any, becomes the scheme; nothing is written.
+void chooseColourTemplate(const ColourTemplateList &templates, std::optional<int> chosen, ColourScheme &scheme);
+
 // What the Load Color Template window closed with OK: `templates` (after its deletions)
 // replaces color_t.tml, and the template at `chosen`, if any, becomes the scheme. With
 // nothing chosen the scheme stays as it is. A file that cannot be written is reported

@@ -94,6 +94,8 @@ bool SettingsTemplateList::writeList() const
 
 TemplateChange SettingsTemplateList::changeList(const std::function<TemplateChange()> &change)
 {
+    if (readOnly_)
+        return {TemplateChange::ReadOnly, {}};
     const QString path = listPath();
     const SettingsFileLock lock(path);
     if (!lock.held()) {

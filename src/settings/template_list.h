@@ -44,7 +44,7 @@ struct SettingsTemplate {
 
 // What a change of a template list came to; `path` names the file that failed.
 struct [[nodiscard]] TemplateChange {
-    enum Outcome { Done, DuplicateName, NoFreeFileName, SettingsNotSaved, ListNotSaved };
+    enum Outcome { Done, DuplicateName, NoFreeFileName, SettingsNotSaved, ListNotSaved, ReadOnly };
     Outcome outcome = Done;
     QString path;
     explicit operator bool() const { return outcome == Done; }
@@ -68,6 +68,10 @@ public:
     // The folder of the settings files; it changes whenever database options are loaded.
     void setSettingsFolder(const QString &folder) { settingsFolder_ = folder; }
     const QString &settingsFolder() const { return settingsFolder_; }
+    // For a user who may only read the settings folder's database: the folder and its
+    // templates are every user's, so add() and remove() answer ReadOnly and touch
+    // nothing there, not even the list's lock file. Loading stays open.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // The list file in the settings folder.
     QString listPath() const;
 
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<TemplateKind> kind_;
     QString listFileName_;
     QString settingsFolder_;
+    bool readOnly_ = false;
     std::vector<SettingsTemplate> items_;
 };
 

@@ -7,6 +7,7 @@
 #include "store/memo_file.h"
 #include "store/posix_io.h"
 #include "store/record_journal.h"
+#include "store/record_order.h"
 #include "store/store_error.h"
 #include "store/swap_journal.h"
 
@@ -324,6 +325,7 @@ void Table::open()
         }
         state_ = TableState::Browse;
         rangeActive_ = false;
+        order_.reset();
         synchronised_ = false;
         first();
     } catch (...) {
@@ -350,6 +352,7 @@ void Table::close()
     recno_ = 0;
     tag_ = -1;
     rangeActive_ = false;
+    order_.reset();
     eof_ = bof_ = true;
 }
 
@@ -701,7 +704,9 @@ void Table::moveTo(Start start, qint64 count)
 {
     if (state_ != TableState::Browse)
         cancel();
-    if (tag_ >= 0)
+    if (order_)
+        moveInOrder(start, count);
+    else if (tag_ >= 0)
         moveInTag(start, count);
     else
         moveInEntryOrder(start, count);
@@ -775,6 +780,68 @@ void Table::moveInEntryOrder(Start start, qint64 count)
         moveInEntryOrder(start == Start::Last ? Start::Last : Start::First, 0);
 }
 
+// A record another user deleted since the order was made is passed over in the
+// direction of the move, as entry order passes over deleted records.
+void Table::moveInOrder(Start start, qint64 count)
+{
+    const qint64 size = order_->size();
+    if (size == 0) {
+        markEmpty();
+        return;
+    }
+    qint64 target = 0;
+    switch (start) {
+    case Start::First:
+        break;
+    case Start::Last:
+        target = size - 1;
+        break;
+    case Start::Current: {
+        std::optional<qint64> at;
+        if (recno_ != 0)
+            at = orderPosition_ >= 0 && orderPosition_ < size && order_->at(orderPosition_) == recno_
+                     ? std::optional<qint64>(orderPosition_)
+                     : order_->positionOf(recno_);
+        target = at ? *at + count : (count > 0 ? 0 : size - 1);
+        break;
+    }
+    }
+    eof_ = start == Start::Last || target >= size;
+    bof_ = start == Start::First || target < 0;
+    const int step = start == Start::Last || count < 0 ? -1 : 1;
+    const qint64 from = std::clamp<qint64>(target, 0, size - 1);
+    if (loadLiveInOrder(from, step))
+        return;
+    (step > 0 ? eof_ : bof_) = true;
+    if (!loadLiveInOrder(from, -step))
+        markEmpty();
+}
+
+bool Table::loadLiveInOrder(qint64 position, int step)
+{
+    for (; position >= 0 && position < order_->size(); position += step) {
+        const quint32 recno = order_->at(position);
+        if (recno == 0 || recno > recordCountSeen_)
+            continue;
+        loadRecord(recno);
+        if (!current_->isDeleted()) {
+            orderPosition_ = position;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Table::followOrder(std::shared_ptr<const RecordOrder> order)
+{
+    requireOpen();
+    if (tag_ >= 0)
+        throw DatabaseError(QStringLiteral("The table %1 is open on a tag and cannot follow another order.").arg(fileName_));
+    order_ = std::move(order);
+    orderPosition_ = -1;
+    first();
+}
+
 bool Table::isEmpty() { return recordCount() == 0; }
 
 quint32 Table::recordCount()
@@ -782,6 +849,8 @@ quint32 Table::recordCount()
     requireOpen();
     ReadGuard guard(*this);
     synchronise();
+    if (order_)
+        return quint32(order_->size());
     if (tag_ >= 0)
         return rangeHigh_ - rangeLow_;
     return countLiveRecords();
@@ -1523,9 +1592,14 @@ bool Table::gotoBookmark(const Bookmark &bookmark)
             cancel();
         positionOnOrdinal(*ordinal);
     } else {
+        const std::optional<qint64> position = order_ ? order_->positionOf(bookmark.recno) : std::nullopt;
+        if (order_ && !position)
+            return false;
         if (state_ != TableState::Browse)
             cancel();
         loadRecord(bookmark.recno);
+        if (position)
+            orderPosition_ = *position;
     }
     eof_ = bof_ = false;
     return true;

@@ -24,6 +24,8 @@
 
 namespace numora::store {
 
+class RecordOrder;
+
 enum class TableState { Inactive, Browse, Edit, Insert };
 
 // Which table a handle opens and how; these travel together.
@@ -156,6 +158,11 @@ public:
     void cancelRange();
     bool hasRange() const;
 
+    // Moves through `order` instead of a tag, on a handle opened without one, until the
+    // next open or close; stands on its first record.
+    void followOrder(std::shared_ptr<const RecordOrder> order);
+    bool followsOrder() const { return order_ != nullptr; }
+
     Bookmark bookmark() const;
     [[nodiscard]] bool gotoBookmark(const Bookmark &bookmark);
     // Lands on the record another handle on the same table shows.
@@ -253,6 +260,8 @@ private:
     void moveTo(Start start, qint64 count);
     void moveInTag(Start start, qint64 count);
     void moveInEntryOrder(Start start, qint64 count);
+    void moveInOrder(Start start, qint64 count);
+    bool loadLiveInOrder(qint64 position, int step);
     quint32 countLiveRecords() const;
     void scanRecords(const std::function<void(quint32, QByteArrayView)> &visit) const;
 
@@ -306,6 +315,9 @@ private:
     quint32 recnoBeforeInsert_ = 0;
     bool eof_ = true;
     bool bof_ = true;
+
+    std::shared_ptr<const RecordOrder> order_;
+    qint64 orderPosition_ = -1; // of recno_ in order_
 
     bool rangeActive_ = false;
     QByteArray rangeStart_;

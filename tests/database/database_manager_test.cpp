@@ -1444,26 +1444,37 @@ TEST(DatabaseNumbering, AMasterRowThatCouldNotBeMadeStopsNumberingUntilItIs)
     EXPECT_EQ(master.integer(3), 6);
 }
 
-// A filter state the table cannot take (another process has it open, so the marked tag
-// cannot be made) keeps the former state, mark and records.
-TEST_F(DatabaseManagerTest, AFailedFilterStateChangeKeepsTheFormerStateAndRecords)
+// Another process has the table open, so the marked tag a filter state needs cannot be
+// made: the state is taken all the same, its records listed in the sort's order from
+// memory, with no word of an index and no tag added. Back on all records, the sort's own
+// tag serves again.
+TEST_F(DatabaseManagerTest, AFilterStateWhoseTagCannotBeMadeListsItsRecordsInOrder)
 {
-    createRecords({"b", "a", "c"}, {"2", "0", "2"});
+    createRecords({"b", "a", "c", "d"}, {"2", "0", "2", "0"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, 0, false}));
     manager.viewRange(std::nullopt);
     const QString tagBefore = manager.recordTable().tagName();
+    const size_t tagsBefore = manager.recordTable().tags().size();
     test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", databaseFolder, "data.dbf"});
     ASSERT_EQ(peer.readLine(), "ready");
 
-    EXPECT_FALSE(manager.setFilterState(FilterState::Normal));
-    EXPECT_EQ(manager.filterState(), FilterState::AllRecords);
-    EXPECT_FALSE(manager.index().marked);
+    struct Case {
+        FilterState state;
+        QStringList listed;
+    };
+    for (const Case &c : {Case{FilterState::Normal, {"c", "b"}}, Case{FilterState::Reversed, {"d", "a"}},
+                          Case{FilterState::AllRecords, {"d", "c", "b", "a"}}}) {
+        SCOPED_TRACE(int(c.state));
+        ASSERT_TRUE(manager.setFilterState(c.state));
+        manager.viewRange(std::nullopt);
+        EXPECT_EQ(manager.filterState(), c.state);
+        EXPECT_EQ(listed(), c.listed);
+        EXPECT_EQ(manager.recordCount(), quint32(c.listed.size()));
+    }
     EXPECT_EQ(manager.recordTable().tagName(), tagBefore);
-    ASSERT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
-    EXPECT_EQ(prompt.shown[0].detail, "The table data.dbf is in use by another user; exclusive use is not possible.");
-    manager.viewRange(std::nullopt);
-    EXPECT_EQ(listed(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(manager.recordTable().tags().size(), tagsBefore);
+    EXPECT_EQ(prompt.texts(), QStringList());
 }
 
 } // namespace

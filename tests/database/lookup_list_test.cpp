@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace numora;
 using namespace numora::database;
 using namespace numora::store;
@@ -99,6 +101,49 @@ TEST_F(LookupListTest, AListWhoseIndexCannotBeUsedHasItRebuilt)
         EXPECT_EQ(folders.storedItems("list1.dbf"), (QStringList{"France", "Spain", "Austria"}));
         ASSERT_TRUE(QFile::remove(folders.databaseFile("list1.dbf")));
         ASSERT_TRUE(QFile::remove(folders.databaseFile("list1.mdx")));
+    }
+}
+
+// A user who may only read the database leaves its lists as they are: a missing one is
+// not made, a damaged index not rebuilt, and what he types is offered for this run only.
+TEST_F(LookupListTest, AReadOnlyUserChangesNoList)
+{
+    const struct {
+        const char *name;
+        std::function<void()> prepare;
+        QStringList items;
+    } cases[] = {
+        {"a list there", [this] { folders.writeList("list1.dbf", {"France", "Spain"}); }, {"France", "Spain"}},
+        {"a missing list", [] {}, {}},
+        {"a list whose index is dirty",
+         [this] {
+             folders.writeList("list1.dbf", {"France"});
+             const QString index = folders.databaseFile("list1.mdx");
+             test::writeFileBytes(index, test::fileBytes(index).replace(32, 1, "\x01"));
+         },
+         {}},
+    };
+    const auto bytesOf = [this](const char *name) {
+        const QString path = folders.databaseFile(name);
+        return QFileInfo::exists(path) ? test::fileBytes(path) : QByteArray("none");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *name : {"list1.dbf", "list1.mdx"})
+            QFile::remove(folders.databaseFile(name));
+        c.prepare();
+        const QByteArray data = bytesOf("list1.dbf");
+        const QByteArray index = bytesOf("list1.mdx");
+        prompt.shown.clear();
+        LookupList list(prompt);
+        list.readOnlyForUser = true;
+        bind(list);
+        EXPECT_EQ(list.items(), c.items);
+        EXPECT_TRUE(list.learn("Austria"));
+        EXPECT_TRUE(list.items().contains("Austria"));
+        EXPECT_EQ(bytesOf("list1.dbf"), data);
+        EXPECT_EQ(bytesOf("list1.mdx"), index);
+        EXPECT_EQ(prompt.texts(), QStringList());
     }
 }
 

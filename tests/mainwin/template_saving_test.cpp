@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace numora;
@@ -101,6 +103,32 @@ TEST_F(TemplateSavingTest, ADeleteTheListCannotTakeKeepsTheTemplate)
     EXPECT_TRUE(mainwin::deleteTemplate(templates, "Coins", prompt));
     EXPECT_EQ(templates.count(), 0);
     EXPECT_FALSE(QFile::exists(folder.file("tml1.lab")));
+}
+
+// The templates beside a database belong to all of its users: one who may only read it
+// neither saves nor deletes one. The list file, the settings files and the folder stay as
+// they were (no lock file either), and he hears why.
+TEST_F(TemplateSavingTest, AReadOnlyUserChangesNoTemplateAndIsToldWhy)
+{
+    templates.setReadOnly(true);
+    struct Case {
+        const char *name;
+        std::function<bool()> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"save", [&] { return mainwin::saveAsTemplate(templates, "Tokens", prompt); }, "Read Only Access - Template Not Saved!"},
+        {"delete", [&] { return mainwin::deleteTemplate(templates, "Coins", prompt); }, "Read Only Access - Template Not Deleted!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.shown.clear();
+        EXPECT_FALSE(c.change());
+        ASSERT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_TRUE(prompt.shown[0].detail.contains("read-only access")) << prompt.shown[0].detail.toStdString();
+        expectUnchanged();
+    }
+    EXPECT_TRUE(templates.load("Coins")) << "loading one is still his";
 }
 
 } // namespace

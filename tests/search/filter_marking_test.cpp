@@ -2,7 +2,9 @@
 #include "search/filter_templates.h"
 
 #include "core/progress.h"
+#include "store/record_order.h"
 #include "store/table.h"
+#include "support/file_bytes.h"
 #include "support/coin_table.h"
 #include "support/peer_process.h"
 #include "support/recording_progress.h"
@@ -207,6 +209,41 @@ TEST_F(FilterMarkingTest, AReadOnlyTableFailsThePassAndSaysWhy)
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Error);
     EXPECT_EQ(prompt.shown.front().detail, result.failure.reason());
+}
+
+// A user who may not change the records keeps his pass's verdicts in memory for the run:
+// the table, here open for reading only, is as it was, and his marks are the filter's.
+TEST_F(FilterMarkingTest, MarksKeptInMemoryLeaveTheTableAsItWas)
+{
+    addRecords({{"a", "0"}, {"b", "2"}, {"a", " "}});
+    table.close();
+    table.open({.folder = folder.path(), .fileName = "coins.dbf", .readOnly = true});
+    const QByteArray before = test::fileBytes(folder.file("coins.dbf"));
+    database::MemoryMarks memory;
+    state.memoryMarks = &memory;
+    filterOnDescription("a");
+
+    const FilterPassResult result = runFilterPass(state, table, progress);
+    EXPECT_TRUE(result.ran);
+    EXPECT_TRUE(result.failure.ok()) << result.failure.reason().toStdString();
+    EXPECT_EQ(result.records, 3);
+    EXPECT_TRUE(state.marksFollowFilter);
+    EXPECT_EQ(test::fileBytes(folder.file("coins.dbf")), before);
+    QString kept;
+    for (table.first(); !table.eof(); table.next())
+        kept += QChar::fromLatin1(memory.markOf(table.recNo(), table.currentRecord()));
+    EXPECT_EQ(kept, "202");
+}
+
+// The list may show a few records in an order kept in memory; a pass still marks them all.
+TEST_F(FilterMarkingTest, APassOverAListInAnOrderOfItsOwnMarksEveryRecord)
+{
+    addRecords({{"a", "0"}, {"b", "2"}, {"a", "0"}});
+    table.followOrder(std::make_shared<const store::RecordOrder>(std::vector<quint32>{2}));
+    filterOnDescription("a");
+    const FilterPassResult result = runFilterPass(state, table, progress);
+    EXPECT_EQ(result.records, 3);
+    EXPECT_EQ(marks(), QStringList({"2", "0", "2"}));
 }
 
 TEST_F(FilterMarkingTest, AQuickFilterMarksByTheTemplateOnlyWhenItHoldsConditions)

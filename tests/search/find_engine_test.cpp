@@ -338,6 +338,69 @@ TEST(FindNonStop, PassesOverARecordAnotherUserHolds)
     }
 }
 
+// The list shows a search's hits through a marked tag, which only a user alone on the
+// table may add. A second user, while the first has the database open, and a user who
+// may only read it see exactly the hits, in the list's order, all the same: the first
+// without a tag made, the second with nothing written at all.
+TEST(FindNonStop, TheHitsAreListedInOrderWhereTheirTagCannotBeMade)
+{
+    struct Case {
+        const char *name;
+        bool readOnly;
+        QStringList marksOnDisk; // in entry order, afterwards
+    };
+    const Case cases[] = {
+        {"a second user", false, {"2", "0", "2", "0", "2"}},
+        {"a read-only user", true, {"0", "2", "0", "0", "0"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Records records = kNonStop;
+        for (auto &record : records)
+            record.try_emplace(MarkField, "0");
+        FindSession s(records);
+        const auto bytesOf = [&s](const char *name) {
+            QFile file(s.collection.databaseFile(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        if (c.readOnly) {
+            s.manager.readOnlyForUser = true;
+            ASSERT_TRUE(s.manager.openDatabase());
+            ASSERT_TRUE(s.manager.changeSort(database::SortDescriptor{Descr, false, 0, false}));
+            s.state.memoryMarks = &s.manager.memoryMarks();
+        }
+        const std::vector<store::TagDefinition> tagsBefore = s.manager.recordTable().tags();
+        const QByteArray data = bytesOf("data.dbf"), index = bytesOf("data.mdx");
+        test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", s.collection.databaseFolder(), "data.dbf"});
+        ASSERT_EQ(peer.readLine(), "ready");
+
+        s.engine->setNonStop(true);
+        s.engine->find("eagle");
+        ASSERT_TRUE(s.manager.setFilterState(database::FilterState::Normal));
+        EXPECT_EQ(s.prompt.texts(), QStringList{kThreeFound}) << "and no word of an index";
+        const auto listed = [&s] {
+            QStringList result;
+            store::Table &table = s.manager.recordTable();
+            for (table.first(); !table.eof(); table.next())
+                result << table.text(Descr);
+            return result;
+        };
+        EXPECT_EQ(listed(), QStringList({"Eagle", "Owl", "Swan"}));
+        EXPECT_EQ(s.manager.recordCount(), 3u);
+        ASSERT_TRUE(s.manager.setFilterState(database::FilterState::Reversed));
+        EXPECT_EQ(listed(), QStringList({"Bear", "Lion"}));
+
+        EXPECT_EQ(s.marks(), c.marksOnDisk);
+        store::Table table;
+        s.collection.open(table, "data.dbf");
+        EXPECT_EQ(table.tags().size(), tagsBefore.size()) << "no tag was made";
+        if (c.readOnly) {
+            EXPECT_EQ(bytesOf("data.dbf"), data);
+            EXPECT_EQ(bytesOf("data.mdx"), index);
+        }
+    }
+}
+
 // A memo whose blocks were cut off is passed over; the search goes on to the end.
 TEST(FindNonStop, ADamagedMemoIsPassedOver)
 {

@@ -44,9 +44,14 @@ TLookup::~TLookup()
     // A value typed just before the window goes is still learned; nothing on screen
     // needs telling any more but the twin.
     const QSignalBlocker blocker(this);
-    if (list_)
+    if (list_ && mayHaveBeenTyped())
         list_->learn(text());
 }
+
+// A field the form switched off (read-only access, a record another user holds) shows a
+// stored value that nobody typed here; learning it would write into a list this user
+// may not change.
+bool TLookup::mayHaveBeenTyped() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
 void TLookup::setSource(const QString &source)
 {
@@ -73,6 +78,7 @@ void TLookup::attach(const LookupEnvironment &environment)
 
 void TLookup::bind()
 {
+    list_->readOnlyForUser = environment_.readOnly;
     list_->bind(environment_.databaseFolder, environment_.programFolder, source_);
     showItems();
 }
@@ -120,7 +126,7 @@ void TLookup::greyItemsThatDoNotFit()
 
 void TLookup::learnTypedValue()
 {
-    if (list_ && list_->learn(text()))
+    if (list_ && mayHaveBeenTyped() && list_->learn(text()))
         showItems();
 }
 

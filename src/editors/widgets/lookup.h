@@ -24,6 +24,7 @@ struct LookupEnvironment {
     QString programFolder;
     Prompt *prompt = nullptr;
     std::function<bool()> autoFill; // the database option "Auto-Fill"; none means off
+    bool readOnly = false;          // the user may only read the database: see LookupList
 };
 
 class TLookup : public QComboBox {
@@ -61,6 +62,7 @@ public:
     void reloadItems();
     // Learns the text when it is new; the form also calls this when it writes the record.
     void learnTypedValue();
+    bool mayHaveBeenTyped() const;
 
     const database::LookupList *list() const { return list_.get(); }
 

@@ -1,5 +1,7 @@
 #include "mainwin/widgets/colors_options_page.h"
 
+#include "core/prompt.h"
+#include "mainwin/template_saving.h"
 #include "mainwin/widgets/color_grid.h"
 #include "mainwin/widgets/load_color_template_dialog.h"
 
@@ -12,8 +14,8 @@
 namespace numora::mainwin {
 
 ColorsOptionsPage::ColorsOptionsPage(settings::ColourScheme &scheme, const QString &settingsFolder, Prompt &prompt,
-                                     QWidget *parent)
-    : QWidget(parent), scheme_(scheme), found_(scheme), settingsFolder_(settingsFolder), prompt_(prompt),
+                                     bool readOnly, QWidget *parent)
+    : QWidget(parent), scheme_(scheme), found_(scheme), settingsFolder_(settingsFolder), readOnly_(readOnly), prompt_(prompt),
       elements_(new QListWidget(this)), grid_(new TColorGrid(scheme, this)),
       save_(new QPushButton(QStringLiteral("&Save"), this)), load_(new QPushButton(QStringLiteral("&Load"), this))
 {
@@ -56,6 +58,10 @@ void ColorsOptionsPage::restore()
 
 void ColorsOptionsPage::saveAsTemplate()
 {
+    if (readOnly_) {
+        prompt_.inform(kReadOnlyTemplateNotSaved, MessageKind::Error, kReadOnlyTemplatesReason);
+        return;
+    }
     bool accepted = false;
     const QString name = QInputDialog::getText(this, QStringLiteral("Save Colors As Template"),
                                                QStringLiteral("Template Name:"), QLineEdit::Normal, {}, &accepted);
@@ -65,7 +71,7 @@ void ColorsOptionsPage::saveAsTemplate()
 
 void ColorsOptionsPage::loadTemplate()
 {
-    TLoadColorTemplateDlg dialog(scheme_, settingsFolder_, prompt_, this);
+    TLoadColorTemplateDlg dialog(scheme_, settingsFolder_, prompt_, readOnly_, this);
     dialog.exec();
     grid_->update();
 }

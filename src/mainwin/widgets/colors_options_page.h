@@ -19,8 +19,10 @@ class TColorGrid;
 class ColorsOptionsPage : public QWidget {
     Q_OBJECT
 public:
+    // A `readOnly` user's page changes the scheme for the run but no template of
+    // `settingsFolder`.
     ColorsOptionsPage(settings::ColourScheme &scheme, const QString &settingsFolder, Prompt &prompt,
-                      QWidget *parent = nullptr);
+                      bool readOnly = false, QWidget *parent = nullptr);
     ~ColorsOptionsPage() override;
 
     // An index differs from the one the page found.
@@ -35,6 +37,7 @@ private:
     settings::ColourScheme &scheme_;
     settings::SchemeSnapshot found_;
     QString settingsFolder_;
+    bool readOnly_;
     Prompt &prompt_;
     QListWidget *elements_;
     TColorGrid *grid_;

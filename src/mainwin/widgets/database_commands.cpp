@@ -111,7 +111,7 @@ void TForm1::switchDatabase(const database::DatabaseLocation &location)
 
 void TForm1::showOpenedDatabase()
 {
-    session_->readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
+    takeAccessToDatabase();
     if (recordFormPages_) {
         recordFormPages_->attachDatabase();
         recordFormPages_->readPageOrder();

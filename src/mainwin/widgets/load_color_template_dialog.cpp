@@ -5,22 +5,24 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <optional>
 
 namespace numora::mainwin {
 
 TLoadColorTemplateDlg::TLoadColorTemplateDlg(settings::ColourScheme &scheme, const QString &settingsFolder,
-                                             Prompt &prompt, QWidget *parent)
+                                             Prompt &prompt, bool readOnly, QWidget *parent)
     : TemplatePickerDialog({.title = QStringLiteral("Load Color Template"),
                             .caption = QStringLiteral("Color Templates:"),
                             .deleteQuestion = QStringLiteral("Delete Selected Color Template?"),
                             .helpContext = help::ColorTemplates},
                            prompt, parent),
-      scheme_(scheme), settingsFolder_(settingsFolder)
+      scheme_(scheme), settingsFolder_(settingsFolder), readOnly_(readOnly)
 {
     templates_.load(QDir(settingsFolder).filePath(QString::fromLatin1(settings::kColourTemplatesFile)));
     showNames(templateNames());
+    deleteButton()->setVisible(!readOnly);
 }
 
 QStringList TLoadColorTemplateDlg::templateNames() const
@@ -41,8 +43,11 @@ QStringList TLoadColorTemplateDlg::removeTemplate(int row)
 void TLoadColorTemplateDlg::accept()
 {
     const int row = names()->currentRow();
-    settings::takeColourTemplate(templates_, row >= 0 ? std::optional<int>(row) : std::nullopt, scheme_,
-                                 settingsFolder_, prompt_);
+    const std::optional<int> chosen = row >= 0 ? std::optional<int>(row) : std::nullopt;
+    if (readOnly_)
+        settings::chooseColourTemplate(templates_, chosen, scheme_);
+    else
+        settings::takeColourTemplate(templates_, chosen, scheme_, settingsFolder_, prompt_);
     QDialog::accept();
 }
 

@@ -13,9 +13,10 @@ class TLoadColorTemplateDlg : public TemplatePickerDialog {
     Q_OBJECT
 public:
     // `scheme` and `prompt` must outlive the window; color_t.tml is read from and written
-    // to `settingsFolder`.
+    // to `settingsFolder`, unless `readOnly`: then the window only takes a template into
+    // the scheme, and offers no Delete.
     TLoadColorTemplateDlg(settings::ColourScheme &scheme, const QString &settingsFolder, Prompt &prompt,
-                          QWidget *parent = nullptr);
+                          bool readOnly = false, QWidget *parent = nullptr);
 
     void accept() override;
 
@@ -25,6 +26,7 @@ private:
 
     settings::ColourScheme &scheme_;
     QString settingsFolder_;
+    bool readOnly_;
     settings::ColourTemplateList templates_;
 };
 

@@ -440,6 +440,20 @@ void TForm1::openAddress(const QString &address)
     static_cast<void>(handOff.open());
 }
 
+// The account's rights, or a folder the user cannot change, decide what may change in
+// the database just opened: its records, the marks his filters set (kept in memory
+// otherwise, for this run) and the templates every user of it shares.
+void TForm1::takeAccessToDatabase()
+{
+    const bool readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
+    session_->readOnly = readOnly;
+    searchState_.memoryMarks = readOnly ? &database_->memoryMarks() : nullptr;
+    filterTemplates_.setReadOnly(readOnly);
+    recordList_->header()->templates().setReadOnly(readOnly);
+    if (settings::LabelTemplateList *labels = fieldNameTemplates())
+        labels->setReadOnly(readOnly);
+}
+
 // The sort bar's filter state, applied to the browse table; the previous state stays
 // when the table cannot take the new one.
 void TForm1::applyFilterState(database::FilterState state)
@@ -627,8 +641,7 @@ bool TForm1::start()
         recordFormPages_->applyFieldFonts();
     }
     if (opened) {
-        // The account's rights, or a folder the user cannot change.
-        session_->readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
+        takeAccessToDatabase();
         if (recordFormPages_) {
             recordFormPages_->attachDatabase();
             recordFormPages_->readPageOrder();

@@ -258,6 +258,7 @@ private:
     void switchDatabase(const database::DatabaseLocation &location);
     // After another database opened: its access, page order, filter and caption, all records.
     void showOpenedDatabase();
+    void takeAccessToDatabase();
     void openTableViewer();
     // Hides the window while a tool works on the tables, and shows it again without the
     // fresh start a show makes.

@@ -39,7 +39,8 @@ OptionsWindow::OptionsWindow(const OptionsContext &context, QWidget *parent)
     data_ = new DataOptionsPage(run.fieldNames, context_.labelTemplates, run.databaseOptions,
                                 run.folders.settingsFolder, context_.prompt);
     date_ = new DateOptionsPage(context_.dateFieldNames, run.dateFormats);
-    colors_ = new ColorsOptionsPage(context_.colours, run.folders.settingsFolder, context_.prompt);
+    colors_ = new ColorsOptionsPage(context_.colours, run.folders.settingsFolder, context_.prompt,
+                                    settings::worksReadOnly(run.login, run.folders));
     fonts_ = new FontOptionsPage(run.databaseOptions);
     security_ = new SecurityOptionsPage(run.programOptions, dataRootAtOpen_);
     users_ = new UsersOptionsPage(run.programOptions);

@@ -537,7 +537,7 @@ void RecordFormPages::attachDatabase()
             field.limitToColumn(records.fields());
     const editors::LookupEnvironment environment{
         context_.database.location.folder, context_.database.programFolder, &context_.prompt,
-        [this] { return context_.settings.databaseOptions.autoFill; }};
+        [this] { return context_.settings.databaseOptions.autoFill; }, context_.database.readOnlyForUser};
     // Lookups on one list are twins: what one learns, the other offers at once.
     std::map<QString, editors::TLookup *> firstOnList;
     for (const FormField &field : fields_) {

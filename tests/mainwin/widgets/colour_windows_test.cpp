@@ -316,5 +316,28 @@ TEST_F(ColourTemplatesTest, TheOptionsPageSavesAndLoadsTemplates)
     EXPECT_TRUE(page.changed());
 }
 
+// A user who may only read the database keeps his colours for the run: the page takes a
+// template into the scheme, but saves none and offers no Delete, and color_t.tml stays as
+// it was.
+TEST_F(ColourTemplatesTest, AReadOnlyUsersPageTakesATemplateButChangesNone)
+{
+    ColorsOptionsPage page(scheme, folder.path(), prompt, true);
+    const QByteArray before = templatesBytes();
+    page.findChild<QPushButton *>("save")->click();
+    ASSERT_EQ(prompt.texts(), QStringList({"Read Only Access - Template Not Saved!"}));
+    EXPECT_TRUE(prompt.shown[0].detail.contains("read-only access"));
+
+    QTimer::singleShot(0, [] {
+        auto *load = qobject_cast<TLoadColorTemplateDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(load, nullptr);
+        EXPECT_TRUE(load->deleteButton()->isHidden());
+        load->names()->setCurrentRow(1);
+        load->accept();
+    });
+    page.findChild<QPushButton *>("load")->click();
+    EXPECT_EQ(scheme, schemeOf(3));
+    EXPECT_EQ(templatesBytes(), before);
+}
+
 } // namespace
 } // namespace numora::mainwin

@@ -8,10 +8,12 @@
 
 #include "core/progress.h"
 #include "database/activity_log.h"
+#include "database/database_manager.h"
 #include "database/record_schema.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/editor_events.h"
+#include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/widgets/find_dialog.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
@@ -22,13 +24,20 @@
 #include "mainwin/widgets/search_windows.h"
 #include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
+#include "support/file_bytes.h"
+#include "support/modal_dialogs.h"
+#include "support/peer_process.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/started_window.h"
+#include "settings/login_state.h"
 #include "store/posix_io.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QInputDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +51,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace numora::mainwin {
 namespace {
@@ -255,6 +266,31 @@ TEST_F(SearchWindowsTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
     EXPECT_TRUE(window->clientArea()->isEnabled());
 }
 
+// Another user has the database open, so the tag that would list the hits in this list's
+// order cannot be made: the list shows the hits all the same, in that order, and the user
+// hears of nothing but the hits.
+TEST_F(SearchWindowsTest, ASecondUserSeesHisHitsWhileAnotherHasTheDatabaseOpen)
+{
+    emit window->recordList()->sortRequested(database::SortDescriptor{database::record_column::fieldColumn(Description), true, 0, false});
+    QApplication::processEvents();
+    test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", collection.databaseFolder(), "data.dbf"});
+    ASSERT_EQ(peer.readLine(), "ready");
+    TFindDlg &find = openFind();
+    find.nonStop()->setChecked(true);
+    search(find, "ius");
+    EXPECT_EQ(prompt.texts(), QStringList{"2 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records."});
+    EXPECT_EQ(listed(), QStringList({"Sestertius", "Denarius"}));
+    EXPECT_EQ(window->recordList()->sortCaption(2), "Normal Filter");
+    EXPECT_EQ(test::storedFields(collection.databaseFolder(), {Description}, "data.dbf"),
+              QStringList({"Aureus", "Denarius", "Drachm", "Sestertius"}));
+    store::Table stored;
+    collection.open(stored, "data.dbf");
+    QStringList marks;
+    for (stored.first(); !stored.eof(); stored.next())
+        marks << stored.text(database::record_column::Mark);
+    EXPECT_EQ(marks, QStringList({"0", "2", "0", "2"})) << "the marks are every user's";
+}
+
 // A date typed with a two- or four-digit year in the system's order finds its record,
 // also where the system's short date has a two-digit year (en_US, de_DE).
 TEST_F(SearchWindowsTest, ADateTypedWithEitherYearWidthIsFound)
@@ -401,6 +437,96 @@ TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
 }
 
 // Mark, description and country of every record as stored, in entry order.
+// Every file of a folder, by name.
+std::map<QString, QByteArray> folderBytes(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = test::fileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+// The names of the files that are new, gone or changed since `before`.
+QStringList changedFiles(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &now)
+{
+    QStringList changed;
+    for (const auto &[name, bytes] : now)
+        if (!before.contains(name) || before.at(name) != bytes)
+            changed << name;
+    for (const auto &[name, bytes] : before)
+        if (!now.contains(name))
+            changed << name;
+    return changed;
+}
+
+// A user who may only read the public database searches it, looks at what the search did
+// not find, and tries to keep his filter as a template: his list shows his own hits, and
+// not one file of the public folder changes, not even a lookup list it has not got yet.
+TEST(SearchWindowsReadOnly, AReadOnlyUserSearchesAndFiltersWithoutChangingThePublicFolder)
+{
+    test::CatalogueFolders collection;
+    collection.writeRecords({{{Description, "Aureus"}, {Country, "Rome"}},
+                             {{Description, "Denarius"}, {Country, "Rome"}},
+                             {{Description, "Drachm"}, {Country, "Greece"}}});
+    settings::RunSettings settings;
+    settings.folders = collection.folders();
+    settings.databaseOptions.letterTabs = settings::LetterTabs::DontUse;
+    test::ScriptedPrompt prompt;
+    NoProgress progress;
+    {
+        database::DatabaseManager used(prompt, progress); // a used folder has its master and copy buffer
+        used.programFolder = collection.programFolder();
+        used.location.folder = collection.databaseFolder();
+        ASSERT_TRUE(used.openDatabase());
+    }
+    const std::map<QString, QByteArray> before = folderBytes(collection.databaseFolder());
+    settings.login.supervisor = false;
+    settings.login.userId = QStringLiteral("otto");
+    settings.login.accessLevel = settings::AccessLevel::ReadOnly;
+    {
+        TForm3 window(settings, prompt, progress);
+        window.start();
+        QApplication::processEvents();
+        window.action(Command::Find)->trigger();
+        QApplication::processEvents();
+        TFindDlg *find = window.searchWindows().findWindow();
+        ASSERT_NE(find, nullptr);
+        find->nonStop()->setChecked(true);
+        find->searchText()->setEditText(QStringLiteral("rome"));
+        find->findButton()->click();
+        QApplication::processEvents();
+        find->close();
+        EXPECT_EQ(prompt.texts(), QStringList{"2 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records."});
+        const auto shown = [&window] {
+            QStringList result;
+            store::Table &table = window.database().recordTable();
+            for (table.first(); !table.eof(); table.next())
+                result << table.text(database::record_column::fieldColumn(Description));
+            return result;
+        };
+        EXPECT_EQ(shown(), QStringList({"Aureus", "Denarius"}));
+        emit window.recordList()->filterStateRequested(database::FilterState::Reversed);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), QStringList({"Drachm"}));
+
+        prompt.shown.clear();
+        test::whenShown<TFilterDlg>([](TFilterDlg &dialog) {
+            test::whenShown<QInputDialog>([](QInputDialog &input) {
+                input.setTextValue(QStringLiteral("Romans"));
+                input.accept();
+            });
+            for (QPushButton *button : dialog.findChildren<QPushButton *>())
+                if (button->text() == "&Save")
+                    button->click();
+            dialog.reject();
+        });
+        window.action(Command::Filter)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(prompt.texts(), QStringList{"Read Only Access - Template Not Saved!"});
+    }
+    EXPECT_EQ(changedFiles(before, folderBytes(collection.databaseFolder())), QStringList());
+}
+
 std::string storedRecords(const test::CatalogueFolders &collection)
 {
     return test::storedFields(collection.databaseFolder(), {0, Description, Country}).join(" / ").toStdString();
