@@ -72,6 +72,7 @@ public:
     // templates are every user's, so add() and remove() answer ReadOnly and touch
     // nothing there, not even the list's lock file. Loading stays open.
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
     // The list file in the settings folder.
     QString listPath() const;
 

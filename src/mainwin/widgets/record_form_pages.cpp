@@ -882,7 +882,7 @@ void RecordFormPages::changeLabelText(int fieldNumber)
     names[fieldNumber - 1] = *text;
     fieldNames.setNames(names);
     applyLabels();
-    fieldNames.saveLabels(context_.settings.folders.settingsFolder, context_.prompt);
+    storeLabels();
     emit labelsChanged();
 }
 
@@ -903,10 +903,18 @@ void RecordFormPages::loadLabelsFromTemplate()
     // A failed load has read labels.dat again: the labels show that.
     applyLabels();
     if (loaded)
-        context_.settings.fieldNames.saveLabels(folder, context_.prompt);
+        storeLabels();
     else
         context_.prompt.inform(QStringLiteral("Error Loading Template."), MessageKind::Error);
     emit labelsChanged();
+}
+
+// labels.dat belongs to every user of the database: a user who may only read it sees
+// his labels for this run and leaves the file as he found it.
+void RecordFormPages::storeLabels()
+{
+    if (!context_.labelTemplates.readOnly())
+        context_.settings.fieldNames.saveLabels(context_.settings.folders.settingsFolder, context_.prompt);
 }
 
 void RecordFormPages::saveLabelsAsTemplate()

@@ -168,6 +168,7 @@ protected:
 
 private:
     static void selectFoundText(QPlainTextEdit &memo, const QString &foundText);
+    void storeLabels();
     struct Page;
 
     void buildPages(const FormLayout &layout);

@@ -22,6 +22,7 @@
 #include "editors/widgets/editor_events.h"
 #include "mainwin/session_fakes.h"
 #include "support/catalogue_folders.h"
+#include "support/file_bytes.h"
 #include "support/scripted_prompt.h"
 
 #include <QApplication>
@@ -674,6 +675,29 @@ TEST_F(RecordFormPagesTest, ALabelTemplateThatCannotBeReadIsReported)
     EXPECT_EQ(prompt.texts(), QStringList{"Error Loading Template."});
     EXPECT_EQ(prompt.shown.front().kind, MessageKind::Error);
     EXPECT_EQ(form().fieldLabel(0)->text(), stored);
+}
+
+// labels.dat is every user's: a user who may only read the database sees the label he
+// typed or the template he loaded for this run, and the file keeps its bytes.
+TEST_F(RecordFormPagesTest, AReadOnlyUsersLabelsLeaveTheStoredLabelsAlone)
+{
+    form().askText = [](const QString &, const QString &, const QString &) { return std::optional<QString>("Roman"); };
+    form().saveLabelsAsTemplate();
+    ASSERT_TRUE(settings.fieldNames.saveLabels(settings.folders.settingsFolder, prompt));
+    const QString labelsPath = QDir(settings.folders.settingsFolder).filePath(settings::kFieldNamesFile);
+    const QByteArray stored = test::fileBytes(labelsPath);
+    templates.setReadOnly(true);
+
+    form().askText = [](const QString &, const QString &, const QString &) { return std::optional<QString>("Remark:"); };
+    form().changeLabelText(3);
+    EXPECT_EQ(form().fieldLabel(2)->text(), "Remark:");
+    EXPECT_EQ(test::fileBytes(labelsPath), stored);
+
+    form().chooseLabelTemplate = [](const QStringList &) { return std::optional<QString>("Roman"); };
+    form().loadLabelsFromTemplate();
+    EXPECT_EQ(form().fieldLabel(2)->text(), "Short Note:");
+    EXPECT_EQ(test::fileBytes(labelsPath), stored);
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(RecordFormPagesTest, PageOrderLineShowsItsFirstPageFirst)
