@@ -19,9 +19,10 @@ public:
         edit.installEventFilter(this);
         // A value the program sets (setText clears the modified flag) rather than keys
         // typed into the box. setText puts the caret at the end even when the text stays
-        // the same, which changes no text.
+        // the same, which changes no text. A selection the program makes is meant for
+        // what follows (typing over it, a copy), so it stays.
         const auto toStart = [this] {
-            if (!userIsIn() && !edit_.isModified())
+            if (!userIsIn() && !edit_.isModified() && !edit_.hasSelectedText())
                 edit_.setCursorPosition(0);
         };
         connect(&edit, &QLineEdit::textChanged, this, toStart);

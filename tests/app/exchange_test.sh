@@ -63,9 +63,9 @@ mkdir -p "$work/home/DATA"
 start_program
 keys_to "$(main_window)" alt+a i
 keys_to "Import Source" Return
+name_file "Enter/Select Import File Name" "$work/coins.txt"
 window_named "Import Options" >/dev/null
 choose_every_field_commas_quotes "Import Options" import-options
-name_file "Enter/Select Import File Name" "$work/coins.txt"
 sleep 3
 shoot imported
 no_failure_shown

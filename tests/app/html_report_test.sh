@@ -14,11 +14,12 @@ binary=$1
 generator=$2
 helper=$3
 work=$4
-# Where "View in Browser" and the main page's first "Define" stand in the wizard, from
-# its top left corner.
+# Where "View in Browser" and the main page's first "Define" stand in the wizard: from
+# its left and bottom edges, and (a two-level report's main page fills the left half)
+# from its middle and top.
 view_x=276
-view_y=378
-define_x=372
+view_from_bottom=23
+define_before_middle=56
 define_y=127
 if [ "${5:-}" != "--inside-display" ]; then
     rm -rf "$work"
@@ -37,14 +38,26 @@ export PATH="$work/bin:$PATH"
 unset BROWSER DEFAULT_BROWSER
 site="$work/my site #1 100%"
 
+# The window is found first: a window that never came must end the test, not leave
+# import waiting for a click.
 shoot_window() {
+    local id
     sleep 0.7
-    import -window "$(window_named "$1")" "$work/screenshots/$2.png" 2>/dev/null || echo "(no $2 screenshot)"
+    id=$(window_named "$1")
+    import -window "$id" "$work/screenshots/$2.png" 2>/dev/null || echo "(no $2 screenshot)"
 }
 
 click_in() {
-    xdotool mousemove --window "$(window_named "$1")" "$2" "$3" click 1
+    local id
+    id=$(window_named "$1")
+    xdotool mousemove --window "$id" "$2" "$3" click 1
     sleep 0.7
+}
+
+wizard_size() {
+    local id
+    id=$(window_named "HTML Report Wizard")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
 }
 
 start_program
@@ -61,13 +74,14 @@ for page in data elements hyperlinks; do
     shoot_window "HTML Report Wizard" "wizard-$page"
 done
 keys_to "HTML Report Wizard" alt+p
-click_in "HTML Report Wizard" "$define_x" "$define_y"
+wizard_size
+click_in "HTML Report Wizard" $((WIDTH / 2 - define_before_middle)) "$define_y"
 shoot_window "Define Attributes - Main Page" attributes
 xdotool search --onlyvisible --name "^HTML Report Wizard\$" >/dev/null && fail "the wizard stayed on screen beside Define Attributes"
 keys_to "Define Attributes - Main Page" Escape
 window_named "HTML Report Wizard" >/dev/null
 
-click_in "HTML Report Wizard" "$view_x" "$view_y"
+click_in "HTML Report Wizard" "$view_x" $((HEIGHT - view_from_bottom))
 keys_to "HTML Report Wizard" alt+g
 keys_to "Brenlow Numora" Return # the database is sorted by country
 keys_to "Save Main Page As" Return

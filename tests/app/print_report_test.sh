@@ -108,6 +108,7 @@ window_named "Print Report" >/dev/null
 shoot report-dialog
 keys_to "Print Report" alt+p
 name_pdf_file "$work/report.pdf"
+keys_to "Print Report" alt+c # the window stays open after printing, for another copy
 shoot_rows letter-c-after
 shoot report-printed
 descriptions_in_list_order >"$work/descriptions.txt"

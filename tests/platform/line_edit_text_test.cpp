@@ -82,6 +82,8 @@ TEST_F(LineEditTextTest, ALongValueShowsItsStartWheneverTheUserIsNotInTheBox)
          0},
         {"typed at its end, still in the box",
          [this] { typeAtTheEnd(); }, int(kLong.size() + 8)},
+        {"the program selects it while the user is elsewhere: the selection stays for what follows",
+         [this] { edit.selectAll(); }, int(kLong.size())},
         {"the program gives it the focus: typing goes on at the end",
          [this] { edit.setFocus(Qt::OtherFocusReason); }, int(kLong.size())},
     };
