@@ -24,12 +24,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedBarSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <iterator>
 
 namespace numora::statistics {
@@ -281,6 +283,18 @@ void TPieGraphDlg::fitLabels()
         fitPieLabels(*chart_, *pie);
     if (auto *names = qobject_cast<QBarCategoryAxis *>(chart_->axes(Qt::Horizontal).value(0)))
         fitBarNames(*names);
+    growToShowChart();
+}
+
+// A wider legend (longer names on this page) or more bars would have the chart scroll
+// sideways although the screen has room: the window grows instead, as far as the screen.
+void TPieGraphDlg::growToShowChart()
+{
+    const int missing = view_->minimumWidth() - chartArea_->viewport()->width();
+    if (!isVisible() || missing <= 0)
+        return;
+    const int room = screen()->availableGeometry().right() + 1 - frameGeometry().left();
+    resize(std::min(width() + missing, room - (frameGeometry().width() - width())), height());
 }
 
 // More bars than the window has room for under their standing names widen the chart,

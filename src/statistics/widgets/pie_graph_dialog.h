@@ -72,6 +72,7 @@ private:
     void applyDepth();
     void fitLabels();
     void fitBarNames(QBarCategoryAxis &names);
+    void growToShowChart();
     void updateItemsPerPage();
     void turnPage(int step);
     void chooseFileAndSave();
