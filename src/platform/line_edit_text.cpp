@@ -44,7 +44,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != &edit_ || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
+        if (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn)
+            return false;
+        // A box being destroyed gives up the focus from ~QWidget, when it is no longer a
+        // line edit: the cast fails then, and there is no caret left to place.
+        if (qobject_cast<QLineEdit *>(watched) != &edit_)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
