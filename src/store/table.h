@@ -291,8 +291,6 @@ private:
     void commitIndexUpdate(quint32 dataRecordCount);
     void rebuildAllTags();
     Leftover replaceFilesWith(const QString &newDbf, const QString &newDbt);
-    static Leftover swapInTable(const QString &folder, const QString &fileName, const QString &replacementName,
-                                const QString &setAsideName, bool heldHere, const std::vector<FileRename> &alongside);
 
     QString folder_;
     QString fileName_;
