@@ -63,11 +63,11 @@ public:
     // closed.
     void bind(const TableBinding &binding);
     TableBinding binding() const;
-    const QString &folder() const { return folder_; }
-    const QString &fileName() const { return fileName_; }
-    bool exclusive() const { return exclusive_; }
-    bool readOnly() const { return readOnly_; }
-    const QString &tagName() const { return tagName_; }
+    const QString &folder() const;
+    const QString &fileName() const;
+    bool exclusive() const;
+    bool readOnly() const;
+    const QString &tagName() const;
     QString dataFilePath() const;
 
     // Fails with DatabaseError when the files are missing or damaged, the table is held
@@ -83,7 +83,7 @@ public:
     // its header counts, opens with the whole records before the cut: those are the
     // records the handle reads, counts and indexes. Set when the handle finds the cut
     // (at open, or at a later look) and kept until close; opening never changes the file.
-    QString damage() const { return damage_; }
+    QString damage() const;
 
     // Navigation within the current range.
     void first();
@@ -91,11 +91,11 @@ public:
     void next();
     void prior();
     void moveBy(int count);
-    bool eof() const { return eof_; } // set after moving past the last record
-    bool bof() const { return bof_; }
+    bool eof() const; // set after moving past the last record
+    bool bof() const;
     bool isEmpty();
     quint32 recordCount(); // records inside the current range
-    quint32 recNo() const { return recno_; } // physical record number, 0 when none
+    quint32 recNo() const; // physical record number, 0 when none
     const RecordBuffer &currentRecord() const;
 
     // Columns, addressed by 0-based position.
@@ -118,8 +118,8 @@ public:
     void copyColumnFrom(int column, const Table &source, int sourceColumn);
 
     // Editing.
-    TableState state() const { return state_; }
-    bool isEditing() const { return state_ == TableState::Edit || state_ == TableState::Insert; }
+    TableState state() const;
+    bool isEditing() const;
     void edit();   // DatabaseError when another handle holds the record's lock
     void append(); // a blank record in insert state; runs afterInsert
     // Runs beforePost (a throw aborts the post), writes, runs afterPost. A failure before
@@ -161,7 +161,7 @@ public:
     // Moves through `order` instead of a tag, on a handle opened without one, until the
     // next open or close; stands on its first record.
     void followOrder(std::shared_ptr<const RecordOrder> order);
-    bool followsOrder() const { return order_ != nullptr; }
+    bool followsOrder() const;
 
     Bookmark bookmark() const;
     [[nodiscard]] bool gotoBookmark(const Bookmark &bookmark);
@@ -173,7 +173,7 @@ public:
     // writes wait, and their edits in progress are respected record by record.
     void beginBulkUpdate();
     void endBulkUpdate(); // also on every exit path: see BulkUpdate
-    bool inBulkUpdate() const { return bulk_ != nullptr; }
+    bool inBulkUpdate() const;
 
     // A long walk that only reads (a search, the order a replace visits) holds the
     // table's read lock for its whole length instead of taking it, and looking for other
@@ -181,7 +181,7 @@ public:
     // handle cannot change records meanwhile.
     void beginReadPass();
     void endReadPass(); // also on every exit path: see ReadPass
-    bool inReadPass() const { return readPass_; }
+    bool inReadPass() const;
 
     // Maintenance, with exclusive use. Both throw DatabaseError until the new files are
     // promised by the swap journal, and return what was left for the next open after it.
@@ -224,113 +224,11 @@ public:
     static bool indexHoldsOlderKeys(const QString &folder, const QString &fileName);
 
 private:
-    struct Files;
-    struct Bulk;
-    class KeySource;
-    class RegionGuard;
-    class ReadGuard;
-    class WriteGuard;
-
-    enum class Start { First, Last, Current };
-
-    bool needsLocking() const;
-    void requireOpen() const;
-    void requireClosed(const char *what) const;
-    void requireExclusive(const char *what) const;
-    void requireWritable(const char *what) const;
-    void requireTag(const char *what) const;
-    void requireEditing(const char *what) const;
-    void requireRecord(const char *what) const;
-    void requireIndexUsable() const;
-    void requireColumn(int column) const;
-    FieldType typeOf(int column) const;
-
-    void compileTags();
-    void synchronise();
-    quint32 countUsableRecords();
-    void refreshRangeBounds();
-    bool onCurrentEntry() const;
-
-    QByteArray readRecordBytes(quint32 recno) const;
-    void writeRecordBytes(quint32 recno, const QByteArray &bytes);
-    void loadRecord(quint32 recno);
-    void positionOnOrdinal(qint64 ordinal);
-    void markEmpty();
-    quint32 liveRecordFrom(qint64 from, int step) const;
-    void moveTo(Start start, qint64 count);
-    void moveInTag(Start start, qint64 count);
-    void moveInEntryOrder(Start start, qint64 count);
-    void moveInOrder(Start start, qint64 count);
-    bool loadLiveInOrder(qint64 position, int step);
-    quint32 countLiveRecords() const;
-    void scanRecords(const std::function<void(quint32, QByteArrayView)> &visit) const;
-
-    QByteArray memoValue(int column, const RecordBuffer &record) const;
-    QByteArray keyOf(int tag, const RecordBuffer &record) const;
-    std::vector<QByteArray> keysOf(const RecordBuffer &record) const;
-    std::vector<std::vector<IndexEntry>> entriesForAllTags(const std::vector<const KeyExpression *> &expressions,
-                                                           const ReadProgress &readSoFar = {}) const;
-
-    void lockRecord(quint32 recno);
-    void releaseRecordLock();
-    void releaseRecordSpanKeeping(quint32 editedRecno);
-    void writeDeferredHeaders(Bulk &bulk);
-    quint32 recordsInFile() const;
-    bool holdAppend(quint32 recno, const QByteArray &bytes);
-    void writeHeldAppends(Bulk &bulk);
-    void holdRewrite(quint32 recno, const QByteArray &bytes);
-    void writeHeldRewrites(Bulk &bulk);
-    void overlayHeldRewrites(quint32 firstRecno, quint32 count, QByteArray &records) const;
-    void writeMemoValues();
-    bool holdsMemoValue(int column, const QByteArray &value) const;
-    void storeRecord(quint32 recno, bool inserting, bool maintainIndex);
-    void updateIndexAfterPost(quint32 recno, bool inserting, const std::vector<QByteArray> &oldKeys,
-                              const std::vector<QByteArray> &newKeys);
-    void leaveIndexBehind();
-    bool beginIndexUpdate();
-    void commitIndexUpdate(quint32 dataRecordCount);
-    void rebuildAllTags();
-    Leftover replaceFilesWith(const QString &newDbf, const QString &newDbt);
-    static Leftover swapInTable(const QString &folder, const QString &fileName, const QString &replacementName,
-                                const QString &setAsideName, bool heldHere, const std::vector<FileRename> &alongside);
-
-    QString folder_;
-    QString fileName_;
-    QString tagName_;
-    bool exclusive_ = false;
-    bool readOnly_ = false;
-
-    std::unique_ptr<Files> files_;
-    QString damage_;
-    int tag_ = -1; // index of the selected tag in the index file
-
-    TableState state_ = TableState::Inactive;
-    std::unique_ptr<RecordBuffer> current_;
-    std::vector<std::pair<int, QByteArray>> pendingMemo_; // column, new value
-    std::vector<QByteArray> keysAtEdit_;
-    quint32 recno_ = 0;
-    QByteArray key_;       // current record's key in the selected tag
-    qint64 ordinal_ = -1;  // its position in the tag, valid for changeSeen_
-    quint32 lockedRecno_ = 0;
-    quint32 recnoBeforeInsert_ = 0;
-    bool eof_ = true;
-    bool bof_ = true;
-
-    std::shared_ptr<const RecordOrder> order_;
-    qint64 orderPosition_ = -1; // of recno_ in order_
-
-    bool rangeActive_ = false;
-    QByteArray rangeStart_;
-    QByteArray rangeEnd_;
-    quint32 rangeLow_ = 0;  // ordinals [rangeLow_, rangeHigh_) of the tag
-    quint32 rangeHigh_ = 0;
-
-    quint64 changeSeen_ = 0; // index change counter the cached positions belong to
-    quint32 recordCountSeen_ = 0;
-    bool synchronised_ = false;
-    QDate lastUpdateSeen_;
-    std::unique_ptr<Bulk> bulk_;
-    bool readPass_ = false;
+    // The parts a handle is made of, each with one job: the open files and what was seen
+    // of them, the cursor, the current record's values, editing, bulk passes, the index
+    // tags and the passes that replace the files.
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 // Keeps a table in a read pass for a scope.
