@@ -79,20 +79,20 @@ int run(quint32 records, const QString &root)
     printFigure("store tag build (UPPER(COUNTRY))", rawTagBuild, "reference");
 
     require(manager.openDatabase(), "reopen");
-    const double newSort = millisecondsOf([&] { require(manager.changeSort(SortDescriptor{Descr, false, Cost, true}), "new sort"); });
+    const double newSort = millisecondsOf([&] { require(manager.view().changeSort(SortDescriptor{Descr, false, Cost, true}), "new sort"); });
     printFigure("new sort (tag build)", newSort, "< 3 s; <= 2x store tag build");
     std::printf("%-34s %9.2f      (target <= 2.00)\n", "new sort / store tag build", newSort / rawTagBuild);
 
-    const double reusedSort = millisecondsOf([&] { require(manager.changeSort(SortDescriptor{0, false, 0, false}), "reused sort"); });
+    const double reusedSort = millisecondsOf([&] { require(manager.view().changeSort(SortDescriptor{0, false, 0, false}), "reused sort"); });
     printFigure("sort reusing a tag", reusedSort, "< 50 ms");
 
-    require(manager.changeSort(SortDescriptor{Country, false, 0, false}), "country sort");
-    const double letters = millisecondsOf([&] { manager.countLetters(); });
+    require(manager.view().changeSort(SortDescriptor{Country, false, 0, false}), "country sort");
+    const double letters = millisecondsOf([&] { manager.view().countLetters(); });
     printFigure("count letters", letters, "< 50 ms");
 
-    const double backup = millisecondsOf([&] { require(manager.backup().ok, "backup"); });
+    const double backup = millisecondsOf([&] { require(manager.copies().backup().ok, "backup"); });
     printFigure("backup", backup, "none");
-    const double restore = millisecondsOf([&] { require(manager.restore(true).ok, "restore"); });
+    const double restore = millisecondsOf([&] { require(manager.copies().restore(true).ok, "restore"); });
     printFigure("restore", restore, "none");
     require(manager.recordCount() == records, "restored record count");
     manager.closeAll();

@@ -63,30 +63,30 @@ int run(quint32 records, const QString &root)
     manager.location.folder = settings.folders.databaseFolder;
     require(manager.openDatabase(), "open database");
     // IDX0 comes with the template; two sorts add the other two tags.
-    require(manager.changeSort({record_column::fieldColumn(1), false, 0, false}), "sort by description");
-    require(manager.changeSort({record_column::fieldColumn(2), false, record_column::fieldColumn(1), false}), "sort by country");
+    require(manager.view().changeSort({record_column::fieldColumn(1), false, 0, false}), "sort by description");
+    require(manager.view().changeSort({record_column::fieldColumn(2), false, record_column::fieldColumn(1), false}), "sort by country");
     std::printf("%u records, tags:", manager.recordCount());
     for (const store::TagDefinition &tag : manager.recordTable().tags())
         std::printf(" %s", qPrintable(tag.name));
     std::printf("\n");
 
-    measure("reindex", "< 1000 ms", [&] { require(manager.reindex(), "reindex"); });
+    measure("reindex", "< 1000 ms", [&] { require(manager.maintenance().reindex(), "reindex"); });
 
     changeEvery(manager, 10, records, [](store::Table &rows) { rows.remove(); });
-    measure("pack (10% deleted)", "< 1000 ms", [&] { require(manager.pack(), "pack"); });
+    measure("pack (10% deleted)", "< 1000 ms", [&] { require(manager.maintenance().pack(), "pack"); });
 
-    measure("backup", "< 1500 ms", [&] { require(manager.backup().ok, "backup"); });
-    measure("repair", "< 2000 ms", [&] { require(manager.repair().ok, "repair"); });
-    measure("restore (with lists)", "< 2000 ms", [&] { require(manager.restore(true).ok, "restore"); });
+    measure("backup", "< 1500 ms", [&] { require(manager.copies().backup().ok, "backup"); });
+    measure("repair", "< 2000 ms", [&] { require(manager.copies().repair().ok, "repair"); });
+    measure("restore (with lists)", "< 2000 ms", [&] { require(manager.copies().restore(true).ok, "restore"); });
 
     changeEvery(manager, 9, SelectedRecords, [](store::Table &rows) {
         rows.edit();
         rows.setText(record_column::Mark, "2");
         rows.post();
     });
-    require(manager.setFilterState(FilterState::Normal), "normal filter");
+    require(manager.view().setFilterState(FilterState::Normal), "normal filter");
     RangeDeletion deletion;
-    measure("delete selected (10,000)", "< 1000 ms", [&] { deletion = manager.deleteRangeRecords(); });
+    measure("delete selected (10,000)", "< 1000 ms", [&] { deletion = manager.maintenance().deleteRangeRecords(); });
     require(deletion.deleted == int(SelectedRecords) && deletion.notDeleted == 0, "delete selected");
     return prompt.messages == 0 ? 0 : 1;
 }

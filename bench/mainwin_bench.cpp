@@ -46,7 +46,7 @@ void prepareSort(settings::RunSettings &settings, Prompt &prompt, Progress &prog
     mainwin::TForm3 window(settings, prompt, progress);
     window.start();
     emit window.recordList()->sortRequested(database::SortDescriptor{kDescr, false, 0, false});
-    require(window.database().saveSort(), "the sort was saved");
+    require(window.database().view().saveSort(), "the sort was saved");
     window.database().closeAll();
 }
 
@@ -102,7 +102,7 @@ int run(quint32 records, const QString &root)
     });
     printFigure("open window + first page painted", open, "< 100 ms");
     std::printf("rows per page: %d, letter A holds %u records\n",
-                window->recordList()->rowsPerPage(), window->database().letterCount('A'));
+                window->recordList()->rowsPerPage(), window->database().view().letterCount('A'));
 
     std::vector<double> turns;
     for (int i = 0; i < kPageTurns; ++i)

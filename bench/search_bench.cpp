@@ -97,7 +97,7 @@ int run(quint32 records, const QString &root)
     manager.programFolder = settings.folders.programFolder;
     manager.location.folder = databaseFolder;
     require(manager.openDatabase(), "open database");
-    require(manager.changeSort(database::SortDescriptor{Descr, false, 0, false}), "sort by description");
+    require(manager.view().changeSort(database::SortDescriptor{Descr, false, 0, false}), "sort by description");
 
     search::SearchState state;
     search::FindSettings findSettings;
@@ -124,7 +124,7 @@ int run(quint32 records, const QString &root)
 
     database::ActivityLog log(databaseFolder, prompt);
     search::ReplaceEngine replace({manager.recordTable(), manager.changes(), state, prompt, log, "bench", [] {},
-                                   [&] { manager.viewRange(std::nullopt); }, {}},
+                                   [&] { manager.view().viewRange(std::nullopt); }, {}},
                                   search::fieldChoices(manager.recordTable().fields(), {}, false));
     const auto entryOf = [&](int column) {
         const auto &choices = replace.choices();
@@ -149,7 +149,7 @@ int run(quint32 records, const QString &root)
     printFigure("auto-increment the primary sort field", replaceKey, "< 2000 ms", bare);
 
     require(bareMarkPass(databaseFolder, 10) >= 0, "mark 10%");
-    require(manager.setFilterState(database::FilterState::Normal), "normal filter");
+    require(manager.view().setFilterState(database::FilterState::Normal), "normal filter");
     replace.hooks.beforeReplace = [](const std::function<void(database::FilterState)> &tell) {
         tell(database::FilterState::Normal);
         return true;

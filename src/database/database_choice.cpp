@@ -206,7 +206,7 @@ std::optional<int> DatabaseChoice::create(const InformationEditor &editor)
     std::optional<DatabaseInformation> information = editor({});
     if (!information || information->name.trimmed().isEmpty())
         return std::nullopt;
-    information->fileName = database_.freeRecordTableName();
+    information->fileName = database_.masterTable().freeRecordTableName();
     if (information->fileName.isEmpty()) {
         prompt_.inform(kLimitReached, MessageKind::Information);
         return std::nullopt;
@@ -224,7 +224,7 @@ std::optional<int> DatabaseChoice::create(const InformationEditor &editor)
 bool DatabaseChoice::makeRecordTable(const QString &fileName)
 {
     try {
-        database_.createTable(QDir(folder_).filePath(fileName), true);
+        database_.opener().createTable(QDir(folder_).filePath(fileName), true);
         return true;
     } catch (const store::DatabaseError &error) {
         prompt_.inform(kNotCreated, MessageKind::Error, error.message());

@@ -218,7 +218,7 @@ public:
     {
         side_.progress.showRecordCounter(report_.stored);
         try {
-            side_.database.countLetters();
+            side_.database.view().countLetters();
         } catch (const store::DatabaseError &error) {
             // A pass whose writes failed (a full disk) leaves the index marked as behind
             // the records, which are whole: it is rebuilt at the next open, and the

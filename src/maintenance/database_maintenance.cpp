@@ -50,7 +50,7 @@ DatabaseMaintenance::DatabaseMaintenance(database::DatabaseManager &database, da
     : database_(database), log_(log), prompt_(prompt), who_(who), hooks_(std::move(hooks))
 {
     try {
-        databaseName_ = database_.databaseName();
+        databaseName_ = database_.masterTable().databaseName();
     } catch (const store::DatabaseError &error) {
         databaseName_ = database_.location.tableFileName;
         qCInfo(lcDatabase) << "the log names the record table's file:" << error.message();
@@ -70,12 +70,12 @@ void DatabaseMaintenance::run(Operation operation)
     switch (operation) {
     case Operation::Reindex:
         rebuild(QStringLiteral("Rebuilding indexes may be time consuming. Are you sure you want to do this?"),
-                &database::DatabaseManager::reindex, QStringLiteral("Database Reindexed."));
+                &database::TableMaintenance::reindex, QStringLiteral("Database Reindexed."));
         break;
     case Operation::DeleteIndexes: deleteIndexes(); break;
     case Operation::Pack:
         rebuild(QStringLiteral("Packing the Database may be time consuming. Are you sure you want to do this?"),
-                &database::DatabaseManager::pack, QStringLiteral("Database Packed."));
+                &database::TableMaintenance::pack, QStringLiteral("Database Packed."));
         break;
     case Operation::DeleteAllRecords: deleteAllRecords(); break;
     case Operation::DeleteSelectedRecords: deleteSelectedRecords(); break;
@@ -113,19 +113,19 @@ void DatabaseMaintenance::withProgress(const QString &caption, const std::functi
 
 // Reindex and pack: the record table's step, then the master table's pack. Every user of
 // the folder keeps the master table open, so that part often cannot run, which costs
-// only space (see packMaster).
-void DatabaseMaintenance::rebuild(const QString &question, bool (database::DatabaseManager::*step)(), const QString &logLine)
+// only space (see MasterTable::pack).
+void DatabaseMaintenance::rebuild(const QString &question, bool (database::TableMaintenance::*step)(), const QString &logLine)
 {
     if (!prompt_.confirm(question, MessageKind::Warning))
         return;
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
-    if (!(database_.*step)())
+    if (!(database_.maintenance().*step)())
         return; // the manager has said why
     // Done, but with files or an index left for the next open: the user hears what.
-    if (!database_.untidied().isEmpty())
-        prompt_.inform(logLine, MessageKind::Information, database_.untidied());
-    database_.packMaster();
+    if (!database_.maintenance().untidied().isEmpty())
+        prompt_.inform(logLine, MessageKind::Information, database_.maintenance().untidied());
+    database_.masterTable().pack();
     call(hooks_.recordMaintenance);
     log(logLine);
 }
@@ -137,10 +137,10 @@ void DatabaseMaintenance::deleteIndexes()
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
-    if (!database_.deleteIndexes())
+    if (!database_.maintenance().deleteIndexes())
         return;
-    if (!database_.untidied().isEmpty())
-        prompt_.inform(QStringLiteral("Indexes Deleted."), MessageKind::Information, database_.untidied());
+    if (!database_.maintenance().untidied().isEmpty())
+        prompt_.inform(QStringLiteral("Indexes Deleted."), MessageKind::Information, database_.maintenance().untidied());
     log(QStringLiteral("Indexes Deleted."));
 }
 
@@ -150,16 +150,16 @@ void DatabaseMaintenance::deleteAllRecords()
         return;
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
-    const std::optional<quint32> deleted = database_.empty();
+    const std::optional<quint32> deleted = database_.maintenance().empty();
     if (!deleted)
         return;
-    prompt_.inform(QStringLiteral("All Records Deleted."), MessageKind::Information, database_.untidied());
+    prompt_.inform(QStringLiteral("All Records Deleted."), MessageKind::Information, database_.maintenance().untidied());
     log(QStringLiteral("All Records Deleted - ") + records(int(*deleted)));
 }
 
 void DatabaseMaintenance::deleteSelectedRecords()
 {
-    const database::FilterState state = database_.filterState();
+    const database::FilterState state = database_.view().filterState();
     if (state != database::FilterState::Normal && state != database::FilterState::Reversed) {
         prompt_.inform(QStringLiteral("You have to set a Normal or Reversed Filter first!"), MessageKind::Warning);
         return;
@@ -168,7 +168,7 @@ void DatabaseMaintenance::deleteSelectedRecords()
         return;
     const database::HookScope running(hooks_.running);
     outcome_.databaseChanged = true;
-    const database::RangeDeletion result = database_.deleteRangeRecords();
+    const database::RangeDeletion result = database_.maintenance().deleteRangeRecords();
     if (result.notDeleted == 0 && result.reason.isEmpty())
         prompt_.inform(QStringLiteral("All Displayed Records Deleted."), MessageKind::Information);
     else
@@ -185,18 +185,18 @@ void DatabaseMaintenance::repair()
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
     database::CopyResult result;
-    withProgress(QStringLiteral("Data Repair Progress"), [&] { result = database_.repair(); });
+    withProgress(QStringLiteral("Data Repair Progress"), [&] { result = database_.copies().repair(); });
     if (result.refused)
         return;
     if (result.ok) {
         prompt_.inform(QStringLiteral("Data File Repaired Successfully. The original file is saved as temp$$$.dbf"), MessageKind::Information,
-                       database_.untidied());
+                       database_.copies().untidied());
         log(QStringLiteral("Database Repaired."));
     } else if (result.damaged == 0) {
         prompt_.inform(QStringLiteral("Data File Repair Failed! Check if you have enough free disk space."), MessageKind::Warning, result.reason);
     } else {
         prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Recovered!"), MessageKind::Warning,
-                       database_.untidied());
+                       database_.copies().untidied());
     }
 }
 
@@ -206,12 +206,12 @@ void DatabaseMaintenance::backup()
         return;
     const database::HookScope running(hooks_.running);
     database::CopyResult result;
-    withProgress(QStringLiteral("Backup Progress"), [&] { result = database_.backup(); });
+    withProgress(QStringLiteral("Backup Progress"), [&] { result = database_.copies().backup(); });
     const Buttons okAndHelp = Button::Ok | Button::Help;
     if (result.ok) {
         prompt_.ask(QStringLiteral("Database Backed Up Successfully.\rIMPORTANT: You should now copy all files from BACKUP directory to a "
                                    "diskette or backup media. You may have to use some compression or backup software."),
-                    MessageKind::Information, okAndHelp, help::Maintenance, database_.untidied());
+                    MessageKind::Information, okAndHelp, help::Maintenance, database_.copies().untidied());
         call(hooks_.recordBackup);
         log(QStringLiteral("Database Backed Up - ") + records(result.nextNumber - 1));
     } else if (result.damaged == 0) {
@@ -232,16 +232,16 @@ void DatabaseMaintenance::restore()
     outcome_.databaseChanged = true;
     outcome_.sortResetNeeded = true;
     database::CopyResult result;
-    withProgress(QStringLiteral("Restore Progress"), [&] { result = database_.restore(lists); });
+    withProgress(QStringLiteral("Restore Progress"), [&] { result = database_.copies().restore(lists); });
     if (result.refused)
         return;
     if (result.ok) {
         prompt_.inform(QStringLiteral("Data File Restored Successfully. Original File Renamed To: temp$$$.dbf"), MessageKind::Information,
-                       database_.untidied());
+                       database_.copies().untidied());
         log(QStringLiteral("Database Restored from backup - ") + records(result.nextNumber - 1));
     } else if (result.damaged > 0) {
         prompt_.inform(QString::number(result.damaged) + QStringLiteral(" records could not be Restored!"), MessageKind::Warning,
-                       database_.untidied());
+                       database_.copies().untidied());
     } else if (result.failed == database::CopyStep::Missing) {
         prompt_.inform(QStringLiteral("Backup Data File not found!"), MessageKind::Warning);
     } else {

@@ -24,6 +24,7 @@
 namespace numora::database {
 class ActivityLog;
 class DatabaseManager;
+class TableMaintenance;
 } // namespace numora::database
 
 namespace numora::maintenance {
@@ -83,7 +84,7 @@ public:
     const MaintenanceOutcome &outcome() const { return outcome_; }
 
 private:
-    void rebuild(const QString &question, bool (database::DatabaseManager::*step)(), const QString &logLine);
+    void rebuild(const QString &question, bool (database::TableMaintenance::*step)(), const QString &logLine);
     void deleteIndexes();
     void deleteAllRecords();
     void deleteSelectedRecords();

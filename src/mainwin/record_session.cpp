@@ -202,7 +202,7 @@ void RecordSession::display()
             inUse_ = true;
         form_.loadFrom(formTable_);
         recordNumber_ = formTable_.integer(0);
-        recordLetter_ = database_.recordLetter(formTable_);
+        recordLetter_ = database_.view().recordLetter(formTable_);
     }
     form_.setEditable(!readOnly && !inUse_);
     browser_.setShownRecord(newRecord_ ? 0 : formTable_.recNo());
@@ -327,7 +327,7 @@ database::ChangeResult RecordSession::writeRecord()
         recordNumber_ = number;
     }
     // The letter tabs follow a record that changed its letter.
-    const QChar newLetter = database_.recordLetter(formTable_);
+    const QChar newLetter = database_.view().recordLetter(formTable_);
     if (!newLetter.isNull() && newLetter != oldLetter)
         browser_.moveLetterCount(oldLetter, newLetter);
     recordLetter_ = newLetter;
@@ -563,7 +563,7 @@ void RecordSession::deleteRow(int pageOffset, int row)
     if (!deleteConfirmed())
         return;
     QChar letter;
-    if (!readStore(prompt_, [&] { database_.gotoPosition(index); letter = database_.recordLetter(); }))
+    if (!readStore(prompt_, [&] { database_.gotoPosition(index); letter = database_.view().recordLetter(); }))
         return;
     database::RecordChanges &changes = database_.changes();
     database::ChangeResult removed = changes.edit(browse);
@@ -630,7 +630,7 @@ void RecordSession::reloadOn(quint32 recordNumber)
     QChar letter;
     const bool found = formTable_.isOpen() && readStore(prompt_, [&] {
         if (formTable_.gotoBookmark(store::Bookmark{recordNumber}))
-            letter = database_.recordLetter(formTable_);
+            letter = database_.view().recordLetter(formTable_);
     });
     if (!found || !showInList(recordNumber, letter))
         showRecord(0);

@@ -260,7 +260,7 @@ TEST_F(DatabaseChoiceTest, EditRenamesTheDatabaseAndKeepsItsFile)
     }));
     EXPECT_EQ(shown.fileName, "data.dbf");
     EXPECT_EQ(choice->entries()[0].name, "World coins");
-    EXPECT_EQ(manager.databaseName(), "World coins");
+    EXPECT_EQ(manager.masterTable().databaseName(), "World coins");
     store::Table master;
     master.open({.folder = collection.databaseFolder(), .fileName = "master.dbf"});
     master.first();

@@ -50,7 +50,7 @@ protected:
     // A record table with the given descriptions (and marks), made like a new database.
     void createRecords(const QStringList &descriptions, const QStringList &marks = {})
     {
-        manager.createTable(QDir(databaseFolder).filePath("data.dbf"), true);
+        manager.opener().createTable(QDir(databaseFolder).filePath("data.dbf"), true);
         Table table;
         table.open({.folder = databaseFolder, .fileName = "data.dbf"});
         for (int i = 0; i < descriptions.size(); ++i) {
@@ -105,7 +105,7 @@ TEST_F(DatabaseManagerTest, FolderWithoutMasterGetsOneAndTheTableItsRow)
     EXPECT_EQ(masterCounter(), 2) << "the counter starts at the highest number the records hold";
     EXPECT_EQ(manager.master().text(1), "data.dbf");
     EXPECT_FALSE(manager.copyBuffer().isEmpty()) << "the copy buffer is never empty";
-    EXPECT_FALSE(manager.indexErrorSilence());
+    EXPECT_FALSE(manager.view().indexErrorSilence());
 }
 
 TEST_F(DatabaseManagerTest, NewRecordsAreNumberedFromTheMasterRow)
@@ -239,7 +239,7 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
 {
     createRecords({"b", "a", "b", "c"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, Cost, false}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, true, Cost, false}));
     const TagDefinition tag = manager.recordTable().tags().back();
     EXPECT_EQ(tag.name, "IDX1");
     EXPECT_EQ(tag.expression, "UPPER(DESCR)+STR(1000000000000000-COST,19,2)");
@@ -250,7 +250,7 @@ TEST_F(DatabaseManagerTest, DescendingTextPrimaryWithAscendingNumericSecondary)
         order << QString("%1 %2").arg(table.text(Descr)).arg(table.number(Cost));
     EXPECT_EQ(order, QStringList({"c 13", "b 10", "b 12", "a 11"}));
 
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{0, false, 0, false}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{0, false, 0, false}));
     EXPECT_EQ(manager.recordTable().tagName(), "IDX0") << "an existing tag with the same key is reused";
     EXPECT_EQ(manager.recordTable().tags().size(), 2u);
 }
@@ -304,14 +304,14 @@ TEST_F(DatabaseManagerTest, ANewSortIndexShowsItsProgressAndAReusedOneDoesNot)
     ASSERT_TRUE(sorting.openDatabase());
     shown.clear();
 
-    ASSERT_TRUE(sorting.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(sorting.view().changeSort(SortDescriptor{Descr, false, 0, false}));
     EXPECT_EQ(shown, std::vector<bool>({true, false}));
     EXPECT_EQ(sortProgress.caption, "Sorting - Please Wait...");
     EXPECT_GT(sortProgress.total, 0);
     EXPECT_EQ(sortProgress.position, sortProgress.total) << "the bar ends full";
 
     shown.clear();
-    ASSERT_TRUE(sorting.changeSort(SortDescriptor{0, false, 0, false}));
+    ASSERT_TRUE(sorting.view().changeSort(SortDescriptor{0, false, 0, false}));
     EXPECT_TRUE(shown.empty()) << "the entry-order tag is there already";
     sorting.closeAll();
 }
@@ -320,18 +320,18 @@ TEST_F(DatabaseManagerTest, FilterStateSelectsMarkedTagsAndRanges)
 {
     createRecords({"1 cent", "aureus", "Apple", "Zloty", "zecchino"}, {"2", "2", "0", "2", "0"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    ASSERT_TRUE(manager.setFilterState(FilterState::Normal));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().setFilterState(FilterState::Normal));
     EXPECT_TRUE(manager.recordTable().tagName().startsWith("IDXF"));
-    EXPECT_TRUE(manager.viewRange(QChar('A')));
+    EXPECT_TRUE(manager.view().viewRange(QChar('A')));
     EXPECT_EQ(listed(), QStringList({"1 cent", "aureus"})) << "digits fall under A, the unmarked Apple does not";
-    EXPECT_FALSE(manager.viewRange(std::nullopt));
+    EXPECT_FALSE(manager.view().viewRange(std::nullopt));
     EXPECT_EQ(manager.recordCount(), 3u);
-    ASSERT_TRUE(manager.setFilterState(FilterState::Reversed));
-    EXPECT_FALSE(manager.viewRange(std::nullopt));
+    ASSERT_TRUE(manager.view().setFilterState(FilterState::Reversed));
+    EXPECT_FALSE(manager.view().viewRange(std::nullopt));
     EXPECT_EQ(listed(), QStringList({"Apple", "zecchino"}));
-    ASSERT_TRUE(manager.setFilterState(FilterState::AllRecords));
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().setFilterState(FilterState::AllRecords));
+    manager.view().viewRange(std::nullopt);
     EXPECT_EQ(manager.recordCount(), 5u);
 }
 
@@ -339,15 +339,15 @@ TEST_F(DatabaseManagerTest, LetterCountsPutDigitsAndLowerCaseInitialsUnderTheirL
 {
     createRecords({"1 cent", "aureus", "Apple", "Zloty", "zecchino", "(unknown)", "Österreich", "Ωmega"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, 0, false}));
-    manager.countLetters();
-    EXPECT_EQ(manager.letterCount('A'), 4u);
-    EXPECT_EQ(manager.letterCount('O'), 1u);
-    EXPECT_EQ(manager.letterCount('Z'), 3u) << "initials above Z count as Z";
-    EXPECT_EQ(manager.letterCount('B'), 0u);
-    manager.viewRange(QChar('Z'));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, true, 0, false}));
+    manager.view().countLetters();
+    EXPECT_EQ(manager.view().letterCount('A'), 4u);
+    EXPECT_EQ(manager.view().letterCount('O'), 1u);
+    EXPECT_EQ(manager.view().letterCount('Z'), 3u) << "initials above Z count as Z";
+    EXPECT_EQ(manager.view().letterCount('B'), 0u);
+    manager.view().viewRange(QChar('Z'));
     manager.recordTable().first();
-    EXPECT_EQ(manager.recordLetter(), QChar('Z'));
+    EXPECT_EQ(manager.view().recordLetter(), QChar('Z'));
 }
 
 // Accents and case fold away for ordering; the stored text keeps them.
@@ -358,29 +358,29 @@ TEST_F(DatabaseManagerTest, AccentedInitialsSortAndCountUnderTheirLetters)
 {
     createRecords(kAccentedNames);
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
     EXPECT_EQ(listed(), kAccentedNamesSorted);
 
-    manager.countLetters();
+    manager.view().countLetters();
     const std::map<char, quint32> expected = {{'E', 1}, {'L', 1}, {'M', 3}, {'O', 1}, {'R', 2}, {'Z', 1}};
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const auto found = expected.find(letter);
-        EXPECT_EQ(manager.letterCount(QChar(letter)), found == expected.end() ? 0u : found->second) << letter;
+        EXPECT_EQ(manager.view().letterCount(QChar(letter)), found == expected.end() ? 0u : found->second) << letter;
     }
 
-    manager.viewRange(QChar('M'));
+    manager.view().viewRange(QChar('M'));
     EXPECT_EQ(listed(), QStringList({"México", "Mexico", "morgan"}));
-    manager.viewRange(QChar('E'));
+    manager.view().viewRange(QChar('E'));
     manager.recordTable().first();
-    EXPECT_EQ(manager.recordLetter(), QChar('E')) << "Équateur is listed and counted under E";
+    EXPECT_EQ(manager.view().recordLetter(), QChar('E')) << "Équateur is listed and counted under E";
 }
 
 TEST_F(DatabaseManagerTest, IndexAnOlderProgramWroteIsRebuiltWithoutAWord)
 {
     createRecords(kAccentedNames);
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    ASSERT_TRUE(manager.saveSort());
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().saveSort());
     const QString tagName = manager.recordTable().tagName();
     manager.closeAll();
 
@@ -430,8 +430,8 @@ TEST_F(DatabaseManagerTest, AStaleOrDamagedIndexIsRebuiltAtOpenAndTheSortKept)
     };
     createRecords({"b", "a", "c"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, 0, false}));
-    ASSERT_TRUE(manager.saveSort());
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, true, 0, false}));
+    ASSERT_TRUE(manager.view().saveSort());
     manager.closeAll();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,8 +461,8 @@ TEST_F(DatabaseManagerTest, LetterTabsOffMeansNoLetterRange)
     createRecords({"a", "b"});
     manager.hooks.letterTabsOn = [] { return false; };
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    EXPECT_FALSE(manager.viewRange(QChar('A')));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    EXPECT_FALSE(manager.view().viewRange(QChar('A')));
     EXPECT_EQ(manager.recordCount(), 2u);
 }
 
@@ -476,9 +476,9 @@ TEST_F(DatabaseManagerTest, SortFailsWhileAnotherProcessHasTheTableOpen)
     ASSERT_TRUE(peer.waitForReadyRead(10000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
 
-    EXPECT_FALSE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    EXPECT_FALSE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
     EXPECT_EQ(manager.recordTable().tagName(), tagBefore);
-    EXPECT_EQ(manager.index().descriptor, SortDescriptor{});
+    EXPECT_EQ(manager.view().index().descriptor, SortDescriptor{});
     EXPECT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
     EXPECT_EQ(listed(), QStringList({"b", "a"}));
 
@@ -502,28 +502,28 @@ TEST_F(DatabaseManagerTest, ANewOrderShowsAllRecordsARefusedOneKeepsOrderAndFilt
     createRecords({"b", "a", "c", "d"}, {"2", "0", "2", "0"});
     ASSERT_TRUE(manager.openDatabase());
     const SortDescriptor byDescending{Descr, true, 0, false};
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    ASSERT_TRUE(manager.setFilterState(FilterState::Normal));
-    ASSERT_TRUE(manager.changeSort(byDescending));
-    EXPECT_EQ(manager.filterState(), FilterState::AllRecords);
-    EXPECT_FALSE(manager.index().marked);
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().setFilterState(FilterState::Normal));
+    ASSERT_TRUE(manager.view().changeSort(byDescending));
+    EXPECT_EQ(manager.view().filterState(), FilterState::AllRecords);
+    EXPECT_FALSE(manager.view().index().marked);
+    manager.view().viewRange(std::nullopt);
     EXPECT_EQ(listed(), QStringList({"d", "c", "b", "a"}));
 
-    ASSERT_TRUE(manager.setFilterState(FilterState::Normal));
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().setFilterState(FilterState::Normal));
+    manager.view().viewRange(std::nullopt);
     ASSERT_EQ(listed(), QStringList({"c", "b"}));
     const QString tagBefore = manager.recordTable().tagName();
     test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", databaseFolder, "data.dbf"});
     ASSERT_EQ(peer.readLine(), "ready");
 
-    EXPECT_FALSE(manager.changeSort(SortDescriptor{Cost, false, 0, false}));
+    EXPECT_FALSE(manager.view().changeSort(SortDescriptor{Cost, false, 0, false}));
     EXPECT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
-    EXPECT_EQ(manager.index().descriptor, byDescending);
-    EXPECT_EQ(manager.filterState(), FilterState::Normal);
-    EXPECT_TRUE(manager.index().marked);
+    EXPECT_EQ(manager.view().index().descriptor, byDescending);
+    EXPECT_EQ(manager.view().filterState(), FilterState::Normal);
+    EXPECT_TRUE(manager.view().index().marked);
     EXPECT_EQ(manager.recordTable().tagName(), tagBefore);
-    manager.viewRange(std::nullopt);
+    manager.view().viewRange(std::nullopt);
     EXPECT_EQ(listed(), QStringList({"c", "b"}));
 }
 
@@ -534,9 +534,9 @@ TEST_F(DatabaseManagerTest, AReadOnlyUserChangesNeitherTheIndexNorTheStoredSort)
 {
     createRecords({"b", "a"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Cost, false, 0, false}));
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    ASSERT_TRUE(manager.saveSort());
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Cost, false, 0, false}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().saveSort());
     manager.closeAll();
     const auto bytesOf = [this](const char *name) {
         QFile file(QDir(databaseFolder).filePath(name));
@@ -550,12 +550,12 @@ TEST_F(DatabaseManagerTest, AReadOnlyUserChangesNeitherTheIndexNorTheStoredSort)
     reader.location.folder = databaseFolder;
     reader.readOnlyForUser = true;
     ASSERT_TRUE(reader.openDatabase());
-    EXPECT_TRUE(reader.changeSort(SortDescriptor{Cost, false, 0, false}));
-    EXPECT_FALSE(reader.changeSort(SortDescriptor{Country, false, 0, false}));
+    EXPECT_TRUE(reader.view().changeSort(SortDescriptor{Cost, false, 0, false}));
+    EXPECT_FALSE(reader.view().changeSort(SortDescriptor{Country, false, 0, false}));
     ASSERT_EQ(prompt.texts(), QStringList({kUnableToCreateIndex}));
     EXPECT_TRUE(prompt.shown.front().detail.contains("read-only access")) << prompt.shown.front().detail.toStdString();
-    EXPECT_EQ(reader.index().descriptor, (SortDescriptor{Cost, false, 0, false}));
-    EXPECT_TRUE(reader.saveSort());
+    EXPECT_EQ(reader.view().index().descriptor, (SortDescriptor{Cost, false, 0, false}));
+    EXPECT_TRUE(reader.view().saveSort());
     reader.closeAll();
 
     EXPECT_EQ(bytesOf("data.mdx"), index);
@@ -566,8 +566,8 @@ TEST_F(DatabaseManagerTest, SortDescriptorRoundTripsThroughTheIdxFile)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Cost, true, Descr, false}));
-    ASSERT_TRUE(manager.saveSort());
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Cost, true, Descr, false}));
+    ASSERT_TRUE(manager.view().saveSort());
     QFile file(QDir(databaseFolder).filePath("data.idx"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\x09\x01\x02\x00", 4));
@@ -579,14 +579,14 @@ TEST_F(DatabaseManagerTest, ASortThatCannotBeSavedLeavesTheOneSavedBefore)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Cost, true, Descr, false}));
-    ASSERT_TRUE(manager.saveSort());
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Cost, true, Descr, false}));
+    ASSERT_TRUE(manager.view().saveSort());
     const QString path = QDir(databaseFolder).filePath("data.idx");
     const QByteArray saved = test::fileBytes(path);
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
     test::failEachChange(path, [&] {
         test::writeFileBytes(path, saved);
-        return manager.saveSort();
+        return manager.view().saveSort();
     }, [&] { EXPECT_EQ(test::fileBytes(path), saved); });
 }
 
@@ -594,9 +594,9 @@ TEST_F(DatabaseManagerTest, CopyAndPasteThroughTheCopyBuffer)
 {
     createRecords({"aureus", "Zloty"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    manager.countLetters();
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    manager.view().countLetters();
+    manager.view().viewRange(std::nullopt);
 
     EXPECT_FALSE(manager.pasteRecord(0));
     EXPECT_EQ(listed(), QStringList({"aureus", "Zloty"})) << "nothing is pasted before a copy";
@@ -608,8 +608,8 @@ TEST_F(DatabaseManagerTest, CopyAndPasteThroughTheCopyBuffer)
     EXPECT_TRUE(manager.copyBufferFilled());
     ASSERT_TRUE(manager.pasteRecord(0)); // over aureus
     EXPECT_EQ(listed(), QStringList({"Zloty", "Zloty"}));
-    EXPECT_EQ(manager.letterCount('A'), 0u);
-    EXPECT_EQ(manager.letterCount('Z'), 2u);
+    EXPECT_EQ(manager.view().letterCount('A'), 0u);
+    EXPECT_EQ(manager.view().letterCount('Z'), 2u);
     ASSERT_TRUE(manager.pasteRecord(2)); // past the last record: appended
     EXPECT_EQ(manager.recordCount(), 3u);
     Table &table = manager.recordTable();
@@ -624,8 +624,8 @@ TEST_F(DatabaseManagerTest, APasteRunsTheHooksOfEveryStoredRecord)
 {
     createRecords({"aureus", "Zloty"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, false, 0, false}));
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, false, 0, false}));
+    manager.view().viewRange(std::nullopt);
     int marked = 0;
     manager.changes().markRecord = [&marked](Table &row) {
         row.setText(record_column::Mark, QStringLiteral("2"));
@@ -648,7 +648,7 @@ TEST_F(DatabaseManagerTest, RepairRenumbersAndSetsTheCounter)
 {
     createRecords({"a", "b", "c"});
     ASSERT_TRUE(manager.openDatabase());
-    const CopyResult result = manager.repair();
+    const CopyResult result = manager.copies().repair();
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.nextNumber, 4);
     EXPECT_EQ(result.damaged, 0);
@@ -675,7 +675,7 @@ TEST_F(DatabaseManagerTest, RepairCountsRecordsWithDamagedMemos)
     const QString memo = QDir(databaseFolder).filePath("data.dbt");
     QFile::resize(memo, QFileInfo(memo).size() - 2000);
     ASSERT_TRUE(manager.openDatabase());
-    const CopyResult result = manager.repair();
+    const CopyResult result = manager.copies().repair();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.damaged, 1);
     EXPECT_EQ(result.nextNumber, 3) << "the damaged record is kept without its picture";
@@ -685,8 +685,8 @@ TEST_F(DatabaseManagerTest, EmptyTableRepairsBacksUpAndRestores)
 {
     createRecords({});
     ASSERT_TRUE(manager.openDatabase());
-    for (const auto &run : std::vector<std::function<CopyResult()>>{[&] { return manager.repair(); }, [&] { return manager.backup(); },
-                                                                      [&] { return manager.restore(true); }}) {
+    for (const auto &run : std::vector<std::function<CopyResult()>>{[&] { return manager.copies().repair(); }, [&] { return manager.copies().backup(); },
+                                                                      [&] { return manager.copies().restore(true); }}) {
         const CopyResult result = run();
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.nextNumber, 1);
@@ -700,14 +700,14 @@ TEST_F(DatabaseManagerTest, BackupAndRestoreBringBackRecordsAndLists)
     createRecords({"a", "b"});
     Table::copyTable(QDir(programFolder).filePath("list.dbf"), QDir(databaseFolder).filePath("list1.dbf"));
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.backup().ok);
+    ASSERT_TRUE(manager.copies().backup().ok);
     EXPECT_TRUE(QFileInfo::exists(QDir(databaseFolder).filePath("BACKUP/list1.dbf")));
     manager.recordTable().first();
     manager.recordTable().remove();
     QFile::remove(QDir(databaseFolder).filePath("list1.dbf"));
     QFile::remove(QDir(databaseFolder).filePath("list1.mdx"));
 
-    const CopyResult result = manager.restore(true);
+    const CopyResult result = manager.copies().restore(true);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.nextNumber, 3);
     EXPECT_EQ(listed(), QStringList({"a", "b"}));
@@ -720,7 +720,7 @@ TEST_F(DatabaseManagerTest, RestoreWithoutBackupFails)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
-    const CopyResult result = manager.restore(false);
+    const CopyResult result = manager.copies().restore(false);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.damaged, 0);
     EXPECT_EQ(listed(), QStringList({"a"}));
@@ -731,21 +731,21 @@ TEST_F(DatabaseManagerTest, MaintenanceNeedingExclusiveUseReportsFailure)
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
     auto other = holdTable("data.dbf", false);
-    EXPECT_FALSE(manager.reindex());
-    EXPECT_FALSE(manager.pack());
+    EXPECT_FALSE(manager.maintenance().reindex());
+    EXPECT_FALSE(manager.maintenance().pack());
     const QString failed = "Function Failed!\rDatabase may be used by someone else - this function requires Exclusive Database Use.";
     EXPECT_EQ(prompt.texts(), QStringList({failed, failed}));
     EXPECT_TRUE(manager.recordTable().isOpen()) << "the table is left open shared";
     other.reset();
-    EXPECT_TRUE(manager.reindex());
-    EXPECT_TRUE(manager.pack());
+    EXPECT_TRUE(manager.maintenance().reindex());
+    EXPECT_TRUE(manager.maintenance().pack());
 }
 
 TEST_F(DatabaseManagerTest, NoRecordTableNameIsFreeOnceAllAreListed)
 {
     createRecords({"a"});
     ASSERT_TRUE(manager.openDatabase());
-    EXPECT_EQ(manager.freeRecordTableName(), "data_1.dbf");
+    EXPECT_EQ(manager.masterTable().freeRecordTableName(), "data_1.dbf");
     Table &master = manager.master();
     for (int n = 1; n <= 999; ++n) {
         if (n == 7)
@@ -754,11 +754,11 @@ TEST_F(DatabaseManagerTest, NoRecordTableNameIsFreeOnceAllAreListed)
         master.setText(0, QString("data_%1.dbf").arg(n));
         master.post();
     }
-    EXPECT_EQ(manager.freeRecordTableName(), "data_7.dbf");
+    EXPECT_EQ(manager.masterTable().freeRecordTableName(), "data_7.dbf");
     master.append();
     master.setText(0, "data_7.dbf");
     master.post();
-    EXPECT_EQ(manager.freeRecordTableName(), QString());
+    EXPECT_EQ(manager.masterTable().freeRecordTableName(), QString());
 }
 
 TEST_F(DatabaseManagerTest, SummaryLinesShowEveryColumnShortly)
@@ -936,7 +936,7 @@ const QStringList kRenumberedCoins = {"1 coin 1", "2 coin 2", "3 coin 3", "4 coi
 void backUpThenDeleteTwo(Catalogue &catalogue)
 {
     writeCoins(catalogue, kCoinNumbers);
-    ASSERT_TRUE(catalogue.open()->backup().ok);
+    ASSERT_TRUE(catalogue.open()->copies().backup().ok);
     deleteCoins(catalogue, {"coin 1", "coin 2"});
 }
 
@@ -996,9 +996,9 @@ TEST_P(DatabaseMaintenanceKillTest, LeavesTheOldOrTheNewTableWhole)
         }
 
         const std::map<QString, std::function<CopyResult()>> runAgain = {
-            {"repair", [&] { return manager->repair(); }},
-            {"restore", [&] { return manager->restore(true); }},
-            {"backup", [&] { return manager->backup(); }},
+            {"repair", [&] { return manager->copies().repair(); }},
+            {"restore", [&] { return manager->copies().restore(true); }},
+            {"backup", [&] { return manager->copies().backup(); }},
         };
         EXPECT_TRUE(runAgain.at(test.operation)().ok);
         manager->closeAll();
@@ -1161,7 +1161,7 @@ TEST(DatabaseHostileOpen, AMissingMemoFileLeavesTheRecordsReadableUntilARepair)
     EXPECT_EQ(noted.reason(), "The memo file of data.dbf is missing, so notes and pictures cannot be stored until the table is repaired.");
     table.cancel();
 
-    EXPECT_TRUE(manager->repair().ok);
+    EXPECT_TRUE(manager->copies().repair().ok);
     manager->closeAll();
     catalogue.prompt.shown.clear();
     manager = catalogue.open();
@@ -1202,7 +1202,7 @@ TEST(DatabaseReadOnly, WhatTheUserCannotWriteOpensForReading)
         EXPECT_EQ(edited.failure(), ChangeFailure::Permission);
         EXPECT_EQ(edited.reason(), "Cannot edit: data.dbf is open read-only.");
         EXPECT_EQ(manager->changes().append(table).failure(), ChangeFailure::Permission);
-        EXPECT_EQ(manager->databaseName(), "data.dbf") << "the caption names the table when the master has no row for it";
+        EXPECT_EQ(manager->masterTable().databaseName(), "data.dbf") << "the caption names the table when the master has no row for it";
         manager->closeAll();
         EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
     }
@@ -1249,8 +1249,8 @@ TEST(DatabaseReadOnly, ASortNeedingANewTagIsRefusedWithTheReasonAndChangesNothin
     const SortDescriptor byDescending{Descr, true, 0, false};
     {
         auto writable = catalogue.open();
-        ASSERT_TRUE(writable->changeSort(byDescending));
-        ASSERT_TRUE(writable->changeSort(SortDescriptor{}));
+        ASSERT_TRUE(writable->view().changeSort(byDescending));
+        ASSERT_TRUE(writable->view().changeSort(SortDescriptor{}));
     }
     catalogue.prompt.shown.clear();
     const auto before = folderBytes(catalogue.databaseFolder);
@@ -1264,13 +1264,13 @@ TEST(DatabaseReadOnly, ASortNeedingANewTagIsRefusedWithTheReasonAndChangesNothin
             order << table.text(Descr);
         return order;
     };
-    ASSERT_TRUE(manager->changeSort(byDescending)) << "the tag is there to be read";
+    ASSERT_TRUE(manager->view().changeSort(byDescending)) << "the tag is there to be read";
     EXPECT_EQ(listed(), QStringList({"coin 3", "coin 2", "coin 1"}));
 
-    EXPECT_FALSE(manager->changeSort(SortDescriptor{Descr, false, 0, false}));
+    EXPECT_FALSE(manager->view().changeSort(SortDescriptor{Descr, false, 0, false}));
     ASSERT_EQ(catalogue.prompt.texts(), QStringList({kUnableToCreateIndex}));
     EXPECT_EQ(catalogue.prompt.shown[0].detail, catalogue.databaseFolder + " cannot be written, so nothing can be made in it.");
-    EXPECT_EQ(manager->index().descriptor, byDescending);
+    EXPECT_EQ(manager->view().index().descriptor, byDescending);
     EXPECT_EQ(listed(), QStringList({"coin 3", "coin 2", "coin 1"}));
     manager->closeAll();
     EXPECT_EQ(folderBytes(catalogue.databaseFolder), before);
@@ -1452,8 +1452,8 @@ TEST_F(DatabaseManagerTest, AFilterStateWhoseTagCannotBeMadeListsItsRecordsInOrd
 {
     createRecords({"b", "a", "c", "d"}, {"2", "0", "2", "0"});
     ASSERT_TRUE(manager.openDatabase());
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, true, 0, false}));
-    manager.viewRange(std::nullopt);
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, true, 0, false}));
+    manager.view().viewRange(std::nullopt);
     const QString tagBefore = manager.recordTable().tagName();
     const size_t tagsBefore = manager.recordTable().tags().size();
     test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", databaseFolder, "data.dbf"});
@@ -1466,9 +1466,9 @@ TEST_F(DatabaseManagerTest, AFilterStateWhoseTagCannotBeMadeListsItsRecordsInOrd
     for (const Case &c : {Case{FilterState::Normal, {"c", "b"}}, Case{FilterState::Reversed, {"d", "a"}},
                           Case{FilterState::AllRecords, {"d", "c", "b", "a"}}}) {
         SCOPED_TRACE(int(c.state));
-        ASSERT_TRUE(manager.setFilterState(c.state));
-        manager.viewRange(std::nullopt);
-        EXPECT_EQ(manager.filterState(), c.state);
+        ASSERT_TRUE(manager.view().setFilterState(c.state));
+        manager.view().viewRange(std::nullopt);
+        EXPECT_EQ(manager.view().filterState(), c.state);
         EXPECT_EQ(listed(), c.listed);
         EXPECT_EQ(manager.recordCount(), quint32(c.listed.size()));
     }

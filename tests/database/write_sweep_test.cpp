@@ -793,7 +793,7 @@ protected:
         Database database(prepared->path());
         ASSERT_TRUE(database.manager.openDatabase());
         appendDataRecords(database.manager.recordTable(), 1, BackedUp);
-        ASSERT_TRUE(database.manager.backup().ok);
+        ASSERT_TRUE(database.manager.copies().backup().ok);
         appendDataRecords(database.manager.recordTable(), BackedUp + 1, Current);
         database.manager.closeAll();
         for (const QString &name : QDir(databaseFolderIn(prepared->path())).entryList({"list*"}, QDir::Files))
@@ -848,7 +848,7 @@ TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewDa
         EXPECT_TRUE(!outcome.reportedFailure() || !isReplaced) << "failure reported, the change carried out";
     };
     const auto restoreOk = [](database::DatabaseManager &manager) {
-        const database::CopyResult restored = manager.restore(true);
+        const database::CopyResult restored = manager.copies().restore(true);
         EXPECT_TRUE(restored.ok) << "Restore finds the backup: " << restored.reason.toStdString();
         return restored.ok;
     };
@@ -857,14 +857,14 @@ TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewDa
         database::CopyResult (*run)(database::DatabaseManager &);
         std::function<void(const QString &folder, const Outcome &)> check;
     } cases[] = {
-        {"backup", [](database::DatabaseManager &manager) { return manager.backup(); },
+        {"backup", [](database::DatabaseManager &manager) { return manager.copies().backup(); },
          [&](const QString &folder, const Outcome &outcome) {
              {
                  const auto again = copyOf(folder);
                  const std::optional<DatabaseState> backedUpAgain = stateOf(again->path(), [](database::DatabaseManager &manager) {
-                     const database::CopyResult result = manager.backup();
+                     const database::CopyResult result = manager.copies().backup();
                      EXPECT_TRUE(result.ok) << "the next Backup gets through: " << result.reason.toStdString();
-                     return result.ok && manager.restore(true).ok;
+                     return result.ok && manager.copies().restore(true).ok;
                  });
                  if (backedUpAgain) {
                      EXPECT_EQ(backedUpAgain->records, before.records);
@@ -879,7 +879,7 @@ TEST_F(DatabaseWriteSweepTest, EveryStoppedBackupOrRestoreLeavesTheOldOrTheNewDa
              // Restored, the new backup brings back the database as it was.
              expectOneOf(stateOf(folder, restoreOk), backedUp, before, outcome);
          }},
-        {"restore", [](database::DatabaseManager &manager) { return manager.restore(true); },
+        {"restore", [](database::DatabaseManager &manager) { return manager.copies().restore(true); },
          [&](const QString &folder, const Outcome &outcome) { expectOneOf(stateOf(folder), before, backedUp, outcome); }},
     };
     for (const auto &test : cases) {

@@ -362,7 +362,7 @@ TEST_F(RecordExchangeTest, AnImportMeetingAFullDiskKeepsTheRecordsAndAnIndexThat
     const ColumnList columns{column(field::Descr), column(field::Country)};
     OpenCatalogue target({{{field::Descr, "Thaler"}}, {{field::Descr, "Ducat"}}});
     const database::SortDescriptor byDescription{column(field::Descr), false, 0, false};
-    ASSERT_TRUE(target.manager.changeSort(byDescription));
+    ASSERT_TRUE(target.manager.view().changeSort(byDescription));
     const QString tag = target.manager.recordTable().tagName();
     const QString folder = target.collection.databaseFolder();
     const int before = 2;
@@ -376,7 +376,7 @@ TEST_F(RecordExchangeTest, AnImportMeetingAFullDiskKeepsTheRecordsAndAnIndexThat
         for (const auto &[name, bytes] : tableFiles)
             writeAll(QDir(folder).filePath(name), bytes);
         EXPECT_TRUE(target.manager.openDatabase());
-        EXPECT_TRUE(target.manager.changeSort(byDescription));
+        EXPECT_TRUE(target.manager.view().changeSort(byDescription));
         target.prompt.shown.clear();
         const ImportReport report = importText(sideOf(target), formatsWith(settings::DateFormat::MonthDayYear),
                                                importOptions({',', 0}, columns), path("many.txt"));

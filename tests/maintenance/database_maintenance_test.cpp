@@ -101,10 +101,10 @@ TEST_P(OperationTest, TellsLogsAndNotesOnlyWhatHappened)
     Maintained m;
     test::ScriptedPrompt &prompt = m.catalogue.prompt;
     if (c.operation == Operation::Restore) {
-        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        ASSERT_TRUE(m.catalogue.manager.copies().backup().ok);
     }
     if (c.operation == Operation::DeleteSelectedRecords) {
-        ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+        ASSERT_TRUE(m.catalogue.manager.view().setFilterState(database::FilterState::Normal));
     }
     std::unique_ptr<store::Table> other;
     switch (c.answer) {
@@ -189,12 +189,12 @@ TEST(Maintenance, AfterDeletingSelectedRecordsTheListSortsAgain)
     Maintained m;
     database::DatabaseManager &manager = m.catalogue.manager;
     const database::SortDescriptor byDescription{Descr, true, 0, false};
-    ASSERT_TRUE(manager.changeSort(byDescription)); // its tag is there to be used again
-    ASSERT_TRUE(manager.changeSort(database::SortDescriptor{}));
-    ASSERT_TRUE(manager.setFilterState(database::FilterState::Normal));
+    ASSERT_TRUE(manager.view().changeSort(byDescription)); // its tag is there to be used again
+    ASSERT_TRUE(manager.view().changeSort(database::SortDescriptor{}));
+    ASSERT_TRUE(manager.view().setFilterState(database::FilterState::Normal));
     DatabaseMaintenance maintenance = m.make();
     maintenance.run(Operation::DeleteSelectedRecords);
-    EXPECT_TRUE(manager.changeSort(byDescription));
+    EXPECT_TRUE(manager.view().changeSort(byDescription));
     EXPECT_EQ(m.catalogue.prompt.texts(), QStringList{"All Displayed Records Deleted."});
 
     store::Table &table = manager.recordTable();
@@ -238,7 +238,7 @@ TEST(Maintenance, RestoreAnsweredNoToListsKeepsTheCurrentLists)
         Maintained m;
         const test::CatalogueFolders &folders = m.catalogue.collection;
         folders.writeList("list1.dbf", {"Gold"});
-        ASSERT_TRUE(m.catalogue.manager.backup().ok);
+        ASSERT_TRUE(m.catalogue.manager.copies().backup().ok);
         QFile::remove(folders.databaseFile("list1.dbf"));
         QFile::remove(folders.databaseFile("list1.mdx"));
         folders.writeList("list1.dbf", {"Silver"});
@@ -283,7 +283,7 @@ TEST(Maintenance, DeletingIndexesKeepsTheFirstTwoTagsAndShrinksTheFile)
 TEST(Maintenance, DeletingAllRecordsCountsEveryRecordWhateverTheFilter)
 {
     Maintained m;
-    ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+    ASSERT_TRUE(m.catalogue.manager.view().setFilterState(database::FilterState::Normal));
     DatabaseMaintenance maintenance = m.make();
     maintenance.run(Operation::DeleteAllRecords);
     EXPECT_EQ(m.logged(), QStringList{"All Records Deleted - 3 records."});
@@ -357,7 +357,7 @@ TEST(Maintenance, AnOperationIsReportedDoneOnceItsJournalIsInPlace)
 void backUpThenDeleteTheFirst(Maintained &m)
 {
     m.catalogue.collection.writeList("list1.dbf", {"Gold"});
-    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    ASSERT_TRUE(m.catalogue.manager.copies().backup().ok);
     ASSERT_TRUE(m.catalogue.manager.gotoPosition(0));
     ASSERT_TRUE(m.catalogue.manager.changes().remove(m.catalogue.manager.recordTable()).ok());
 }
@@ -489,7 +489,7 @@ TEST(Maintenance, AFailedRestoreSaysWhatFailedAndKeepsTheBackup)
 TEST(Maintenance, ARestoreWhoseCounterCannotFollowIsDoneAndSaysSo)
 {
     Maintained m;
-    ASSERT_TRUE(m.catalogue.manager.backup().ok);
+    ASSERT_TRUE(m.catalogue.manager.copies().backup().ok);
     m.catalogue.prompt.answer(Button::No);
     DatabaseMaintenance maintenance = m.make();
     {
@@ -574,8 +574,8 @@ TEST(Maintenance, ThePublicFolderIsTheSupervisorsAlone)
             if (c.who == Who::CheckedInAsWriter && !checked)
                 continue; // no security check to change who is working
             Maintained m;
-            ASSERT_TRUE(m.catalogue.manager.backup().ok);
-            ASSERT_TRUE(m.catalogue.manager.setFilterState(database::FilterState::Normal));
+            ASSERT_TRUE(m.catalogue.manager.copies().backup().ok);
+            ASSERT_TRUE(m.catalogue.manager.view().setFilterState(database::FilterState::Normal));
             if (c.who == Who::WriterInPublic || c.who == Who::WriterInPrivate)
                 m.login = {.supervisor = false, .userId = "carl", .accessLevel = settings::AccessLevel::ReadWrite};
             if (c.who == Who::WriterInPrivate) // the same tables, opened as the account's own database

@@ -52,7 +52,7 @@ class RefusedWhileInUse : public ::testing::TestWithParam<Operation> {};
 TEST_P(RefusedWhileInUse, TouchesNothingAndTheOtherUsersRecordLandsInTheTable)
 {
     test::OpenCatalogue catalogue(threeCoins());
-    ASSERT_TRUE(catalogue.manager.backup().ok);
+    ASSERT_TRUE(catalogue.manager.copies().backup().ok);
     const QString dataFile = catalogue.collection.databaseFile("data.dbf");
     const QStringList filesBefore = QDir(catalogue.collection.databaseFolder()).entryList(QDir::Files);
     const ino_t inodeBefore = inodeOf(dataFile);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Maintenance, RefusedWhileInUse,
 TEST(MaintenanceWithAnotherUser, DeleteSelectedPassesByARecordShownElsewhere)
 {
     test::OpenCatalogue catalogue(threeCoins());
-    ASSERT_TRUE(catalogue.manager.setFilterState(database::FilterState::Normal));
+    ASSERT_TRUE(catalogue.manager.view().setFilterState(database::FilterState::Normal));
     test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-record", catalogue.collection.databaseFolder(), "1", "data.dbf"});
     ASSERT_EQ(peer.readLine(), "ready");
     DatabaseMaintenance maintenance = maintenanceOf(catalogue);

@@ -35,7 +35,7 @@ protected:
         manager.programFolder = collection->programFolder();
         manager.location.folder = collection->databaseFolder();
         ASSERT_TRUE(manager.openDatabase());
-        ASSERT_TRUE(manager.changeSort(database::SortDescriptor{kDescrColumn, false, 0, false}));
+        ASSERT_TRUE(manager.view().changeSort(database::SortDescriptor{kDescrColumn, false, 0, false}));
         browser.recount();
         session.reload();
     }
@@ -43,7 +43,7 @@ protected:
     // The descriptions stored, in sort order, whatever letter the list shows.
     QStringList stored()
     {
-        manager.viewRange(std::nullopt);
+        manager.view().viewRange(std::nullopt);
         QStringList result;
         store::Table &table = manager.recordTable();
         for (table.first(); !table.eof(); table.next())
@@ -427,7 +427,7 @@ TEST_F(RecordSessionTest, SynchronizeBringsTheListToTheShownRecord)
 TEST_F(RecordSessionTest, WithoutLetterTabsTheWholeTableIsOneRange)
 {
     open({"Caesar", "Eagle"});
-    ASSERT_TRUE(manager.changeSort(database::SortDescriptor{}));
+    ASSERT_TRUE(manager.view().changeSort(database::SortDescriptor{}));
     session.reload();
     EXPECT_FALSE(browser.letterTabsInUse());
     session.next();

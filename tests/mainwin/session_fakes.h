@@ -58,20 +58,20 @@ public:
     // Counts the letters again and selects "A", as a new sort does.
     void recount()
     {
-        database_.countLetters();
+        database_.view().countLetters();
         for (int i = 0; i < 26; ++i)
-            counts_[size_t(i)] = database_.letterCount(QChar(u'A' + i));
+            counts_[size_t(i)] = database_.view().letterCount(QChar(u'A' + i));
         selectLetter(u'A');
     }
 
-    bool letterTabsInUse() const override { return database_.letterTabsUsable(); }
+    bool letterTabsInUse() const override { return database_.view().letterTabsUsable(); }
     QChar currentLetter() const override { return letter_; }
-    void selectLetterRange(QChar letter) override { database_.viewRange(letter); }
+    void selectLetterRange(QChar letter) override { database_.view().viewRange(letter); }
     void selectLetter(QChar letter) override
     {
         letter_ = letter;
         pageOffset = 0;
-        database_.viewRange(letter);
+        database_.view().viewRange(letter);
     }
     quint32 letterCount(QChar letter) const override
     {
@@ -118,7 +118,7 @@ struct SessionOnCatalogue {
         manager.programFolder = collection.programFolder();
         manager.location.folder = collection.databaseFolder();
         opened = manager.openDatabase()
-                 && manager.changeSort(database::SortDescriptor{kDescrColumn, false, 0, false});
+                 && manager.view().changeSort(database::SortDescriptor{kDescrColumn, false, 0, false});
         browser.recount();
         session.reload();
     }

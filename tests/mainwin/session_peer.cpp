@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     manager.programFolder = QString::fromLocal8Bit(argv[1]);
     manager.location.folder = QDir(manager.programFolder).filePath(QStringLiteral("DATA"));
     if (!manager.openDatabase()
-        || !manager.changeSort(database::SortDescriptor{test::kDescrColumn, false, 0, false}))
+        || !manager.view().changeSort(database::SortDescriptor{test::kDescrColumn, false, 0, false}))
         return 1;
     test::OneFieldForm form;
     test::LetterBrowser browser(manager);

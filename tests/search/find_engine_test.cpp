@@ -51,7 +51,7 @@ struct FindSession {
         manager.location.folder = collection.databaseFolder();
         manager.hooks.letterTabsOn = [] { return true; };
         EXPECT_TRUE(manager.openDatabase());
-        EXPECT_TRUE(manager.changeSort(database::SortDescriptor{Descr, false, 0, false}));
+        EXPECT_TRUE(manager.view().changeSort(database::SortDescriptor{Descr, false, 0, false}));
         FindContext context{manager.recordTable(), manager.changes(), state, prompt,
                             [](const QString &text) { return QDate::fromString(text, "d.M.yyyy"); },
                             [this] {
@@ -199,7 +199,7 @@ TEST(FindStep, ARangeEndMovesOnToTheNextRange)
     FindSession s({{{1, "Caesar"}}, {{1, "Eagle"}}, {{1, "Eagle II"}}});
     QList<QChar> letters = {'C', 'E'};
     const auto nextLetter = [&] {
-        EXPECT_TRUE(s.manager.viewRange(letters.front()));
+        EXPECT_TRUE(s.manager.view().viewRange(letters.front()));
         s.engine->setCurrentLetter(letters.takeFirst());
     };
     s.engine->hooks.beforeFind = [&](bool) {
@@ -366,8 +366,8 @@ TEST(FindNonStop, TheHitsAreListedInOrderWhereTheirTagCannotBeMade)
         if (c.readOnly) {
             s.manager.readOnlyForUser = true;
             ASSERT_TRUE(s.manager.openDatabase());
-            ASSERT_TRUE(s.manager.changeSort(database::SortDescriptor{Descr, false, 0, false}));
-            s.state.memoryMarks = &s.manager.memoryMarks();
+            ASSERT_TRUE(s.manager.view().changeSort(database::SortDescriptor{Descr, false, 0, false}));
+            s.state.memoryMarks = &s.manager.view().memoryMarks();
         }
         const std::vector<store::TagDefinition> tagsBefore = s.manager.recordTable().tags();
         const QByteArray data = bytesOf("data.dbf"), index = bytesOf("data.mdx");
@@ -376,7 +376,7 @@ TEST(FindNonStop, TheHitsAreListedInOrderWhereTheirTagCannotBeMade)
 
         s.engine->setNonStop(true);
         s.engine->find("eagle");
-        ASSERT_TRUE(s.manager.setFilterState(database::FilterState::Normal));
+        ASSERT_TRUE(s.manager.view().setFilterState(database::FilterState::Normal));
         EXPECT_EQ(s.prompt.texts(), QStringList{kThreeFound}) << "and no word of an index";
         const auto listed = [&s] {
             QStringList result;
@@ -387,7 +387,7 @@ TEST(FindNonStop, TheHitsAreListedInOrderWhereTheirTagCannotBeMade)
         };
         EXPECT_EQ(listed(), QStringList({"Eagle", "Owl", "Swan"}));
         EXPECT_EQ(s.manager.recordCount(), 3u);
-        ASSERT_TRUE(s.manager.setFilterState(database::FilterState::Reversed));
+        ASSERT_TRUE(s.manager.view().setFilterState(database::FilterState::Reversed));
         EXPECT_EQ(listed(), QStringList({"Bear", "Lion"}));
 
         EXPECT_EQ(s.marks(), c.marksOnDisk);

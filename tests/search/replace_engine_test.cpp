@@ -57,7 +57,7 @@ struct ReplaceSession : test::OpenCatalogue {
                             FilterState filterScope = FilterState::AllRecords)
         : OpenCatalogue(records), scope(filterScope)
     {
-        EXPECT_TRUE(manager.changeSort(database::SortDescriptor{fieldColumn(Descr), false, 0, false}));
+        EXPECT_TRUE(manager.view().changeSort(database::SortDescriptor{fieldColumn(Descr), false, 0, false}));
         engine = std::make_unique<ReplaceEngine>(
             ReplaceContext{manager.recordTable(), manager.changes(), state, prompt, log, "Coins",
                            [this] {
@@ -338,10 +338,10 @@ TEST(ReplaceRun, UnderAFilterEveryRecordOfTheScopeChangesWhateverItsLetter)
                       {{Descr, "Cherry"}, {MarkField, "2"}}},
                      FilterState::Normal);
     s.manager.hooks.letterTabsOn = [] { return true; };
-    ASSERT_TRUE(s.manager.setFilterState(FilterState::Normal));
-    ASSERT_TRUE(s.manager.viewRange(QChar('C')));
+    ASSERT_TRUE(s.manager.view().setFilterState(FilterState::Normal));
+    ASSERT_TRUE(s.manager.view().viewRange(QChar('C')));
     ReplaceContext context{s.manager.recordTable(), s.manager.changes(), s.state, s.prompt, s.log, "Coins", {},
-                           [&] { s.manager.viewRange(std::nullopt); }, {}};
+                           [&] { s.manager.view().viewRange(std::nullopt); }, {}};
     ReplaceEngine engine(context, fieldChoices(s.manager.recordTable().fields(), {}, false));
     engine.hooks.beforeReplace = s.engine->hooks.beforeReplace;
     engine.replace(wholeField(s.entryOf(Country), "x"));

@@ -176,9 +176,9 @@ int maintainDatabase(const QString &programFolder, const QString &databaseFolder
     Database database(programFolder, databaseFolder);
     database::DatabaseManager &manager = database.manager;
     const std::map<QString, std::function<database::CopyResult()>> operations = {
-        {"repair", [&] { return manager.repair(); }},
-        {"restore", [&] { return manager.restore(true); }},
-        {"backup", [&] { return manager.backup(); }},
+        {"repair", [&] { return manager.copies().repair(); }},
+        {"restore", [&] { return manager.copies().restore(true); }},
+        {"backup", [&] { return manager.copies().backup(); }},
     };
     const auto run = operations.find(operation);
     if (run == operations.end())

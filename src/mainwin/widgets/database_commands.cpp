@@ -132,7 +132,7 @@ void TForm1::openTableViewer()
     database::TTableViewerForm::run(*database_, session_->readOnly, prompt_, this);
     // The grid's order and range were its own; the table is opened again on the list's.
     database_->recordTable().close();
-    applyFilterState(database_->filterState());
+    applyFilterState(database_->view().filterState());
     showAroundTool(true);
     session_->reload();
 }

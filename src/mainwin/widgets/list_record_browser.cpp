@@ -19,7 +19,7 @@ QChar ListRecordBrowser::currentLetter() const { return list_.currentLetter(); }
 // record of that range or on a new record, never on values of a record it did not read.
 void ListRecordBrowser::selectLetterRange(QChar letter)
 {
-    if (!readStore(prompt_, [&] { database_.viewRange(letter); }))
+    if (!readStore(prompt_, [&] { database_.view().viewRange(letter); }))
         qCInfo(lcRecords) << "the range of letter" << letter << "could not be selected";
 }
 void ListRecordBrowser::selectLetter(QChar letter) { list_.setLetter(letter); }

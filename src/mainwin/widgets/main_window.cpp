@@ -367,7 +367,7 @@ void TForm1::makeSession()
         menuBar()->setEnabled(enabled);
     };
     side.applyFilterState = [this](database::FilterState state) { applyFilterState(state); };
-    side.filterState = [this] { return database_->filterState(); };
+    side.filterState = [this] { return database_->view().filterState(); };
     // Column n + 1 holds field n, whose control is the form's position n - 1.
     side.highlightFoundField = [this](int column, const QString &searchText) {
         if (recordFormPages_)
@@ -447,7 +447,7 @@ void TForm1::takeAccessToDatabase()
 {
     const bool readOnly = settings::worksReadOnly(settings_.login, settings_.folders) || database_->readOnly();
     session_->readOnly = readOnly;
-    searchState_.memoryMarks = readOnly ? &database_->memoryMarks() : nullptr;
+    searchState_.memoryMarks = readOnly ? &database_->view().memoryMarks() : nullptr;
     filterTemplates_.setReadOnly(readOnly);
     recordList_->header()->templates().setReadOnly(readOnly);
     if (settings::LabelTemplateList *labels = fieldNameTemplates())
@@ -460,7 +460,7 @@ void TForm1::applyFilterState(database::FilterState state)
 {
     platform::BusyCursor busy;
     session_->closeFormTable();
-    if (!database_->setFilterState(state))
+    if (!database_->view().setFilterState(state))
         qCInfo(lcDatabase) << "the filter state stays as it was";
     recordList_->recountLetters();
 }
@@ -513,14 +513,14 @@ void TForm1::openFilterDialog()
     context.dateOrderChanged = [this](settings::DateFormat order) {
         settings_.databaseOptions.filterDateFormat = order;
     };
-    TFilterDlg dialog(context, database_->filterState(), this);
+    TFilterDlg dialog(context, database_->view().filterState(), this);
     const int result = dialog.exec();
     if (result == TFilterDlg::Applied)
         markAndShowFilter([this] {
             search::reportFilterPass(search::runFilterPass(searchState_, database_->recordTable(), progress_), prompt_);
             return true;
         });
-    else if (dialog.scope() != database_->filterState())
+    else if (dialog.scope() != database_->view().filterState())
         showFilterScope(dialog.scope());
 }
 
@@ -666,7 +666,7 @@ bool TForm1::start()
 void TForm1::showDatabaseName()
 {
     QString name = database_->location.tableFileName;
-    if (!readStore(prompt_, [&] { name = database_->databaseName(); }))
+    if (!readStore(prompt_, [&] { name = database_->masterTable().databaseName(); }))
         qCInfo(lcDatabase) << "the caption names the record table's file";
     setDatabaseCaption(name, session_->readOnly);
 }
@@ -676,7 +676,7 @@ lifecycle::MainWindowTeardown TForm1::teardown()
     lifecycle::MainWindowTeardown steps;
     steps.suppressLayout = [this] { suppressLayout(); };
     steps.currentPlacement = [this] { return placementToSave(); };
-    steps.saveSortDescriptor = [this] { return database_->saveSort(); };
+    steps.saveSortDescriptor = [this] { return database_->view().saveSort(); };
     steps.saveListHeader = [this] {
         const QString path = QDir(settings_.folders.settingsFolder).filePath(kHeaderFile);
         return recordList_->headerModel().saveHeaderFile(path);
@@ -916,7 +916,7 @@ void TForm1::openSortDialog()
         return;
     const QPointer<QWidget> focused = focusWidget();
     const std::optional<database::SortDescriptor> chosen =
-        TSortDlg::ask(this, recordList_->headerModel().fields(), database_->index().descriptor);
+        TSortDlg::ask(this, recordList_->headerModel().fields(), database_->view().index().descriptor);
     if (chosen)
         changeSortOrder(*chosen);
     if (focused && recordFormPane_->isAncestorOf(focused))
@@ -928,7 +928,7 @@ void TForm1::openSortDialog()
 // shows all records, or, when the table cannot take it, what the list showed before.
 void TForm1::changeSortOrder(const database::SortDescriptor &descriptor)
 {
-    if (descriptor == database_->index().descriptor) {
+    if (descriptor == database_->view().index().descriptor) {
         recordList_->setLetter(u'A');
         return;
     }
@@ -938,7 +938,7 @@ void TForm1::changeSortOrder(const database::SortDescriptor &descriptor)
     // must edit that record.
     const quint32 shown = session_->isNewRecord() ? 0 : session_->formTable().recNo();
     session_->closeFormTable();
-    if (database_->changeSort(descriptor))
+    if (database_->view().changeSort(descriptor))
         emit sortOrderChanged();
     recordList_->recountLetters();
     session_->reloadOn(shown);

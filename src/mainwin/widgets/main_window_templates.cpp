@@ -53,7 +53,7 @@ void TForm1::pasteRow(int position)
             const store::Table &browse = database_->recordTable();
             formsRecord = !session_->isNewRecord() && !browse.eof()
                           && browse.recNo() == session_->formTable().recNo();
-            oldLetter = browse.eof() ? QChar() : database_->recordLetter();
+            oldLetter = browse.eof() ? QChar() : database_->view().recordLetter();
         }))
         return;
     if (formsRecord) {
@@ -64,7 +64,7 @@ void TForm1::pasteRow(int position)
     // The stored record stays current, so its letter is read from it.
     const bool pasted = database_->pasteRecord(position);
     if (pasted)
-        browser_->moveLetterCount(oldLetter, database_->recordLetter());
+        browser_->moveLetterCount(oldLetter, database_->view().recordLetter());
     recordList_->refresh();
     if (pasted)
         session_->followRowPaste();

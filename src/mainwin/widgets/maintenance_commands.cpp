@@ -62,8 +62,8 @@ void TForm1::afterMaintenance(const maintenance::MaintenanceOutcome &outcome)
     if (outcome.databaseChanged) {
         if (outcome.sortResetNeeded) {
             // The tags the sort used may be gone; entry order needs none.
-            database_->index().descriptor = {};
-            if (!database_->saveSort())
+            database_->view().index().descriptor = {};
+            if (!database_->view().saveSort())
                 qCInfo(lcDatabase) << "the reset sort could not be saved; the next start falls back the same way";
         }
         reopenDatabase();

@@ -28,7 +28,7 @@ void TForm1::openOptions()
 {
     if (!session_->commit())
         return;
-    const database::SortDescriptor sort = database_->index().descriptor;
+    const database::SortDescriptor sort = database_->view().index().descriptor;
     OptionsWindow window({settings_, colours_, fieldNameTemplates(), dateFieldNames(), prompt_}, this);
     window.openUserAccounts = [this] { openUserAccounts(); };
     if (window.exec() == QDialog::Accepted) {

@@ -354,7 +354,7 @@ RowColumnText RecordListPane::columnText(const store::Table &table, int column) 
                 false};
     }
     if (isNumberType(type)) {
-        const int decimals = database_->decimals(column) > 0 ? 2 : 0;
+        const int decimals = database_->columns().decimals(column) > 0 ? 2 : 0;
         return {QLocale().toString(table.number(column), 'f', decimals) + u' ', true};
     }
     return {table.text(column), false};
@@ -386,7 +386,7 @@ void RecordListPane::selectRow(TFormatedButton *selected)
 // ---------------------------------------------------------------------------
 // Letters and paging
 
-bool RecordListPane::letterTabsInUse() const { return database_ && database_->letterTabsUsable(); }
+bool RecordListPane::letterTabsInUse() const { return database_ && database_->view().letterTabsUsable(); }
 
 void RecordListPane::enterLetter(QChar letter)
 {
@@ -394,7 +394,7 @@ void RecordListPane::enterLetter(QChar letter)
     currentLetter_ = letter;
     pageOffset_ = 0;
     bool byLetter = false;
-    if (database_ && !readStore(prompt_, [&] { byLetter = database_->viewRange(letter); }))
+    if (database_ && !readStore(prompt_, [&] { byLetter = database_->view().viewRange(letter); }))
         qCInfo(lcRecords) << "the list shows no range for letter" << letter;
     // A pass over every record lifts the letter range and puts it back through here, so
     // the tabs come back with it.
@@ -414,11 +414,11 @@ void RecordListPane::recountLetters()
     letterBar_->setTabsEnabled(inUse);
     if (inUse) {
         // Letters counted before a failure keep their counts; the rest show none.
-        if (!readStore(prompt_, [this] { database_->countLetters(); }))
+        if (!readStore(prompt_, [this] { database_->view().countLetters(); }))
             qCInfo(lcRecords) << "the letter counts are incomplete";
         QList<quint32> counts;
         for (int i = 0; i < kLetterCount; ++i)
-            counts << database_->letterCount(QChar(u'A' + i));
+            counts << database_->view().letterCount(QChar(u'A' + i));
         letterBar_->setCounts(counts);
     }
     updateSortCaptions();
@@ -490,7 +490,7 @@ void RecordListPane::turnPage(PagingCommand command)
 
 void RecordListPane::updateSortCaptions()
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     const bool hasPrimary = sort.primary >= kFirstFieldColumn;
     const bool hasSecondary = hasPrimary && sort.hasSecondary();
     // Entry order and "NONE" have no direction to show, and their captions need the room.
@@ -501,7 +501,7 @@ void RecordListPane::updateSortCaptions()
     };
     sortButtons_[0]->setIcon(arrow(hasPrimary, sort.primaryDescending));
     sortButtons_[1]->setIcon(arrow(hasSecondary, sort.secondaryDescending));
-    const int filter = database_ ? int(database_->filterState()) : 0;
+    const int filter = database_ ? int(database_->view().filterState()) : 0;
     sortCaptions_ = {hasPrimary ? fieldLabel(sort.primary) : kEntryOrder,
                      hasSecondary ? fieldLabel(sort.secondary) : kNoSecondary,
                      kFilterStates.value(filter, kFilterStates[0])};
@@ -536,7 +536,7 @@ void RecordListPane::addHelpItem(QMenu &menu, int context)
 // field the primary one, cannot be chosen.
 void RecordListPane::addFieldChoices(QMenu &menu, int current, const QString &none, bool primary)
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     const auto choose = [this, primary](int column) {
         primary ? choosePrimary(column) : chooseSecondary(column);
     };
@@ -555,7 +555,7 @@ void RecordListPane::addFieldChoices(QMenu &menu, int current, const QString &no
 
 std::unique_ptr<QMenu> RecordListPane::createPrimarySortMenu()
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     auto menu = std::make_unique<QMenu>(this);
     addFieldChoices(*menu->addMenu(QStringLiteral("&Primary Sort Field")), sort.primary,
                     kEntryOrder, true);
@@ -581,7 +581,7 @@ std::unique_ptr<QMenu> RecordListPane::createPrimarySortMenu()
 
 std::unique_ptr<QMenu> RecordListPane::createSecondarySortMenu()
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     const bool hasPrimary = sort.primary >= kFirstFieldColumn;
     const bool hasSecondary = hasPrimary && sort.hasSecondary();
     auto menu = std::make_unique<QMenu>(this);
@@ -612,7 +612,7 @@ std::unique_ptr<QMenu> RecordListPane::createSecondarySortMenu()
 
 void RecordListPane::choosePrimary(int column)
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     if (column == sort.primary || (column < kFirstFieldColumn && sort.primary < kFirstFieldColumn))
         return;
     SortDescriptor changed = sort;
@@ -631,7 +631,7 @@ void RecordListPane::choosePrimary(int column)
 
 void RecordListPane::chooseSecondary(int column)
 {
-    const SortDescriptor sort = database_ ? database_->index().descriptor : SortDescriptor{};
+    const SortDescriptor sort = database_ ? database_->view().index().descriptor : SortDescriptor{};
     const int current = sort.hasSecondary() ? sort.secondary : 0;
     if (column == current || (column < kFirstFieldColumn && current < kFirstFieldColumn))
         return;
@@ -644,7 +644,7 @@ void RecordListPane::chooseSecondary(int column)
 
 std::unique_ptr<QMenu> RecordListPane::createFilterMenu()
 {
-    const int current = database_ ? int(database_->filterState()) : 0;
+    const int current = database_ ? int(database_->view().filterState()) : 0;
     auto menu = std::make_unique<QMenu>(this);
     for (int state = 0; state < kFilterStates.size(); ++state) {
         QAction *item = menu->addAction(u'&' + kFilterStates[state], this,

@@ -103,7 +103,7 @@ void SearchWindows::makeReplaceWindow()
 {
     database::DatabaseManager &database = environment_.database;
     QString databaseName = database.location.tableFileName;
-    if (!readStore(environment_.prompt, [&] { databaseName = database.databaseName(); }))
+    if (!readStore(environment_.prompt, [&] { databaseName = database.masterTable().databaseName(); }))
         qCInfo(lcDatabase) << "the Replace log names the record table's file";
     search::ReplaceContext context{database.recordTable(),
                                    database.changes(),
@@ -113,7 +113,7 @@ void SearchWindows::makeReplaceWindow()
                                    databaseName,
                                    {},
                                    // The run walks the whole filter scope, not one letter's page.
-                                   [&database] { database.viewRange(std::nullopt); },
+                                   [&database] { database.view().viewRange(std::nullopt); },
                                    {}};
     replace_ = new TReplaceDlg(context, search::fieldChoices(database.recordTable().fields(), environment_.fieldNames(), false),
                                environment_.guard, &environment_.mainWindow);

@@ -14,7 +14,7 @@ void openSummary(const SummarySide &side)
         return;
     const store::Table &records = side.database.recordTable();
     statistics::TSummaryDlg summary({records.binding(), records.fields(), side.settings.fieldNames.names(),
-                                     side.database.filterState(), side.settings.summary, side.destinations,
+                                     side.database.view().filterState(), side.settings.summary, side.destinations,
                                      side.prompt},
                                     &side.window);
     summary.exec();

@@ -154,8 +154,8 @@ void useFolder(const test::CatalogueFolders &collection, bool filtered)
     used.location.folder = collection.databaseFolder();
     ASSERT_TRUE(used.openDatabase());
     if (filtered) {
-        ASSERT_TRUE(used.setFilterState(database::FilterState::Normal));
-        ASSERT_TRUE(used.setFilterState(database::FilterState::AllRecords));
+        ASSERT_TRUE(used.view().setFilterState(database::FilterState::Normal));
+        ASSERT_TRUE(used.view().setFilterState(database::FilterState::AllRecords));
     }
 }
 

@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, SpeedBarCompactsWhenNarrowAndRestoresWhenWide)
 // the database again, still showing every record.
 TEST_F(MainWindowTest, MaintenanceThatDropsTheSortsTagReopensInEntryOrder)
 {
-    ASSERT_NE(window.database().index().descriptor, database::SortDescriptor{});
+    ASSERT_NE(window.database().view().index().descriptor, database::SortDescriptor{});
     auto *waiting = new QTimer;
     waiting->setInterval(10);
     QObject::connect(waiting, &QTimer::timeout, [waiting] {
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, MaintenanceThatDropsTheSortsTagReopensInEntryOrder)
     window.action(Command::Maintenance)->trigger();
     settle();
 
-    EXPECT_EQ(window.database().index().descriptor, database::SortDescriptor{});
+    EXPECT_EQ(window.database().view().index().descriptor, database::SortDescriptor{});
     EXPECT_EQ(database::SortState::load(collection.databaseFile("data.idx")), database::SortDescriptor{});
     EXPECT_TRUE(window.database().recordTable().isOpen());
     EXPECT_EQ(window.database().recordCount(), 4u);
@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, LoadDatabaseOpensTheChosenDatabase)
     EXPECT_EQ(settings.recordTableFileName, "data_2.dbf");
     EXPECT_EQ(window.database().recordCount(), 0u);
     EXPECT_TRUE(window.windowTitle().contains("Want list"));
-    EXPECT_EQ(window.database().filterState(), database::FilterState::AllRecords);
+    EXPECT_EQ(window.database().view().filterState(), database::FilterState::AllRecords);
     EXPECT_TRUE(prompt.shown.empty());
 }
 
@@ -1007,7 +1007,7 @@ TEST_F(MainWindowTest, LetterCountAndRecordWriteShowTheHourglassWhileTheyRun)
         duringCount = cursorNow();
         return letterTabsOn();
     };
-    database.countLetters();
+    database.view().countLetters();
     database.hooks.letterTabsOn = letterTabsOn;
     EXPECT_EQ(duringCount, Qt::WaitCursor);
     EXPECT_EQ(cursorNow(), std::nullopt);
@@ -1280,13 +1280,13 @@ TEST_F(MainWindowTest, TheSortDialogsChoiceSwitchesAFilterOffOnlyForANewOrder)
             emit window.recordList()->sortRequested(byDescription);
             emit window.recordList()->filterStateRequested(database::FilterState::Normal);
             settle();
-            ASSERT_EQ(window.database().filterState(), database::FilterState::Normal);
+            ASSERT_EQ(window.database().view().filterState(), database::FilterState::Normal);
             QSignalSpy newOrders(&window, &TForm1::sortOrderChanged);
             withSortDialog(c.change, c.ok);
             open();
             settle();
-            EXPECT_EQ(window.database().index().descriptor, c.sort);
-            EXPECT_EQ(window.database().filterState(), c.filter);
+            EXPECT_EQ(window.database().view().index().descriptor, c.sort);
+            EXPECT_EQ(window.database().view().filterState(), c.filter);
             EXPECT_EQ(window.recordList()->sortCaption(2),
                       c.filter == database::FilterState::Normal ? "Normal Filter" : "All Records");
             EXPECT_EQ(newOrders.count(), c.sort == byDescription ? 0 : 1);
@@ -1310,7 +1310,7 @@ TEST_F(MainWindowTest, TheFocusReturnsToTheFormFieldAfterTheSortDialog)
     withSortDialog([](TSortDlg &dialog) { orderChoice(dialog.primaryOrder(), "Descending")->click(); }, true);
     window.action(Command::Sort)->trigger();
     settle();
-    EXPECT_EQ(window.database().index().descriptor, (database::SortDescriptor{2, true, 0, false}));
+    EXPECT_EQ(window.database().view().index().descriptor, (database::SortDescriptor{2, true, 0, false}));
     EXPECT_EQ(window.focusWidget(), field);
 }
 

@@ -58,7 +58,7 @@ protected:
     // Opens a database of `coins` sorted by description and shows it in the pane.
     void showCoins(const QList<Coin> &coins, bool descending = false)
     {
-        manager.createTable(QDir(databaseFolder).filePath("data.dbf"), true);
+        manager.opener().createTable(QDir(databaseFolder).filePath("data.dbf"), true);
         {
             store::Table table;
             table.open({.folder = databaseFolder, .fileName = "data.dbf"});
@@ -73,7 +73,7 @@ protected:
             }
         }
         ASSERT_TRUE(manager.openDatabase());
-        ASSERT_TRUE(manager.changeSort(SortDescriptor{Descr, descending, 0, false}));
+        ASSERT_TRUE(manager.view().changeSort(SortDescriptor{Descr, descending, 0, false}));
         pane.resize(326, 400);
         pane.show();
         pane.setDatabase(&manager, &scheme);
@@ -206,7 +206,7 @@ TEST_F(RecordListPaneTest, LetterTabsShowCountsInTheColoursOfTheirState)
 TEST_F(RecordListPaneTest, AtItsLeastWidthNoCaptionIsCutOff)
 {
     showCoins({{"as", "Rome", 1}});
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{}));
     pane.recountLetters();
     pane.resize(kMinimumListPaneWidth, 300);
     QApplication::processEvents();
@@ -234,7 +234,7 @@ TEST_F(RecordListPaneTest, AtItsLeastWidthNoCaptionIsCutOff)
 TEST_F(RecordListPaneTest, EntryOrderDisablesTheLetterTabs)
 {
     showCoins({{"as", "Rome", 1}, {"denarius", "Rome", 1}});
-    ASSERT_TRUE(manager.changeSort(SortDescriptor{}));
+    ASSERT_TRUE(manager.view().changeSort(SortDescriptor{}));
     pane.recountLetters();
     const TColorButton *tabA = pane.letterTabBar()->tab('A');
     EXPECT_FALSE(tabA->isEnabled());
