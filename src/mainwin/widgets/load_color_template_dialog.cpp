@@ -13,7 +13,7 @@ namespace numora::mainwin {
 
 TLoadColorTemplateDlg::TLoadColorTemplateDlg(settings::ColourScheme &scheme, const QString &settingsFolder,
                                              Prompt &prompt, bool readOnly, QWidget *parent)
-    : TemplatePickerDialog({.title = QStringLiteral("Load Color Template"),
+    : platform::TemplatePickerDialog({.title = QStringLiteral("Load Color Template"),
                             .caption = QStringLiteral("Color Templates:"),
                             .deleteQuestion = QStringLiteral("Delete Selected Color Template?"),
                             .helpContext = help::ColorTemplates},

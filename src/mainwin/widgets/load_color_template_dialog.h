@@ -4,12 +4,12 @@
 // template into the scheme and writes the list with its deletions, Cancel leaves both the
 // scheme and the file as they were.
 
-#include "mainwin/widgets/template_picker_dialog.h"
+#include "platform/template_picker_dialog.h"
 #include "settings/colour_scheme.h"
 
 namespace numora::mainwin {
 
-class TLoadColorTemplateDlg : public TemplatePickerDialog {
+class TLoadColorTemplateDlg : public platform::TemplatePickerDialog {
     Q_OBJECT
 public:
     // `scheme` and `prompt` must outlive the window; color_t.tml is read from and written

@@ -1,6 +1,6 @@
-#include "mainwin/widgets/pass_hold.h"
+#include "search/widgets/pass_hold.h"
 
-namespace numora::mainwin {
+namespace numora::search {
 
 PassHold::PassHold(QWidget &window, const QList<QWidget *> &keptEnabled) : focus_(window.focusWidget())
 {
@@ -23,4 +23,4 @@ PassHold::~PassHold()
         focus_->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

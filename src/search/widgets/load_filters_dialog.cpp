@@ -1,4 +1,4 @@
-#include "mainwin/widgets/load_filters_dialog.h"
+#include "search/widgets/load_filters_dialog.h"
 
 #include "core/help_topics.h"
 #include "mainwin/template_saving.h"
@@ -6,10 +6,10 @@
 
 #include <QListWidget>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 TLoadFiltersDlg::TLoadFiltersDlg(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent)
-    : TemplatePickerDialog({.title = QStringLiteral("Load Filter Template"),
+    : platform::TemplatePickerDialog({.title = QStringLiteral("Load Filter Template"),
                             .caption = QStringLiteral("Filter &Templates:"),
                             .deleteQuestion = QStringLiteral("Delete Selected Template?"),
                             .helpContext = help::FilterTemplates},
@@ -48,4 +48,4 @@ std::optional<QString> chooseFilterTemplate(search::FilterTemplateList &template
     return dialog.chosenName();
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

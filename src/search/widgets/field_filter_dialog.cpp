@@ -1,4 +1,4 @@
-#include "mainwin/widgets/field_filter_dialog.h"
+#include "search/widgets/field_filter_dialog.h"
 
 #include "core/help_topics.h"
 #include "core/prompt.h"
@@ -21,7 +21,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 namespace {
 
@@ -295,4 +295,4 @@ bool TFieldFilterDlg::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

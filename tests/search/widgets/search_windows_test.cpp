@@ -13,15 +13,15 @@
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
 #include "editors/widgets/editor_events.h"
-#include "mainwin/widgets/filter_dialog.h"
-#include "mainwin/widgets/find_dialog.h"
+#include "search/widgets/filter_dialog.h"
+#include "search/widgets/find_dialog.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
-#include "mainwin/widgets/replace_dialog.h"
-#include "mainwin/widgets/search_windows.h"
+#include "search/widgets/replace_dialog.h"
+#include "search/widgets/search_windows.h"
 #include "editors/widgets/editor_events.h"
 #include "support/catalogue_folders.h"
 #include "support/file_bytes.h"
@@ -76,17 +76,17 @@ protected:
         QApplication::processEvents();
     }
 
-    TReplaceDlg &openReplace()
+    search::TReplaceDlg &openReplace()
     {
         window->action(Command::Replace)->trigger();
         QApplication::processEvents();
-        TReplaceDlg *replace = window->searchWindows().replaceWindow();
+        search::TReplaceDlg *replace = window->searchWindows().replaceWindow();
         EXPECT_NE(replace, nullptr);
         return *replace;
     }
 
     // Every record's country replaced by `country`, from the first record on.
-    static void replaceCountries(TReplaceDlg &replace, const QString &country)
+    static void replaceCountries(search::TReplaceDlg &replace, const QString &country)
     {
         replace.findChild<QComboBox *>("ComboBox1")->setCurrentIndex(Country - 1);
         replace.findChild<QLineEdit *>("Edit2")->setText(country);
@@ -104,16 +104,16 @@ protected:
         return countries;
     }
 
-    TFindDlg &openFind()
+    search::TFindDlg &openFind()
     {
         window->action(Command::Find)->trigger();
         QApplication::processEvents();
-        TFindDlg *find = window->searchWindows().findWindow();
+        search::TFindDlg *find = window->searchWindows().findWindow();
         EXPECT_NE(find, nullptr);
         return *find;
     }
 
-    static void search(TFindDlg &find, const QString &text)
+    static void search(search::TFindDlg &find, const QString &text)
     {
         find.searchText()->setEditText(text);
         find.findButton()->click();
@@ -142,7 +142,7 @@ protected:
 
 TEST_F(SearchWindowsTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
 {
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     EXPECT_EQ(find.windowTitle(), "Search");
     EXPECT_TRUE(find.isVisible());
     EXPECT_EQ(find.fieldList()->itemText(0), "ALL FIELDS");
@@ -163,7 +163,7 @@ TEST_F(SearchWindowsTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
     QApplication::processEvents();
     EXPECT_EQ(window->searchWindows().findWindow(), nullptr);
 
-    TFindDlg &again = openFind();
+    search::TFindDlg &again = openFind();
     EXPECT_EQ(again.searchText()->currentText(), "typed, not searched");
     EXPECT_EQ(again.searchText()->itemText(0), "rome") << "the history";
     EXPECT_EQ(again.fieldList()->currentIndex(), 2);
@@ -174,7 +174,7 @@ TEST_F(SearchWindowsTest, OneWindowOpensAndKeepsItsChoicesForTheRun)
 // back as the user left it. Non-stop walks from the beginning only.
 TEST_F(SearchWindowsTest, TheControlsFollowTheFieldAndTheMode)
 {
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     find.skipMemos()->click();
     find.fieldList()->setCurrentIndex(1);
     EXPECT_FALSE(find.skipMemos()->isEnabled());
@@ -193,7 +193,7 @@ TEST_F(SearchWindowsTest, TheControlsFollowTheFieldAndTheMode)
 
 TEST_F(SearchWindowsTest, AStepSearchShowsEachHitInTheFormAndANewOrderEndsTheWalk)
 {
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     search(find, "rome");
     EXPECT_EQ(shownDescription(), "Aureus");
     EXPECT_EQ(control(Country)->palette().color(QPalette::Base), QColor(Qt::red));
@@ -241,7 +241,7 @@ TEST_F(SearchWindowsTest, AFoundFieldsTextReadsOnItsMark)
         {"one-line", "greece", Country},
         {"multi-line", "quetzal", Notes},
     };
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         search(find, c.text);
@@ -257,7 +257,7 @@ TEST_F(SearchWindowsTest, AFoundFieldsTextReadsOnItsMark)
 
 TEST_F(SearchWindowsTest, ANonStopSearchListsTheMatchesUnderNormalFilter)
 {
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     find.nonStop()->setChecked(true);
     search(find, "quetzal");
     EXPECT_EQ(prompt.texts(), QStringList{kOneFound});
@@ -275,7 +275,7 @@ TEST_F(SearchWindowsTest, ASecondUserSeesHisHitsWhileAnotherHasTheDatabaseOpen)
     QApplication::processEvents();
     test::PeerProcess peer(QStringLiteral(TABLE_PEER), {"hold-open", collection.databaseFolder(), "data.dbf"});
     ASSERT_EQ(peer.readLine(), "ready");
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     find.nonStop()->setChecked(true);
     search(find, "ius");
     EXPECT_EQ(prompt.texts(), QStringList{"2 Record(s) Found!\rTo return later to All-Record-Display set Filter to All Records."});
@@ -300,7 +300,7 @@ TEST_F(SearchWindowsTest, ADateTypedWithEitherYearWidthIsFound)
     const std::pair<QLocale, QString> cases[] = {
         {us, "12/25/1999"}, {us, "12/25/99"}, {de, "25.12.1999"}, {de, "25.12.99"}, {fr, "25/12/1999"}, {fr, "25/12/99"},
     };
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     find.nonStop()->setChecked(true);
     for (const auto &[locale, typed] : cases) {
         SCOPED_TRACE((locale.name() + " " + typed).toStdString());
@@ -319,18 +319,18 @@ TEST_F(SearchWindowsTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
 {
     struct Case {
         const char *closed;
-        std::function<void(TFindDlg &)> close;
+        std::function<void(search::TFindDlg &)> close;
     };
     const Case cases[] = {
-        {"the Find window", [](TFindDlg &find) { find.close(); }},
-        {"the main window", [this](TFindDlg &) { window->close(); }},
+        {"the Find window", [](search::TFindDlg &find) { find.close(); }},
+        {"the main window", [this](search::TFindDlg &) { window->close(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.closed);
         prompt.shown.clear();
         window->show();
-        TFindDlg &find = openFind();
-        const QPointer<TFindDlg> alive(&find);
+        search::TFindDlg &find = openFind();
+        const QPointer<search::TFindDlg> alive(&find);
         bool stopWasOn = false;
         bool mainWindowWasOff = false;
         // The close arrives at the walk's first turn of the event loop.
@@ -360,7 +360,7 @@ TEST_F(SearchWindowsTest, ACloseDuringAWalkStopsTheWalkAndClosesAfterIt)
 
 TEST_F(SearchWindowsTest, AReplaceRunChangesTheListedRecordsAndIsLogged)
 {
-    TReplaceDlg &replace = openReplace();
+    search::TReplaceDlg &replace = openReplace();
     EXPECT_EQ(replace.windowTitle(), "Replace");
     replaceCountries(replace, "Roma");
     EXPECT_EQ(listedCountries(), QStringList({"Roma", "Roma", "Roma", "Roma"}));
@@ -398,7 +398,7 @@ TEST_F(SearchWindowsTest, AReplacedNumberIsTypedWithTheSystemSeparators)
         {fr, "0,7734", "0.7734", replacedAll, ""},
         {de, "12.50", "0.7734", "No records were replaced!", "\"12.50\" is not a number."},
     };
-    TReplaceDlg &replace = openReplace();
+    search::TReplaceDlg &replace = openReplace();
     for (const Case &c : cases) {
         SCOPED_TRACE((c.locale.name() + " " + c.typed).toStdString());
         QLocale::setDefault(c.locale);
@@ -425,12 +425,12 @@ TEST_F(SearchWindowsTest, AReplacedNumberIsTypedWithTheSystemSeparators)
 TEST_F(SearchWindowsTest, FindAndReplaceNeverWorkTogether)
 {
     openFind();
-    TReplaceDlg &replace = openReplace();
+    search::TReplaceDlg &replace = openReplace();
     replaceCountries(replace, "Roma");
     QApplication::processEvents();
     EXPECT_EQ(window->searchWindows().findWindow(), nullptr) << "a replace run frees the Find window";
 
-    TFindDlg &find = openFind();
+    search::TFindDlg &find = openFind();
     search(find, "roma");
     EXPECT_EQ(window->searchWindows().replaceWindow(), nullptr) << "a search frees the Replace window";
     EXPECT_EQ(shownDescription(), "Aureus");
@@ -489,7 +489,7 @@ TEST(SearchWindowsReadOnly, AReadOnlyUserSearchesAndFiltersWithoutChangingThePub
         QApplication::processEvents();
         window.action(Command::Find)->trigger();
         QApplication::processEvents();
-        TFindDlg *find = window.searchWindows().findWindow();
+        search::TFindDlg *find = window.searchWindows().findWindow();
         ASSERT_NE(find, nullptr);
         find->nonStop()->setChecked(true);
         find->searchText()->setEditText(QStringLiteral("rome"));
@@ -510,7 +510,7 @@ TEST(SearchWindowsReadOnly, AReadOnlyUserSearchesAndFiltersWithoutChangingThePub
         EXPECT_EQ(shown(), QStringList({"Drachm"}));
 
         prompt.shown.clear();
-        test::whenShown<TFilterDlg>([](TFilterDlg &dialog) {
+        test::whenShown<search::TFilterDlg>([](search::TFilterDlg &dialog) {
             test::whenShown<QInputDialog>([](QInputDialog &input) {
                 input.setTextValue(QStringLiteral("Romans"));
                 input.accept();
@@ -568,7 +568,7 @@ TEST_F(SearchWindowsTest, APassTheSaveCheckRefusesLeavesTheRecordToBeStored)
     const Pass passes[] = {
         {"non-stop Find", false,
          [this] {
-             TFindDlg &find = openFind();
+             search::TFindDlg &find = openFind();
              find.nonStop()->setChecked(true);
              search(find, "rome");
          }},
@@ -689,7 +689,7 @@ TEST_F(FindBeyondTheFirstPageTest, EachHitTurnsTheListToItsPageAndSelectsItsRow)
         open(c.letterTabs, c.sortColumn);
         window->action(Command::Find)->trigger();
         QApplication::processEvents();
-        TFindDlg &find = *window->searchWindows().findWindow();
+        search::TFindDlg &find = *window->searchWindows().findWindow();
         find.searchText()->setEditText("curaçao");
         QTest::mouseClick(find.findButton(), Qt::LeftButton);
         QApplication::processEvents();

@@ -16,14 +16,14 @@ class QComboBox;
 class QGroupBox;
 class QRadioButton;
 
-namespace numora::mainwin {
+namespace numora::search {
 
 class TSortDlg : public QDialog {
     Q_OBJECT
 public:
     // `fields` are the record fields in field-number order with their current labels;
     // the dialog opens on `current`.
-    TSortDlg(const QList<ListField> &fields, const database::SortDescriptor &current,
+    TSortDlg(const QList<mainwin::ListField> &fields, const database::SortDescriptor &current,
              QWidget *parent = nullptr);
 
     // What the controls show: column 0 for "Entry Order" and "NONE".
@@ -36,22 +36,22 @@ public:
 
     // Runs the dialog modally: the chosen sort on "&OK", nothing on "&Cancel".
     static std::optional<database::SortDescriptor> ask(
-        QWidget *parent, const QList<ListField> &fields, const database::SortDescriptor &current);
+        QWidget *parent, const QList<mainwin::ListField> &fields, const database::SortDescriptor &current);
 
 private:
     QComboBox *makeFieldList(const QString &none, const QString &objectName);
     QGroupBox *makeOrderBox(const QString &objectName);
     void couple();
-    void showChoice(const SortChoice &choice);
+    void showChoice(const mainwin::SortChoice &choice);
     QRadioButton *primaryDescending() const { return descendingChoice(primaryOrder_); }
     static QRadioButton *descendingChoice(const QGroupBox *order);
     static void setDescending(QGroupBox *order, bool descending);
 
-    QList<ListField> fields_;
+    QList<mainwin::ListField> fields_;
     QComboBox *primaryField_;
     QGroupBox *primaryOrder_;
     QComboBox *secondaryField_;
     QGroupBox *secondaryOrder_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

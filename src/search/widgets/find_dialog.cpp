@@ -1,8 +1,8 @@
-#include "mainwin/widgets/find_dialog.h"
+#include "search/widgets/find_dialog.h"
 
 #include "core/help_topics.h"
 #include "mainwin/pass_guard.h"
-#include "mainwin/widgets/pass_hold.h"
+#include "search/widgets/pass_hold.h"
 #include "platform/help_window.h"
 
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kMaxTextLength = 128;
 } // namespace
 
 TFindDlg::TFindDlg(search::FindContext context, std::vector<search::FieldChoice> choices,
-                   search::FindSettings &settings, PassGuard &guard, QWidget *parent)
+                   search::FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent)
     : QDialog(parent, Qt::Tool), settings_(settings), guard_(guard)
 {
     setWindowTitle(QStringLiteral("Search"));
@@ -158,7 +158,7 @@ QPushButton *TFindDlg::makeButton(const QString &caption, const char *name, cons
 void TFindDlg::runButton(const std::function<void()> &press)
 {
     {
-        const PassGuard::Pass pass(guard_, [this] { engine_->requestStop(); });
+        const mainwin::PassGuard::Pass pass(guard_, [this] { engine_->requestStop(); });
         press();
     }
     afterButton();
@@ -255,4 +255,4 @@ void TFindDlg::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -1,11 +1,11 @@
-#include "mainwin/widgets/filter_dialog.h"
+#include "search/widgets/filter_dialog.h"
 
 #include "core/help_topics.h"
 #include "core/prompt.h"
 #include "database/record_schema.h"
 #include "mainwin/filter_check_mark.h"
 #include "mainwin/template_saving.h"
-#include "mainwin/widgets/load_filters_dialog.h"
+#include "search/widgets/load_filters_dialog.h"
 #include "platform/help_window.h"
 #include "platform/screen_centre.h"
 #include "search/filter_templates.h"
@@ -21,7 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
         if (index.data(kEditedRole).toBool()) {
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setPen(QPen(selected ? Qt::yellow : Qt::red, 2));
-            const std::array<QPoint, 3> mark = filterCheckMark(option.rect);
+            const std::array<QPoint, 3> mark = mainwin::filterCheckMark(option.rect);
             painter->drawPolyline(mark.data(), int(mark.size()));
         }
         painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
@@ -257,4 +257,4 @@ void TFilterDlg::loadTemplate()
     listConditions(0);
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

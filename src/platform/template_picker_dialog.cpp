@@ -1,4 +1,4 @@
-#include "mainwin/widgets/template_picker_dialog.h"
+#include "platform/template_picker_dialog.h"
 
 #include "core/prompt.h"
 #include "platform/help_window.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace numora::mainwin {
+namespace numora::platform {
 
 TemplatePickerDialog::TemplatePickerDialog(const TemplatePickerText &text, Prompt &prompt, QWidget *parent)
     : QDialog(parent), prompt_(prompt), deleteQuestion_(text.deleteQuestion), names_(new QListWidget(this)),
@@ -54,4 +54,4 @@ void TemplatePickerDialog::deleteSelected()
     names_->setCurrentRow(std::min(row, names_->count() - 1));
 }
 
-} // namespace numora::mainwin
+} // namespace numora::platform

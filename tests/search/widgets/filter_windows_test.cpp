@@ -2,9 +2,9 @@
 // filter for the coin table: the rules of their buttons and of OK.
 
 #include "mainwin/coin_layout.h"
-#include "mainwin/widgets/field_filter_dialog.h"
-#include "mainwin/widgets/filter_dialog.h"
-#include "mainwin/widgets/load_filters_dialog.h"
+#include "search/widgets/field_filter_dialog.h"
+#include "search/widgets/filter_dialog.h"
+#include "search/widgets/load_filters_dialog.h"
 #include "database/record_schema.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/date_edit.h"
@@ -25,7 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace numora::mainwin {
+namespace numora::search {
 namespace {
 
 using search::FilterOperator;
@@ -44,7 +44,7 @@ protected:
         templates.setSettingsFolder(settingsFolder.path());
     }
 
-    FilterDialogContext context() { return {filter, templates, prompt, coinFieldLabels(), {}, {}}; }
+    FilterDialogContext context() { return {filter, templates, prompt, mainwin::coinFieldLabels(), {}, {}}; }
 
     static QStringList texts(const QListWidget &list)
     {
@@ -78,7 +78,7 @@ TEST_F(FilterWindowsTest, AllFieldsLeaveOutNotesAndPictures)
 {
     TFilterDlg dialog(context(), database::FilterState::AllRecords);
     const QStringList all = texts(*dialog.allFields());
-    const QStringList labels = coinFieldLabels();
+    const QStringList labels = mainwin::coinFieldLabels();
     EXPECT_EQ(all.size(), labels.size() - 3);
     for (const int field : {10, 25, 26})
         EXPECT_FALSE(all.contains(labels[field - 1])) << labels[field - 1].toStdString();
@@ -96,7 +96,7 @@ TEST_F(FilterWindowsTest, AddingAFieldTwiceKeepsOneCondition)
     selectField(dialog, kCountry);
     dialog.addSelectedField();
     EXPECT_EQ(filter.count(), 2);
-    EXPECT_EQ(texts(*dialog.usedFields()), (QStringList{coinFieldLabels()[1], coinFieldLabels()[7]}));
+    EXPECT_EQ(texts(*dialog.usedFields()), (QStringList{mainwin::coinFieldLabels()[1], mainwin::coinFieldLabels()[7]}));
     EXPECT_EQ(dialog.usedFields()->currentRow(), 0) << "the field's condition is selected again";
     EXPECT_TRUE(dialog.editButton()->isEnabled());
 }
@@ -153,7 +153,7 @@ TEST_F(FilterWindowsTest, EditingThroughTheFieldWindowSetsTheConditionAndItsMark
     QTimer::singleShot(0, [] {
         auto *field = qobject_cast<TFieldFilterDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->windowTitle(), QStringLiteral("Filter For ") + coinFieldLabels()[1]);
+        EXPECT_EQ(field->windowTitle(), QStringLiteral("Filter For ") + mainwin::coinFieldLabels()[1]);
         field->operatorButton(FilterOperator::Equal)->click();
         static_cast<QLineEdit *>(field->firstEditor())->setText(QStringLiteral("Rome"));
         field->accept();
@@ -382,4 +382,4 @@ TEST_F(FilterWindowsTest, DeletingATemplateAsksFirst)
 }
 
 } // namespace
-} // namespace numora::mainwin
+} // namespace numora::search

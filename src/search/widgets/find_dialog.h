@@ -23,8 +23,11 @@ class QPushButton;
 class QRadioButton;
 
 namespace numora::mainwin {
-
 class PassGuard;
+}
+
+namespace numora::search {
+
 class PassHold;
 
 class TFindDlg : public QDialog {
@@ -33,7 +36,7 @@ public:
     // `context.processEvents` and `context.runningChanged` are the window's own; `settings`
     // and `guard` must outlive the window.
     TFindDlg(search::FindContext context, std::vector<search::FieldChoice> choices,
-             search::FindSettings &settings, PassGuard &guard, QWidget *parent = nullptr);
+             search::FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent = nullptr);
     ~TFindDlg() override;
 
     search::FindEngine &engine() { return *engine_; }
@@ -74,7 +77,7 @@ private:
     void rememberOnClose();
 
     search::FindSettings &settings_;
-    PassGuard &guard_;
+    mainwin::PassGuard &guard_;
     std::unique_ptr<search::FindEngine> engine_;
     QComboBox *fieldList_;
     QCheckBox *skipMemos_;
@@ -95,4 +98,4 @@ private:
     std::unique_ptr<PassHold> hold_; // while a walk runs
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

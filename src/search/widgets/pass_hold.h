@@ -12,7 +12,7 @@
 
 #include <utility>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 class PassHold {
 public:
@@ -28,4 +28,4 @@ private:
     QPointer<QWidget> focus_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

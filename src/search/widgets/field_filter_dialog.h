@@ -23,7 +23,7 @@ namespace numora {
 class Prompt;
 }
 
-namespace numora::mainwin {
+namespace numora::search {
 
 inline const QString kEmptyFilterExpression = QStringLiteral("The Field expression cannot be Empty!");
 
@@ -85,4 +85,4 @@ private:
     QPushButton *fill_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -1,7 +1,7 @@
 // The sort dialog offscreen, driven as the user drives it: what its lists offer, how a
 // change of one control shows in the others, and what OK hands back.
 
-#include "mainwin/widgets/sort_dialog.h"
+#include "search/widgets/sort_dialog.h"
 
 #include "platform/help_window.h"
 
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace numora::mainwin {
+namespace numora::search {
 namespace {
 
 using store::FieldType;
@@ -25,7 +25,7 @@ using database::SortDescriptor;
 // Record table columns of the fields below.
 constexpr int Descr = 2, Country = 3, Year = 4, Picture = 6;
 
-const QList<ListField> kFields = {
+const QList<mainwin::ListField> kFields = {
     {"Description", FieldType::Character}, {"Country", FieldType::Character},
     {"Year", FieldType::Numeric},          {"Notes", FieldType::Memo},
     {"Picture", FieldType::Binary},        {"Bought", FieldType::Date},
@@ -160,4 +160,4 @@ TEST(SortDialogTest, HelpOpensTheDialogsOwnPage)
 }
 
 } // namespace
-} // namespace numora::mainwin
+} // namespace numora::search

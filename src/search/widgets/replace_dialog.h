@@ -26,7 +26,7 @@ namespace numora::editors {
 class TDateEdit;
 }
 
-namespace numora::mainwin {
+namespace numora::search {
 
 class PassHold;
 
@@ -37,7 +37,7 @@ public:
     // counter; `context.processEvents` is replaced. `guard` must outlive the window: a
     // run is a pass of it, so a close of the main window stops the run first.
     TReplaceDlg(search::ReplaceContext context, std::vector<search::FieldChoice> choices,
-                PassGuard &guard, QWidget *parent = nullptr);
+                mainwin::PassGuard &guard, QWidget *parent = nullptr);
     ~TReplaceDlg() override;
 
     search::ReplaceEngine &engine() { return engine_; }
@@ -63,7 +63,7 @@ private:
     void showHelp(int context);
 
     search::ReplaceEngine engine_;
-    PassGuard &guard_;
+    mainwin::PassGuard &guard_;
     search::ReplaceControls shown_;
     std::unique_ptr<PassHold> hold_;
     bool stopAsked_ = false;
@@ -84,4 +84,4 @@ private:
     QPushButton *stop_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

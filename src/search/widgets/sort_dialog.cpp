@@ -1,4 +1,4 @@
-#include "mainwin/widgets/sort_dialog.h"
+#include "search/widgets/sort_dialog.h"
 
 #include "core/help_topics.h"
 #include "database/record_schema.h"
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kVisibleRows = 12;
 
 } // namespace
 
-TSortDlg::TSortDlg(const QList<ListField> &fields, const database::SortDescriptor &current,
+TSortDlg::TSortDlg(const QList<mainwin::ListField> &fields, const database::SortDescriptor &current,
                    QWidget *parent)
     : QDialog(parent), fields_(fields)
 {
@@ -62,7 +62,7 @@ TSortDlg::TSortDlg(const QList<ListField> &fields, const database::SortDescripto
     layout->addLayout(grid);
     layout->addWidget(buttons);
 
-    showChoice(openingSortChoice(current, fields_));
+    showChoice(mainwin::openingSortChoice(current, fields_));
     for (QComboBox *list : {primaryField_, secondaryField_})
         connect(list, &QComboBox::currentIndexChanged, this, &TSortDlg::couple);
     // A new primary order reaches a text secondary that has to follow it.
@@ -78,7 +78,7 @@ QComboBox *TSortDlg::makeFieldList(const QString &none, const QString &objectNam
     list->setMaxVisibleItems(kVisibleRows);
     list->addItem(none, 0);
     for (int field = 0; field < fields_.size(); ++field)
-        if (canBeSortField(fields_[field].type))
+        if (mainwin::canBeSortField(fields_[field].type))
             list->addItem(fields_[field].label, database::record_column::fieldColumn(field + 1));
     return list;
 }
@@ -110,10 +110,10 @@ database::SortDescriptor TSortDlg::chosen() const
             secondaryField_->currentData().toInt(), descendingChoice(secondaryOrder_)->isChecked()};
 }
 
-void TSortDlg::couple() { showChoice(coupleSortChoice(chosen(), fields_)); }
+void TSortDlg::couple() { showChoice(mainwin::coupleSortChoice(chosen(), fields_)); }
 
 // Showing a choice changes the controls, whose signals would run the rule again.
-void TSortDlg::showChoice(const SortChoice &choice)
+void TSortDlg::showChoice(const mainwin::SortChoice &choice)
 {
     const QSignalBlocker primaryBlock(primaryField_);
     const QSignalBlocker secondaryBlock(secondaryField_);
@@ -127,7 +127,7 @@ void TSortDlg::showChoice(const SortChoice &choice)
 }
 
 std::optional<database::SortDescriptor> TSortDlg::ask(
-    QWidget *parent, const QList<ListField> &fields, const database::SortDescriptor &current)
+    QWidget *parent, const QList<mainwin::ListField> &fields, const database::SortDescriptor &current)
 {
     TSortDlg dialog(fields, current, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -135,9 +135,9 @@ std::optional<database::SortDescriptor> TSortDlg::ask(
     // The controls as they opened may show the sort in force tidied up (a secondary
     // direction behind "NONE" dropped); OK then changes nothing, and must not rebuild
     // the order and switch a filter off.
-    if (dialog.chosen() == openingSortChoice(current, fields).sort)
+    if (dialog.chosen() == mainwin::openingSortChoice(current, fields).sort)
         return current;
     return dialog.chosen();
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -3,7 +3,7 @@
 // the cursor while a run runs, and a close during a run. What a run does to the records
 // is the engine's test.
 
-#include "mainwin/widgets/replace_dialog.h"
+#include "search/widgets/replace_dialog.h"
 
 #include "database/record_schema.h"
 #include "editors/widgets/date_edit.h"
@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace numora::mainwin {
+namespace numora::search {
 namespace {
 
 using database::record_column::fieldColumn;
@@ -93,7 +93,7 @@ protected:
     QStringList countries() const { return catalogue.storedTexts(fieldColumn(Country)); }
 
     test::OpenCatalogue catalogue{{{{Descr, "a"}}, {{Descr, "b"}}, {{Descr, "c"}}}};
-    PassGuard guard;
+    mainwin::PassGuard guard;
     std::unique_ptr<TReplaceDlg> dialog;
 };
 
@@ -339,4 +339,4 @@ TEST_F(ReplaceDialogTest, HelpOpensTheReplacePage)
 }
 
 } // namespace
-} // namespace numora::mainwin
+} // namespace numora::search

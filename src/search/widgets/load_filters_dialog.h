@@ -3,17 +3,15 @@
 // deletes templates on the way. Deleting writes filters.tml at once, so the list never
 // names a settings file that is gone.
 
-#include "mainwin/widgets/template_picker_dialog.h"
+#include "platform/template_picker_dialog.h"
 
 #include <optional>
 
 namespace numora::search {
+
 class FilterTemplateList;
-}
 
-namespace numora::mainwin {
-
-class TLoadFiltersDlg : public TemplatePickerDialog {
+class TLoadFiltersDlg : public platform::TemplatePickerDialog {
     Q_OBJECT
 public:
     // Both must outlive the dialog.
@@ -32,4 +30,4 @@ private:
 // Runs the dialog; the name of the template chosen, if any.
 std::optional<QString> chooseFilterTemplate(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent);
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -1,19 +1,19 @@
-#include "mainwin/widgets/search_windows.h"
+#include "search/widgets/search_windows.h"
 
 #include "core/log_categories.h"
 #include "database/database_manager.h"
 #include "editors/date_edit_text.h"
 #include "mainwin/search_hooks.h"
 #include "mainwin/store_reads.h"
-#include "mainwin/widgets/find_dialog.h"
-#include "mainwin/widgets/replace_dialog.h"
+#include "search/widgets/find_dialog.h"
+#include "search/widgets/replace_dialog.h"
 #include "search/find_window_placement.h"
 
 #include <QLocale>
 #include <QScreen>
 #include <QWidget>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 namespace {
 
@@ -69,7 +69,7 @@ void SearchWindows::closeWindows()
 
 void SearchWindows::installFindHooks(search::FindEngine &engine)
 {
-    const TellLetter tellLetter = [&engine](QChar letter) { engine.setCurrentLetter(letter); };
+    const mainwin::TellLetter tellLetter = [&engine](QChar letter) { engine.setCurrentLetter(letter); };
     search::FindHooks &hooks = engine.hooks;
     hooks.beforeFind = [this, tellLetter](bool forward) {
         freeReplaceWindow();
@@ -103,7 +103,7 @@ void SearchWindows::makeReplaceWindow()
 {
     database::DatabaseManager &database = environment_.database;
     QString databaseName = database.location.tableFileName;
-    if (!readStore(environment_.prompt, [&] { databaseName = database.databaseName(); }))
+    if (!mainwin::readStore(environment_.prompt, [&] { databaseName = database.databaseName(); }))
         qCInfo(lcDatabase) << "the Replace log names the record table's file";
     search::ReplaceContext context{database.recordTable(),
                                    database.changes(),
@@ -145,4 +145,4 @@ void SearchWindows::placeBesideMainWindow(QWidget &window) const
     window.move(search::placeBesideMainWindow(main.frameGeometry(), window.frameGeometry().size(), screenSize));
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -1,6 +1,6 @@
-#include "mainwin/widgets/replace_dialog.h"
+#include "search/widgets/replace_dialog.h"
 
-#include "mainwin/widgets/pass_hold.h"
+#include "search/widgets/pass_hold.h"
 
 #include "core/help_topics.h"
 #include "editors/widgets/date_edit.h"
@@ -24,7 +24,7 @@
 
 #include <initializer_list>
 
-namespace numora::mainwin {
+namespace numora::search {
 
 using search::ValueEditor;
 
@@ -62,7 +62,7 @@ QPushButton *button(const QString &caption, const QString &hint, QWidget *window
 // hourglass shows; when the run ends each control gets back the state it had, which the
 // window's rules (an empty editor, Stop) had given it.
 TReplaceDlg::TReplaceDlg(search::ReplaceContext context, std::vector<search::FieldChoice> choices,
-                         PassGuard &guard, QWidget *parent)
+                         mainwin::PassGuard &guard, QWidget *parent)
     : QDialog(parent), engine_(withCounterTurn(context), std::move(choices)), guard_(guard)
 {
     setWindowTitle(QStringLiteral("Replace"));
@@ -260,7 +260,7 @@ void TReplaceDlg::startReplace()
 {
     const search::ReplaceRequest wanted = request();
     stopAsked_ = false;
-    const PassGuard::Pass pass(guard_, [this] { stop(); });
+    const mainwin::PassGuard::Pass pass(guard_, [this] { stop(); });
     engine_.replace(wanted);
 }
 
@@ -291,4 +291,4 @@ void TReplaceDlg::showHelp(int context)
     platform::showHelp(this, context);
 }
 
-} // namespace numora::mainwin
+} // namespace numora::search

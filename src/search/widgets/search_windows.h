@@ -22,9 +22,12 @@ class DatabaseManager;
 } // namespace numora::database
 
 namespace numora::mainwin {
-
 class PassGuard;
 class SearchHooks;
+} // namespace numora::mainwin
+
+namespace numora::search {
+
 class TFindDlg;
 class TReplaceDlg;
 
@@ -34,9 +37,9 @@ struct SearchEnvironment {
     database::DatabaseManager &database;
     search::SearchState &state;
     Prompt &prompt;
-    PassGuard &guard;
+    mainwin::PassGuard &guard;
     // The session's hooks, made anew with each session.
-    std::function<SearchHooks &()> hooks;
+    std::function<mainwin::SearchHooks &()> hooks;
     // The field-name list, field 1 first.
     std::function<QStringList()> fieldNames;
     // The activity log, which Replace writes to; it lives for the run.
@@ -75,4 +78,4 @@ private:
     QPointer<TReplaceDlg> replace_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

@@ -5,7 +5,7 @@
 // "Normal Filter") or the close box (as "&OK"); the main window acts on the result.
 
 #include "database/sort_state.h"
-#include "mainwin/widgets/field_filter_dialog.h"
+#include "search/widgets/field_filter_dialog.h"
 
 #include <QDialog>
 
@@ -20,10 +20,8 @@ namespace numora {
 class Prompt;
 }
 namespace numora::search {
-class FilterTemplateList;
-}
 
-namespace numora::mainwin {
+class FilterTemplateList;
 
 // What "Set Filter" works on; everything must outlive the dialog.
 struct FilterDialogContext {
@@ -87,4 +85,4 @@ private:
     QPushButton *ok_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::search

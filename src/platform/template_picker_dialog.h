@@ -15,7 +15,7 @@ namespace numora {
 class Prompt;
 }
 
-namespace numora::mainwin {
+namespace numora::platform {
 
 struct TemplatePickerText {
     QString title;
@@ -48,4 +48,4 @@ private:
     QPushButton *delete_;
 };
 
-} // namespace numora::mainwin
+} // namespace numora::platform
