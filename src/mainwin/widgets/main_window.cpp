@@ -20,7 +20,7 @@
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
-#include "mainwin/widgets/set_colors_dialog.h"
+#include "options/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
 #include "search/widgets/search_windows.h"
@@ -247,7 +247,7 @@ void TForm1::wireRecordList()
             &QAction::trigger);
     connect(recordList_, &RecordListPane::helpRequested, this, &TForm1::showHelp);
     connect(recordList_, &RecordListPane::colourRequested, this, [this] {
-        if (editColourGroup(colours_, settings::ColourGroup::RecordButtons, settings_.folders.databaseFolder, prompt_,
+        if (options::editColourGroup(colours_, settings::ColourGroup::RecordButtons, settings_.folders.databaseFolder, prompt_,
                             this))
             applyColours();
     });
@@ -334,7 +334,7 @@ void TForm1::wireRecordForm()
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
     form->editColours = [this](settings::ColourGroup group) {
-        return editColourGroup(colours_, group, settings_.folders.databaseFolder, prompt_, this);
+        return options::editColourGroup(colours_, group, settings_.folders.databaseFolder, prompt_, this);
     };
     connect(form, &RecordFormPages::coloursChanged, this, &TForm1::applyColours);
     connect(form, &RecordFormPages::listRefreshRequested, recordList_, &RecordListPane::refresh);

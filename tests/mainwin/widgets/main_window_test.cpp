@@ -9,15 +9,15 @@
 #include "editors/widgets/multi_img_control.h"
 #include "platform/help_key.h"
 #include "mainwin/widgets/main_window.h"
-#include "mainwin/widgets/choice_group.h"
-#include "mainwin/widgets/options_window.h"
+#include "options/widgets/choice_group.h"
+#include "options/widgets/options_window.h"
 #include "maintenance/widgets/maintenance_dialog.h"
 #include "database/sort_state.h"
 #include "database/activity_log.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
-#include "mainwin/widgets/color_grid.h"
-#include "mainwin/widgets/set_colors_dialog.h"
+#include "options/widgets/color_grid.h"
+#include "options/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/maintenance_reminder.h"
 #include "mainwin/pane_layout.h"
@@ -530,10 +530,10 @@ TEST_F(MainWindowTest, ColourCommandsOpenSetColorsForTheirGroupAndApplyTheChange
         for (const bool ok : {false, true}) {
             QString caption;
             QTimer::singleShot(0, [&] {
-                auto *dialog = qobject_cast<TSetColorsDlg *>(QApplication::activeModalWidget());
+                auto *dialog = qobject_cast<options::TSetColorsDlg *>(QApplication::activeModalWidget());
                 ASSERT_NE(dialog, nullptr);
                 caption = dialog->groupBox()->title();
-                TColorGrid *grid = dialog->grid();
+                options::TColorGrid *grid = dialog->grid();
                 QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->swatchRect(13).center());
                 ok ? dialog->accept() : dialog->reject();
             });
@@ -1206,9 +1206,9 @@ void withSortDialog(const std::function<void(search::TSortDlg &)> &whileOpen, bo
 
 // The Options window the window opens next: `whileOpen` sets it, then it closes with
 // "&Close" or any other way.
-void withOptionsWindow(const std::function<void(OptionsWindow &)> &whileOpen, bool close)
+void withOptionsWindow(const std::function<void(options::OptionsWindow &)> &whileOpen, bool close)
 {
-    withModal<OptionsWindow>([whileOpen, close](OptionsWindow &window) {
+    withModal<options::OptionsWindow>([whileOpen, close](options::OptionsWindow &window) {
         whileOpen(window);
         close ? window.closeButton()->click() : window.reject();
     });
@@ -1221,8 +1221,8 @@ TEST_F(MainWindowTest, OptionsShowWhatCloseKept)
     window.trayOptionChanged = [&] { ++trayReapplied; };
     for (const bool close : {false, true}) {
         withOptionsWindow(
-            [](OptionsWindow &options) {
-                for (ChoiceGroup *group : options.findChildren<ChoiceGroup *>())
+            [](options::OptionsWindow &options) {
+                for (options::ChoiceGroup *group : options.findChildren<options::ChoiceGroup *>())
                     if (group->title() == "Menus and Speed Bars")
                         group->choose(int(settings::MenusAndSpeedBars::OnlySpeedBars));
             },
