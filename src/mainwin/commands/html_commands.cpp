@@ -1,4 +1,4 @@
-#include "mainwin/widgets/html_commands.h"
+#include "mainwin/commands/html_commands.h"
 
 #include "database/database_manager.h"
 #include "exchange/record_exchange.h"

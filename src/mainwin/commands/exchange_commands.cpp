@@ -1,4 +1,4 @@
-#include "mainwin/widgets/exchange_commands.h"
+#include "mainwin/commands/exchange_commands.h"
 
 #include "core/help_topics.h"
 #include "core/prompt.h"

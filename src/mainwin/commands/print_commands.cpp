@@ -1,4 +1,4 @@
-#include "mainwin/widgets/print_commands.h"
+#include "mainwin/commands/print_commands.h"
 
 #include "core/prompt.h"
 #include "database/database_manager.h"

@@ -1,4 +1,4 @@
-#include "mainwin/widgets/summary_commands.h"
+#include "mainwin/commands/summary_commands.h"
 
 #include "database/database_manager.h"
 #include "mainwin/record_session.h"
