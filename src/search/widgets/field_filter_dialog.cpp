@@ -25,9 +25,6 @@ namespace numora::search {
 
 namespace {
 
-using search::FilterOperator;
-namespace field_kind = search::field_kind;
-
 const std::array<QString, 7> kOperatorCaptions = {
     QStringLiteral("<"),  QStringLiteral("<="),      QStringLiteral("="),     QStringLiteral(">="),
     QStringLiteral(">"), QStringLiteral("Between"), QStringLiteral("One Of")};
@@ -74,14 +71,14 @@ QStringList nonBlankLines(const QString &text)
 
 } // namespace
 
-TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const FieldFilterSetup &setup,
+TFieldFilterDlg::TFieldFilterDlg(FilterList &filter, int position, const FieldFilterSetup &setup,
                                  Prompt &prompt, QWidget *parent)
     : QDialog(parent), filter_(filter), position_(position), setup_(setup), prompt_(prompt),
-      kind_(search::fieldKindForColumn(filter.recordFields(), filter.at(position)->column())),
+      kind_(fieldKindForColumn(filter.recordFields(), filter.at(position)->column())),
       word_(new QLabel(this)), and_(new QLabel(QStringLiteral("AND"), this)), list_(new QPlainTextEdit(this)),
       removeLine_(new QPushButton(QStringLiteral("&Remove"), this)), fill_(new QPushButton(this))
 {
-    const search::FilterCondition &condition = *filter.at(position);
+    const FilterCondition &condition = *filter.at(position);
     setWindowTitle(QStringLiteral("Filter For ") + setup.fieldName);
 
     auto *field = new QLabel(setup.fieldName, this);
@@ -96,7 +93,7 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
     auto *is = new QGroupBox(QStringLiteral("Is"), this);
     auto *isLayout = new QVBoxLayout(is);
     auto *group = new QButtonGroup(this);
-    for (int op = 0; op <= search::kLastFilterOperator; ++op) {
+    for (int op = 0; op <= kLastFilterOperator; ++op) {
         operators_[size_t(op)] = new QRadioButton(kOperatorCaptions[size_t(op)], is);
         group->addButton(operators_[size_t(op)], op);
         isLayout->addWidget(operators_[size_t(op)]);
@@ -177,7 +174,7 @@ TFieldFilterDlg::TFieldFilterDlg(search::FilterList &filter, int position, const
 
 FilterOperator TFieldFilterDlg::chosenOperator() const
 {
-    for (int op = 0; op <= search::kLastFilterOperator; ++op)
+    for (int op = 0; op <= kLastFilterOperator; ++op)
         if (operators_[size_t(op)]->isChecked())
             return FilterOperator(op);
     return FilterOperator::Less;
@@ -201,7 +198,7 @@ QString TFieldFilterDlg::editorText(int editor) const
 {
     QWidget *widget = editors_[size_t(editor)];
     if (auto *date = qobject_cast<editors::TDateEdit *>(widget))
-        return date->isEmpty() ? QString() : search::writeFilterDate(date->date(), filter_.format());
+        return date->isEmpty() ? QString() : writeFilterDate(date->date(), filter_.format());
     return static_cast<QLineEdit *>(widget)->text();
 }
 
@@ -209,7 +206,7 @@ void TFieldFilterDlg::setEditorText(int editor, const QString &text)
 {
     QWidget *widget = editors_[size_t(editor)];
     if (auto *date = qobject_cast<editors::TDateEdit *>(widget)) {
-        date->setDate(search::readFilterDate(text, filter_.format()).value_or(QDate()));
+        date->setDate(readFilterDate(text, filter_.format()).value_or(QDate()));
     } else if (auto *number = qobject_cast<editors::TCurrencyEdit *>(widget)) {
         number->setText(text);
         number->refresh();
@@ -224,7 +221,7 @@ void TFieldFilterDlg::changeDateOrder(settings::DateFormat order)
 {
     for (QWidget *editor : editors_)
         static_cast<editors::TDateEdit *>(editor)->setDateFormat(editorDateOrder(order));
-    search::FilterTextFormat format = filter_.format();
+    FilterTextFormat format = filter_.format();
     format.dateOrder = order;
     filter_.setFormat(format);
     if (setup_.dateOrderChanged)
@@ -260,7 +257,7 @@ void TFieldFilterDlg::addCalendarDates()
         if (calendar.exec() != QDialog::Accepted)
             return;
         start = calendar.selectedDate();
-        list_->appendPlainText(search::writeFilterDate(start, filter_.format()));
+        list_->appendPlainText(writeFilterDate(start, filter_.format()));
     }
 }
 

@@ -40,10 +40,10 @@ class TFieldFilterDlg : public QDialog {
 public:
     // Edits the condition at `position` of `filter`; both and `prompt` must outlive the
     // dialog.
-    TFieldFilterDlg(search::FilterList &filter, int position, const FieldFilterSetup &setup, Prompt &prompt,
+    TFieldFilterDlg(FilterList &filter, int position, const FieldFilterSetup &setup, Prompt &prompt,
                     QWidget *parent = nullptr);
 
-    QRadioButton *operatorButton(search::FilterOperator op) const { return operators_.at(size_t(op)); }
+    QRadioButton *operatorButton(FilterOperator op) const { return operators_.at(size_t(op)); }
     // A TFilterEdit, TCurrencyEdit or TDateEdit after the field's type.
     QWidget *firstEditor() const { return editors_[0]; }
     QWidget *secondEditor() const { return editors_[1]; }
@@ -61,8 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    search::FilterOperator chosenOperator() const;
-    void showOperator(search::FilterOperator op);
+    FilterOperator chosenOperator() const;
+    void showOperator(FilterOperator op);
     QString editorText(int editor) const;
     void setEditorText(int editor, const QString &text);
     void changeDateOrder(settings::DateFormat order);
@@ -70,7 +70,7 @@ private:
     void fillList();
     void addCalendarDates();
 
-    search::FilterList &filter_;
+    FilterList &filter_;
     int position_;
     FieldFilterSetup setup_;
     Prompt &prompt_;

@@ -182,9 +182,9 @@ void TFilterDlg::listAllFields()
 void TFilterDlg::listConditions(int row)
 {
     usedFields_->clear();
-    const search::FilterList &filter = context_.filter;
+    const FilterList &filter = context_.filter;
     for (int position = 0; position < filter.count(); ++position) {
-        const search::FilterCondition &condition = *filter.at(position);
+        const FilterCondition &condition = *filter.at(position);
         auto *item = new QListWidgetItem(fieldName(condition.column()), usedFields_);
         item->setData(kColumnRole, condition.column());
         item->setData(kEditedRole, !condition.isUnset());
@@ -225,7 +225,7 @@ void TFilterDlg::removeAllConditions()
 void TFilterDlg::editSelectedCondition()
 {
     const int row = usedFields_->currentRow();
-    const search::FilterCondition *condition = context_.filter.at(row);
+    const FilterCondition *condition = context_.filter.at(row);
     if (!condition)
         return;
     FieldFilterSetup setup;
@@ -253,7 +253,7 @@ void TFilterDlg::loadTemplate()
     if (!name)
         return;
     // A template that cannot be read brings filter.dat back; the user was told.
-    (void)search::loadFilterTemplate(context_.templates, *name, context_.filter, context_.prompt);
+    (void)loadFilterTemplate(context_.templates, *name, context_.filter, context_.prompt);
     listConditions(0);
 }
 

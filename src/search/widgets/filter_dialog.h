@@ -25,8 +25,8 @@ class FilterTemplateList;
 
 // What "Set Filter" works on; everything must outlive the dialog.
 struct FilterDialogContext {
-    search::FilterList &filter;
-    search::FilterTemplateList &templates;
+    FilterList &filter;
+    FilterTemplateList &templates;
     Prompt &prompt;
     // Field n's name at n - 1; a field past its end shows its column's name.
     QStringList fieldNames;

@@ -28,20 +28,20 @@ constexpr int kMaxTextLength = 128;
 
 } // namespace
 
-TFindDlg::TFindDlg(search::FindContext context, std::vector<search::FieldChoice> choices,
-                   search::FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent)
+TFindDlg::TFindDlg(FindContext context, std::vector<FieldChoice> choices,
+                   FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent)
     : QDialog(parent, Qt::Tool), settings_(settings), guard_(guard)
 {
     setWindowTitle(QStringLiteral("Search"));
     setAttribute(Qt::WA_DeleteOnClose);
     context.processEvents = [this] { eventTurn(); };
     context.runningChanged = [this](bool running) { runningChanged(running); };
-    engine_ = std::make_unique<search::FindEngine>(std::move(context), std::move(choices), settings_);
+    engine_ = std::make_unique<FindEngine>(std::move(context), std::move(choices), settings_);
 
     fieldList_ = new QComboBox(this);
     fieldList_->setObjectName(QStringLiteral("ComboBox1"));
     fieldList_->setToolTip(QStringLiteral("Select Which Fields Should Be Searched"));
-    for (const search::FieldChoice &choice : engine_->choices())
+    for (const FieldChoice &choice : engine_->choices())
         fieldList_->addItem(choice.name);
     skipMemos_ = new QCheckBox(QStringLiteral("Don't Search Multiline Fields"), this);
     skipMemos_->setObjectName(QStringLiteral("CheckBox1"));

@@ -35,11 +35,11 @@ class TFindDlg : public QDialog {
 public:
     // `context.processEvents` and `context.runningChanged` are the window's own; `settings`
     // and `guard` must outlive the window.
-    TFindDlg(search::FindContext context, std::vector<search::FieldChoice> choices,
-             search::FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent = nullptr);
+    TFindDlg(FindContext context, std::vector<FieldChoice> choices,
+             FindSettings &settings, mainwin::PassGuard &guard, QWidget *parent = nullptr);
     ~TFindDlg() override;
 
-    search::FindEngine &engine() { return *engine_; }
+    FindEngine &engine() { return *engine_; }
 
     // The list is in a new order: a place found in the old one means nothing any more.
     void sortOrderChanged();
@@ -76,9 +76,9 @@ private:
     void nonStopToggled(bool on);
     void rememberOnClose();
 
-    search::FindSettings &settings_;
+    FindSettings &settings_;
     mainwin::PassGuard &guard_;
-    std::unique_ptr<search::FindEngine> engine_;
+    std::unique_ptr<FindEngine> engine_;
     QComboBox *fieldList_;
     QCheckBox *skipMemos_;
     QCheckBox *nonStop_;

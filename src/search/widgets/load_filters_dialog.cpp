@@ -8,7 +8,7 @@
 
 namespace numora::search {
 
-TLoadFiltersDlg::TLoadFiltersDlg(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent)
+TLoadFiltersDlg::TLoadFiltersDlg(FilterTemplateList &templates, Prompt &prompt, QWidget *parent)
     : platform::TemplatePickerDialog({.title = QStringLiteral("Load Filter Template"),
                             .caption = QStringLiteral("Filter &Templates:"),
                             .deleteQuestion = QStringLiteral("Delete Selected Template?"),
@@ -40,7 +40,7 @@ QStringList TLoadFiltersDlg::removeTemplate(int row)
     return templateNames();
 }
 
-std::optional<QString> chooseFilterTemplate(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent)
+std::optional<QString> chooseFilterTemplate(FilterTemplateList &templates, Prompt &prompt, QWidget *parent)
 {
     TLoadFiltersDlg dialog(templates, prompt, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -15,7 +15,7 @@ class TLoadFiltersDlg : public platform::TemplatePickerDialog {
     Q_OBJECT
 public:
     // Both must outlive the dialog.
-    TLoadFiltersDlg(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent = nullptr);
+    TLoadFiltersDlg(FilterTemplateList &templates, Prompt &prompt, QWidget *parent = nullptr);
 
     // The template chosen with OK; nothing when the list is empty.
     std::optional<QString> chosenName() const;
@@ -24,10 +24,10 @@ private:
     QStringList templateNames() const;
     QStringList removeTemplate(int row) override;
 
-    search::FilterTemplateList &templates_;
+    FilterTemplateList &templates_;
 };
 
 // Runs the dialog; the name of the template chosen, if any.
-std::optional<QString> chooseFilterTemplate(search::FilterTemplateList &templates, Prompt &prompt, QWidget *parent);
+std::optional<QString> chooseFilterTemplate(FilterTemplateList &templates, Prompt &prompt, QWidget *parent);
 
 } // namespace numora::search

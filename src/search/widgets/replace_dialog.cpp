@@ -26,8 +26,6 @@
 
 namespace numora::search {
 
-using search::ValueEditor;
-
 namespace {
 
 constexpr int kMemoLines = 6;
@@ -61,7 +59,7 @@ QPushButton *button(const QString &caption, const QString &hint, QWidget *window
 // While a run runs, every control of the window but the kept ones is disabled and the
 // hourglass shows; when the run ends each control gets back the state it had, which the
 // window's rules (an empty editor, Stop) had given it.
-TReplaceDlg::TReplaceDlg(search::ReplaceContext context, std::vector<search::FieldChoice> choices,
+TReplaceDlg::TReplaceDlg(ReplaceContext context, std::vector<FieldChoice> choices,
                          mainwin::PassGuard &guard, QWidget *parent)
     : QDialog(parent), engine_(withCounterTurn(context), std::move(choices)), guard_(guard)
 {
@@ -72,7 +70,7 @@ TReplaceDlg::TReplaceDlg(search::ReplaceContext context, std::vector<search::Fie
     dateEdit1_->setPrompt(&context.prompt);
 
     const store::FieldList &fields = context.browse.fields();
-    for (const search::FieldChoice &choice : engine_.choices())
+    for (const FieldChoice &choice : engine_.choices())
         field_->addItem(choice.name, int(fields.at(size_t(choice.column)).type));
 
     engine_.runningChanged = [this](bool running) { runningChanged(running); };
@@ -92,7 +90,7 @@ TReplaceDlg::TReplaceDlg(search::ReplaceContext context, std::vector<search::Fie
 
 TReplaceDlg::~TReplaceDlg() = default;
 
-search::ReplaceContext TReplaceDlg::withCounterTurn(search::ReplaceContext context)
+ReplaceContext TReplaceDlg::withCounterTurn(ReplaceContext context)
 {
     context.processEvents = [this] {
         showCounter();
@@ -121,7 +119,7 @@ void TReplaceDlg::buildControls()
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1Label_->setBuddy(edit1_);
-    startNumber_ = new QRegularExpressionValidator(search::startNumberPattern(), this);
+    startNumber_ = new QRegularExpressionValidator(startNumberPattern(), this);
 
     valueLabel_ = new QLabel(QStringLiteral("Replace With:"), this);
     edit2_ = new QLineEdit(this);
@@ -202,7 +200,7 @@ void TReplaceDlg::reject() { close(); }
 void TReplaceDlg::adapt()
 {
     const auto type = store::FieldType(field_->currentData().toInt());
-    shown_ = search::replaceControls(type, search::ReplaceMode(modes_->checkedId()));
+    shown_ = replaceControls(type, ReplaceMode(modes_->checkedId()));
     {
         const QSignalBlocker fallingBack(modes_);
         modes_->button(int(shown_.mode))->setChecked(true);
@@ -211,7 +209,7 @@ void TReplaceDlg::adapt()
     edit1Label_->setText(shown_.edit1Caption);
     edit1Label_->setVisible(edit1Shown);
     edit1_->setVisible(edit1Shown);
-    const QString kept = search::edit1Text(shown_, edit1_->text());
+    const QString kept = edit1Text(shown_, edit1_->text());
     if (kept != edit1_->text())
         edit1_->setText(kept);
     edit1_->setValidator(shown_.digitsOnly ? startNumber_ : nullptr);
@@ -225,7 +223,7 @@ void TReplaceDlg::adapt()
 
 void TReplaceDlg::updateReplaceButton()
 {
-    replace_->setEnabled(search::canStartReplace(shown_.editor, shownEditorHoldsValue()));
+    replace_->setEnabled(canStartReplace(shown_.editor, shownEditorHoldsValue()));
 }
 
 bool TReplaceDlg::shownEditorHoldsValue() const
@@ -243,9 +241,9 @@ bool TReplaceDlg::shownEditorHoldsValue() const
     return false;
 }
 
-search::ReplaceRequest TReplaceDlg::request() const
+ReplaceRequest TReplaceDlg::request() const
 {
-    search::ReplaceRequest request;
+    ReplaceRequest request;
     request.fieldEntry = field_->currentIndex();
     request.mode = shown_.mode;
     request.substringOrStart = edit1_->text();
@@ -258,7 +256,7 @@ search::ReplaceRequest TReplaceDlg::request() const
 
 void TReplaceDlg::startReplace()
 {
-    const search::ReplaceRequest wanted = request();
+    const ReplaceRequest wanted = request();
     stopAsked_ = false;
     const mainwin::PassGuard::Pass pass(guard_, [this] { stop(); });
     engine_.replace(wanted);

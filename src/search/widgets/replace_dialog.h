@@ -36,11 +36,11 @@ public:
     // The window lets the window system run between records itself, showing the record
     // counter; `context.processEvents` is replaced. `guard` must outlive the window: a
     // run is a pass of it, so a close of the main window stops the run first.
-    TReplaceDlg(search::ReplaceContext context, std::vector<search::FieldChoice> choices,
+    TReplaceDlg(ReplaceContext context, std::vector<FieldChoice> choices,
                 mainwin::PassGuard &guard, QWidget *parent = nullptr);
     ~TReplaceDlg() override;
 
-    search::ReplaceEngine &engine() { return engine_; }
+    ReplaceEngine &engine() { return engine_; }
 
     // Escape goes the way of the close box: during a run it stops the run first.
     void reject() override;
@@ -50,21 +50,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    search::ReplaceContext withCounterTurn(search::ReplaceContext context);
+    ReplaceContext withCounterTurn(ReplaceContext context);
     void buildControls();
     void adapt();
     void updateReplaceButton();
     bool shownEditorHoldsValue() const;
-    search::ReplaceRequest request() const;
+    ReplaceRequest request() const;
     void startReplace();
     void stop();
     void runningChanged(bool running);
     void showCounter();
     void showHelp(int context);
 
-    search::ReplaceEngine engine_;
+    ReplaceEngine engine_;
     mainwin::PassGuard &guard_;
-    search::ReplaceControls shown_;
+    ReplaceControls shown_;
     std::unique_ptr<PassHold> hold_;
     bool stopAsked_ = false;
 

@@ -46,9 +46,9 @@ void SearchWindows::openFind()
         return;
     }
     database::DatabaseManager &database = environment_.database;
-    search::FindContext context{database.recordTable(), database.changes(), environment_.state, environment_.prompt,
+    FindContext context{database.recordTable(), database.changes(), environment_.state, environment_.prompt,
                                 &readSystemDate, {}, {}};
-    find_ = new TFindDlg(context, search::fieldChoices(database.recordTable().fields(), environment_.fieldNames(), true),
+    find_ = new TFindDlg(context, fieldChoices(database.recordTable().fields(), environment_.fieldNames(), true),
                          findSettings_, environment_.guard, &environment_.mainWindow);
     installFindHooks(find_->engine());
     placeBesideMainWindow(*find_);
@@ -67,10 +67,10 @@ void SearchWindows::closeWindows()
     freeReplaceWindow();
 }
 
-void SearchWindows::installFindHooks(search::FindEngine &engine)
+void SearchWindows::installFindHooks(FindEngine &engine)
 {
     const mainwin::TellLetter tellLetter = [&engine](QChar letter) { engine.setCurrentLetter(letter); };
-    search::FindHooks &hooks = engine.hooks;
+    FindHooks &hooks = engine.hooks;
     hooks.beforeFind = [this, tellLetter](bool forward) {
         freeReplaceWindow();
         return environment_.hooks().beforeFind(forward, tellLetter);
@@ -105,7 +105,7 @@ void SearchWindows::makeReplaceWindow()
     QString databaseName = database.location.tableFileName;
     if (!mainwin::readStore(environment_.prompt, [&] { databaseName = database.databaseName(); }))
         qCInfo(lcDatabase) << "the Replace log names the record table's file";
-    search::ReplaceContext context{database.recordTable(),
+    ReplaceContext context{database.recordTable(),
                                    database.changes(),
                                    environment_.state,
                                    environment_.prompt,
@@ -115,9 +115,9 @@ void SearchWindows::makeReplaceWindow()
                                    // The run walks the whole filter scope, not one letter's page.
                                    [&database] { database.viewRange(std::nullopt); },
                                    {}};
-    replace_ = new TReplaceDlg(context, search::fieldChoices(database.recordTable().fields(), environment_.fieldNames(), false),
+    replace_ = new TReplaceDlg(context, fieldChoices(database.recordTable().fields(), environment_.fieldNames(), false),
                                environment_.guard, &environment_.mainWindow);
-    search::ReplaceHooks &hooks = replace_->engine().hooks;
+    ReplaceHooks &hooks = replace_->engine().hooks;
     hooks.beforeReplace = [this](const std::function<void(database::FilterState)> &tellFilterState) {
         freeFindWindow();
         return environment_.hooks().beforeReplace(tellFilterState);

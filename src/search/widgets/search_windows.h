@@ -35,7 +35,7 @@ class TReplaceDlg;
 struct SearchEnvironment {
     QWidget &mainWindow;
     database::DatabaseManager &database;
-    search::SearchState &state;
+    SearchState &state;
     Prompt &prompt;
     mainwin::PassGuard &guard;
     // The session's hooks, made anew with each session.
@@ -66,14 +66,14 @@ public:
     TReplaceDlg *replaceWindow() const;
 
 private:
-    void installFindHooks(search::FindEngine &engine);
+    void installFindHooks(FindEngine &engine);
     void makeReplaceWindow();
     void freeFindWindow();
     void freeReplaceWindow();
     void placeBesideMainWindow(QWidget &window) const;
 
     SearchEnvironment environment_;
-    search::FindSettings findSettings_;
+    FindSettings findSettings_;
     QPointer<TFindDlg> find_;
     QPointer<TReplaceDlg> replace_;
 };
