@@ -247,8 +247,8 @@ void TForm1::wireRecordList()
             &QAction::trigger);
     connect(recordList_, &RecordListPane::helpRequested, this, &TForm1::showHelp);
     connect(recordList_, &RecordListPane::colourRequested, this, [this] {
-        if (options::editColourGroup(colours_, settings::ColourGroup::RecordButtons, settings_.folders.databaseFolder, prompt_,
-                            this))
+        if (options::editColourGroup(colours_, settings::ColourGroup::RecordButtons,
+                                     settings_.folders.databaseFolder, prompt_, this))
             applyColours();
     });
     connect(recordList_, &RecordListPane::rowFontChanged, this, [this](const QFont &font) {
@@ -499,7 +499,8 @@ void TForm1::openFilterDialog()
 {
     if (!session_->commit())
         return;
-    search::FilterDialogContext context{searchState_.filter, filterTemplates_, prompt_, settings_.fieldNames.names(), {}, {}};
+    search::FilterDialogContext context{searchState_.filter, filterTemplates_, prompt_,
+                                        settings_.fieldNames.names(), {}, {}};
     context.lookupValues = [this](int column) -> std::optional<QStringList> {
         if (!recordFormPages_)
             return std::nullopt;

@@ -98,7 +98,8 @@ void DataOptionsPage::changeLabel()
     const QString text = newLabel_->text();
     // The same rule as renaming a label on the form: dialogs find a field by its name
     // ignoring letter case, so names differing only in case would hide the later field.
-    if (const mainwin::LabelCheck check = mainwin::checkLabelText(text, names_); check != mainwin::LabelCheck::Accepted) {
+    if (const mainwin::LabelCheck check = mainwin::checkLabelText(text, names_);
+        check != mainwin::LabelCheck::Accepted) {
         prompt_.inform(mainwin::labelRefusalMessage(check), MessageKind::Error);
         return;
     }
