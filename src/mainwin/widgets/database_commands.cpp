@@ -10,7 +10,7 @@
 #include "mainwin/store_reads.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
-#include "mainwin/widgets/search_windows.h"
+#include "search/widgets/search_windows.h"
 #include "settings/login_state.h"
 
 namespace numora::mainwin {

@@ -10,7 +10,7 @@
 #include "mainwin/coin_layout.h"
 #include "platform/help_key.h"
 #include "platform/strong_confirmation.h"
-#include "mainwin/widgets/filter_dialog.h"
+#include "search/widgets/filter_dialog.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
@@ -20,13 +20,13 @@
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
-#include "mainwin/widgets/set_colors_dialog.h"
+#include "options/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "mainwin/widgets/record_speed_bar.h"
-#include "mainwin/widgets/search_windows.h"
-#include "mainwin/widgets/sort_dialog.h"
-#include "mainwin/widgets/html_commands.h"
-#include "mainwin/widgets/summary_commands.h"
+#include "search/widgets/search_windows.h"
+#include "search/widgets/sort_dialog.h"
+#include "mainwin/commands/html_commands.h"
+#include "mainwin/commands/summary_commands.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/widgets/template_selector.h"
 #include "mainwin/form_copying.h"
@@ -160,7 +160,7 @@ TForm1::TForm1(settings::RunSettings &settings, Prompt &prompt, Progress &progre
     platform::setHelpContext(*recordList_, help::RecordList);
     wireRecordList();
     wireRecordEditing();
-    searchWindows_ = std::make_unique<SearchWindows>(SearchEnvironment{
+    searchWindows_ = std::make_unique<search::SearchWindows>(search::SearchEnvironment{
         *this, *database_, searchState_, prompt_, passGuard_, [this]() -> SearchHooks & { return *searchHooks_; },
         [this] { return settings_.fieldNames.names(); }, [this]() -> database::ActivityLog & { return activityLog(); }});
     connect(this, &TForm1::sortOrderChanged, this, [this] { searchWindows_->sortOrderChanged(); });
@@ -247,8 +247,8 @@ void TForm1::wireRecordList()
             &QAction::trigger);
     connect(recordList_, &RecordListPane::helpRequested, this, &TForm1::showHelp);
     connect(recordList_, &RecordListPane::colourRequested, this, [this] {
-        if (editColourGroup(colours_, settings::ColourGroup::RecordButtons, settings_.folders.databaseFolder, prompt_,
-                            this))
+        if (options::editColourGroup(colours_, settings::ColourGroup::RecordButtons,
+                                     settings_.folders.databaseFolder, prompt_, this))
             applyColours();
     });
     connect(recordList_, &RecordListPane::rowFontChanged, this, [this](const QFont &font) {
@@ -334,7 +334,7 @@ void TForm1::wireRecordForm()
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
     form->editColours = [this](settings::ColourGroup group) {
-        return editColourGroup(colours_, group, settings_.folders.databaseFolder, prompt_, this);
+        return options::editColourGroup(colours_, group, settings_.folders.databaseFolder, prompt_, this);
     };
     connect(form, &RecordFormPages::coloursChanged, this, &TForm1::applyColours);
     connect(form, &RecordFormPages::listRefreshRequested, recordList_, &RecordListPane::refresh);
@@ -499,7 +499,8 @@ void TForm1::openFilterDialog()
 {
     if (!session_->commit())
         return;
-    FilterDialogContext context{searchState_.filter, filterTemplates_, prompt_, settings_.fieldNames.names(), {}, {}};
+    search::FilterDialogContext context{searchState_.filter, filterTemplates_, prompt_,
+                                        settings_.fieldNames.names(), {}, {}};
     context.lookupValues = [this](int column) -> std::optional<QStringList> {
         if (!recordFormPages_)
             return std::nullopt;
@@ -513,9 +514,9 @@ void TForm1::openFilterDialog()
     context.dateOrderChanged = [this](settings::DateFormat order) {
         settings_.databaseOptions.filterDateFormat = order;
     };
-    TFilterDlg dialog(context, database_->view().filterState(), this);
+    search::TFilterDlg dialog(context, database_->view().filterState(), this);
     const int result = dialog.exec();
-    if (result == TFilterDlg::Applied)
+    if (result == search::TFilterDlg::Applied)
         markAndShowFilter([this] {
             search::reportFilterPass(search::runFilterPass(searchState_, database_->recordTable(), progress_), prompt_);
             return true;
@@ -916,7 +917,7 @@ void TForm1::openSortDialog()
         return;
     const QPointer<QWidget> focused = focusWidget();
     const std::optional<database::SortDescriptor> chosen =
-        TSortDlg::ask(this, recordList_->headerModel().fields(), database_->view().index().descriptor);
+        search::TSortDlg::ask(this, recordList_->headerModel().fields(), database_->view().index().descriptor);
     if (chosen)
         changeSortOrder(*chosen);
     if (focused && recordFormPane_->isAncestorOf(focused))

@@ -14,8 +14,8 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
 #include "mainwin/widgets/main_commands.h"
-#include "mainwin/widgets/exchange_commands.h"
-#include "mainwin/widgets/print_commands.h"
+#include "mainwin/commands/exchange_commands.h"
+#include "mainwin/commands/print_commands.h"
 #include "mainwin/record_command_states.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
@@ -65,6 +65,9 @@ class DatabaseManager;
 namespace numora::maintenance {
 struct MaintenanceOutcome;
 }
+namespace numora::search {
+class SearchWindows;
+}
 
 namespace numora::mainwin {
 
@@ -72,7 +75,6 @@ class ListRecordBrowser;
 class RecordFormPages;
 class RecordListPane;
 class RecordSpeedBar;
-class SearchWindows;
 class FormCopying;
 class MaintenanceReminder;
 class RecordTemplates;
@@ -135,7 +137,7 @@ public:
     {
         return passGuard_.deferClose(std::move(close));
     }
-    SearchWindows &searchWindows() { return *searchWindows_; }
+    search::SearchWindows &searchWindows() { return *searchWindows_; }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
     // Asks for the password before a destructive operation; true when it may go on.
@@ -335,7 +337,7 @@ private:
     std::unique_ptr<ExchangeCommands> exchangeCommands_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
-    std::unique_ptr<SearchWindows> searchWindows_;
+    std::unique_ptr<search::SearchWindows> searchWindows_;
     MaintenanceReminder *maintenanceReminder_ = nullptr;
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;

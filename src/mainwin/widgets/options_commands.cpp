@@ -5,7 +5,7 @@
 
 #include "database/database_manager.h"
 #include "editors/widgets/date_edit.h"
-#include "mainwin/widgets/options_window.h"
+#include "options/widgets/options_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
 
@@ -29,7 +29,7 @@ void TForm1::openOptions()
     if (!session_->commit())
         return;
     const database::SortDescriptor sort = database_->view().index().descriptor;
-    OptionsWindow window({settings_, colours_, fieldNameTemplates(), dateFieldNames(), prompt_}, this);
+    options::OptionsWindow window({settings_, colours_, fieldNameTemplates(), dateFieldNames(), prompt_}, this);
     window.openUserAccounts = [this] { openUserAccounts(); };
     if (window.exec() == QDialog::Accepted) {
         // The list rows are made again for a new font and the panes laid out again for

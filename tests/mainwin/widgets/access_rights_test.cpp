@@ -6,11 +6,11 @@
 
 #include "accounts/login.h"
 #include "accounts/user_accounts.h"
-#include "mainwin/options_navigation.h"
+#include "options/options_navigation.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
-#include "mainwin/widgets/options_window.h"
+#include "options/widgets/options_window.h"
 #include "mainwin/widgets/record_speed_bar.h"
 #include "core/progress.h"
 #include "database/database_manager.h"
@@ -121,10 +121,10 @@ accounts::UserAccountList accountList()
 bool reachesSupervisorPages(TForm1 &window)
 {
     bool reached = false;
-    test::whenShown<OptionsWindow>([&reached](OptionsWindow &options) {
+    test::whenShown<options::OptionsWindow>([&reached](options::OptionsWindow &options) {
         options.beep = [] {};
-        options.findChild<QTabWidget *>()->setCurrentIndex(int(OptionsPage::Users));
-        reached = options.currentPage() == OptionsPage::Users;
+        options.findChild<QTabWidget *>()->setCurrentIndex(int(options::OptionsPage::Users));
+        reached = options.currentPage() == options::OptionsPage::Users;
         options.reject();
     });
     window.action(Command::Options)->trigger();

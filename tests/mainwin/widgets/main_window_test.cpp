@@ -4,26 +4,26 @@
 #include "editors/widgets/currency_edit.h"
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/letter_tab_bar.h"
-#include "mainwin/widgets/filter_dialog.h"
-#include "mainwin/widgets/find_dialog.h"
+#include "search/widgets/filter_dialog.h"
+#include "search/widgets/find_dialog.h"
 #include "editors/widgets/multi_img_control.h"
 #include "platform/help_key.h"
 #include "mainwin/widgets/main_window.h"
-#include "mainwin/widgets/choice_group.h"
-#include "mainwin/widgets/options_window.h"
+#include "options/widgets/choice_group.h"
+#include "options/widgets/options_window.h"
 #include "maintenance/widgets/maintenance_dialog.h"
 #include "database/sort_state.h"
 #include "database/activity_log.h"
 #include "reports/widgets/print_type_dialog.h"
 #include "mainwin/widgets/record_row_button.h"
-#include "mainwin/widgets/color_grid.h"
-#include "mainwin/widgets/set_colors_dialog.h"
+#include "options/widgets/color_grid.h"
+#include "options/widgets/set_colors_dialog.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/maintenance_reminder.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_speed_bar.h"
-#include "mainwin/widgets/sort_dialog.h"
+#include "search/widgets/sort_dialog.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "core/help_topics.h"
 #include "core/product_constants.h"
@@ -530,10 +530,10 @@ TEST_F(MainWindowTest, ColourCommandsOpenSetColorsForTheirGroupAndApplyTheChange
         for (const bool ok : {false, true}) {
             QString caption;
             QTimer::singleShot(0, [&] {
-                auto *dialog = qobject_cast<TSetColorsDlg *>(QApplication::activeModalWidget());
+                auto *dialog = qobject_cast<options::TSetColorsDlg *>(QApplication::activeModalWidget());
                 ASSERT_NE(dialog, nullptr);
                 caption = dialog->groupBox()->title();
-                TColorGrid *grid = dialog->grid();
+                options::TColorGrid *grid = dialog->grid();
                 QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->swatchRect(13).center());
                 ok ? dialog->accept() : dialog->reject();
             });
@@ -1143,7 +1143,7 @@ TEST_F(MainWindowTest, F1OpensThePageOfWhatHasTheFocus)
 
     window.action(Command::Find)->trigger();
     settle();
-    auto *find = window.findChild<TFindDlg *>();
+    auto *find = window.findChild<search::TFindDlg *>();
     ASSERT_NE(find, nullptr);
     test::pressF1(find->focusWidget() ? find->focusWidget() : find);
     EXPECT_EQ(test::takeHelpShown(), QStringList{"Finding text"});
@@ -1195,9 +1195,9 @@ void withModal(const std::function<void(Dialog &)> &use)
 
 // The sort dialog the window opens next; `whileOpen` sets it as the user would, then it
 // closes with OK or Cancel.
-void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
+void withSortDialog(const std::function<void(search::TSortDlg &)> &whileOpen, bool ok)
 {
-    withModal<TSortDlg>([whileOpen, ok](TSortDlg &dialog) {
+    withModal<search::TSortDlg>([whileOpen, ok](search::TSortDlg &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Sort Options");
         whileOpen(dialog);
         ok ? dialog.accept() : dialog.reject();
@@ -1206,9 +1206,9 @@ void withSortDialog(const std::function<void(TSortDlg &)> &whileOpen, bool ok)
 
 // The Options window the window opens next: `whileOpen` sets it, then it closes with
 // "&Close" or any other way.
-void withOptionsWindow(const std::function<void(OptionsWindow &)> &whileOpen, bool close)
+void withOptionsWindow(const std::function<void(options::OptionsWindow &)> &whileOpen, bool close)
 {
-    withModal<OptionsWindow>([whileOpen, close](OptionsWindow &window) {
+    withModal<options::OptionsWindow>([whileOpen, close](options::OptionsWindow &window) {
         whileOpen(window);
         close ? window.closeButton()->click() : window.reject();
     });
@@ -1221,8 +1221,8 @@ TEST_F(MainWindowTest, OptionsShowWhatCloseKept)
     window.trayOptionChanged = [&] { ++trayReapplied; };
     for (const bool close : {false, true}) {
         withOptionsWindow(
-            [](OptionsWindow &options) {
-                for (ChoiceGroup *group : options.findChildren<ChoiceGroup *>())
+            [](options::OptionsWindow &options) {
+                for (options::ChoiceGroup *group : options.findChildren<options::ChoiceGroup *>())
                     if (group->title() == "Menus and Speed Bars")
                         group->choose(int(settings::MenusAndSpeedBars::OnlySpeedBars));
             },
@@ -1256,14 +1256,14 @@ TEST_F(MainWindowTest, TheSortDialogsChoiceSwitchesAFilterOffOnlyForANewOrder)
         [this] { window.recordList()->sortButton(0)->click(); },
         [this] { window.recordList()->sortButton(1)->click(); },
     };
-    const auto unchanged = [](TSortDlg &) {};
-    const auto descending = [](TSortDlg &dialog) {
+    const auto unchanged = [](search::TSortDlg &) {};
+    const auto descending = [](search::TSortDlg &dialog) {
         orderChoice(dialog.primaryOrder(), "Descending")->click();
     };
-    const auto entryOrder = [](TSortDlg &dialog) { dialog.primaryField()->setCurrentIndex(0); };
+    const auto entryOrder = [](search::TSortDlg &dialog) { dialog.primaryField()->setCurrentIndex(0); };
     struct Case {
         const char *name;
-        std::function<void(TSortDlg &)> change;
+        std::function<void(search::TSortDlg &)> change;
         bool ok;
         database::SortDescriptor sort;
         database::FilterState filter;
@@ -1307,7 +1307,7 @@ TEST_F(MainWindowTest, TheFocusReturnsToTheFormFieldAfterTheSortDialog)
     field->setFocus();
     settle();
     ASSERT_EQ(window.focusWidget(), field);
-    withSortDialog([](TSortDlg &dialog) { orderChoice(dialog.primaryOrder(), "Descending")->click(); }, true);
+    withSortDialog([](search::TSortDlg &dialog) { orderChoice(dialog.primaryOrder(), "Descending")->click(); }, true);
     window.action(Command::Sort)->trigger();
     settle();
     EXPECT_EQ(window.database().view().index().descriptor, (database::SortDescriptor{2, true, 0, false}));
@@ -1383,10 +1383,10 @@ protected:
     QString scopeCaption() const { return window->recordList()->sortCaption(2); }
 
     // Runs the Filter command; `work` does what the user does in "Set Filter".
-    void runFilterCommand(const std::function<void(TFilterDlg &)> &work)
+    void runFilterCommand(const std::function<void(search::TFilterDlg &)> &work)
     {
         bool ran = false;
-        whenOpen<TFilterDlg>([&](TFilterDlg &dialog) {
+        whenOpen<search::TFilterDlg>([&](search::TFilterDlg &dialog) {
             ran = true;
             work(dialog);
         });
@@ -1396,14 +1396,14 @@ protected:
     }
 
     // In "Set Filter": the condition Country = `country`, through the field's window.
-    static void setCountryCondition(TFilterDlg &dialog, const QString &country)
+    static void setCountryCondition(search::TFilterDlg &dialog, const QString &country)
     {
         QListWidget *all = dialog.allFields();
         for (int row = 0; row < all->count(); ++row)
             if (all->item(row)->data(Qt::UserRole).toInt() == database::record_column::fieldColumn(2))
                 all->setCurrentRow(row);
         dialog.addSelectedField();
-        whenOpen<TFieldFilterDlg>([country](TFieldFilterDlg &field) {
+        whenOpen<search::TFieldFilterDlg>([country](search::TFieldFilterDlg &field) {
             field.operatorButton(search::FilterOperator::Equal)->click();
             static_cast<QLineEdit *>(field.firstEditor())->setText(country);
             field.accept();
@@ -1424,15 +1424,15 @@ const QStringList kGreek = {"Drachm", "Stater"};
 TEST_F(FilterCommandTest, ApplyShowsTheMatchesAndReversedTheOthersAlsoAfterARestart)
 {
     ASSERT_EQ(shownDescriptions().size(), 5);
-    runFilterCommand([](TFilterDlg &dialog) {
+    runFilterCommand([](search::TFilterDlg &dialog) {
         setCountryCondition(dialog, QStringLiteral("Rome"));
         EXPECT_TRUE(dialog.applyButton()->isEnabled());
-        dialog.done(TFilterDlg::Applied);
+        dialog.done(search::TFilterDlg::Applied);
     });
     EXPECT_EQ(scopeCaption(), QStringLiteral("Normal Filter"));
     EXPECT_EQ(shownDescriptions(), kRoman);
 
-    runFilterCommand([](TFilterDlg &dialog) {
+    runFilterCommand([](search::TFilterDlg &dialog) {
         dialog.scopeButton(database::FilterState::Reversed)->setChecked(true);
         dialog.okButton()->click();
     });
@@ -1457,7 +1457,7 @@ TEST_F(FilterCommandTest, ApplyShowsTheMatchesAndReversedTheOthersAlsoAfterARest
 
 TEST_F(FilterCommandTest, ASaveAfterThePassMarksTheRecordByTheFilter)
 {
-    runFilterCommand([](TFilterDlg &dialog) {
+    runFilterCommand([](search::TFilterDlg &dialog) {
         setCountryCondition(dialog, QStringLiteral("Rome"));
         dialog.applyButton()->click();
     });
@@ -1476,7 +1476,7 @@ TEST_F(FilterCommandTest, ASaveAfterThePassMarksTheRecordByTheFilter)
 
 TEST_F(FilterCommandTest, OkWithTheSameScopeLeavesTheListAlone)
 {
-    runFilterCommand([](TFilterDlg &dialog) {
+    runFilterCommand([](search::TFilterDlg &dialog) {
         setCountryCondition(dialog, QStringLiteral("Rome"));
         dialog.okButton()->click(); // no pass: every mark is still as the table came
     });

@@ -11,14 +11,14 @@
 #include "exchange/widgets/select_file_dialog.h"
 #include "html/folder_emptying.h"
 #include "html/widgets/html_report_dialog.h"
-#include "mainwin/widgets/find_dialog.h"
+#include "search/widgets/find_dialog.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
 #include "mainwin/widgets/record_row_button.h"
-#include "mainwin/widgets/replace_dialog.h"
-#include "mainwin/widgets/search_windows.h"
+#include "search/widgets/replace_dialog.h"
+#include "search/widgets/search_windows.h"
 #include "statistics/widgets/summary_dialog.h"
 #include "store/store_error.h"
 #include "support/catalogue_folders.h"
@@ -190,7 +190,7 @@ TEST_F(RecordCommandsTest, AnImportedRecordUnderAnEmptyLetterIsFound)
     ASSERT_EQ(prompt.texts(), QStringList{"Data Imported Successfully!!!"});
 
     window->action(Command::Find)->trigger();
-    TFindDlg *find = window->searchWindows().findWindow();
+    search::TFindDlg *find = window->searchWindows().findWindow();
     ASSERT_NE(find, nullptr);
     find->searchText()->setEditText("quarter");
     find->findButton()->click();
@@ -310,7 +310,7 @@ TEST_F(RecordCommandsTest, AnotherDatabaseClosesFindAndReplace)
     EXPECT_EQ(window->searchWindows().replaceWindow(), nullptr);
 
     window->action(Command::Replace)->trigger();
-    TReplaceDlg *replace = window->searchWindows().replaceWindow();
+    search::TReplaceDlg *replace = window->searchWindows().replaceWindow();
     ASSERT_NE(replace, nullptr);
     replace->findChild<QComboBox *>("ComboBox1")->setCurrentIndex(Country - 1);
     replace->findChild<QLineEdit *>("Edit2")->setText("Roma");

@@ -10,8 +10,8 @@
 #include "core/help_topics.h"
 #include "mainwin/page_order.h"
 #include "mainwin/record_templates.h"
-#include "mainwin/widgets/font_options_page.h"
-#include "mainwin/widgets/options_window.h"
+#include "options/widgets/font_options_page.h"
+#include "options/widgets/options_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "platform/progress_window.h"
 #include "settings/colour_scheme.h"
@@ -965,8 +965,8 @@ TEST_F(RecordFormPagesTest, EighteenPointFieldsShowWholeAndStaySoAfterARestart)
         table.post();
     }
     {
-        OptionsWindow options(OptionsContext{settings, colours, &templates, {"Custom 2:"}, prompt});
-        FontOptionsPage &fonts = *options.fontPage();
+        options::OptionsWindow options(options::OptionsContext{settings, colours, &templates, {"Custom 2:"}, prompt});
+        options::FontOptionsPage &fonts = *options.fontPage();
         fonts.component()->setCurrentIndex(1); // "One-Line Edit Fields"
         fonts.chooseFont = [](const QFont &font) {
             QFont larger = font;
