@@ -13,6 +13,7 @@
 #include "mainwin/widgets/filter_dialog.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/widgets/hot_button.h"
+#include "mainwin/widgets/icon_theme.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/list_record_browser.h"
 #include "mainwin/widgets/list_header.h"
@@ -236,10 +237,8 @@ void TForm1::wireRecordList()
         makeHotButton(button, HotButtonKind::PagingButton);
     // The Move menu's paging items, and so their keys, follow the paging buttons.
     connect(recordList_, &RecordListPane::pagingEnabled, this, [this](const PagingButtonStates &states) {
-        action(Command::First)->setEnabled(states.first);
-        action(Command::PageUp)->setEnabled(states.pageUp);
-        action(Command::PageDown)->setEnabled(states.pageDown);
-        action(Command::Last)->setEnabled(states.last);
+        paging_ = states;
+        enableCommands();
     });
     connect(recordList_, &RecordListPane::sortRequested, this, &TForm1::applySort);
     connect(recordList_, &RecordListPane::sortDialogRequested, this, &TForm1::openSortDialog);
@@ -329,7 +328,7 @@ void TForm1::wireRecordForm()
     RecordFormPages *form = recordFormPages_;
     connect(form, &RecordFormPages::valuesChanged, this, [this] {
         session_->formChanged();
-        enableRecordCommands();
+        enableCommands();
     });
     connect(form, &RecordFormPages::labelsChanged, this, &TForm1::refreshLabels);
     connect(form, &RecordFormPages::fontsChanged, this, &TForm1::layOutPanes);
@@ -580,7 +579,7 @@ void TForm1::runRecordButton(RecordButton button)
     case RecordButton::Next: session_->next(); break;
     case RecordButton::Copy:
         if (formCopying_->copy())
-            enableCopyBuffer();
+            enableCommands();
         break;
     case RecordButton::Paste: (void)formCopying_->paste(); break; // a failure was told
     case RecordButton::Print:
@@ -597,28 +596,39 @@ void TForm1::showRecordState(const RecordDisplay &display)
     shownRecord_ = display;
     setRecordStatus(recordStatus(display));
     recordSpeedBar_->setCounters(recordCounters(display.position, display.count, display.newRecord));
-    for (const Command command : {Command::NewRecord, Command::Import, Command::Export, Command::Maintenance, Command::Replace})
-        action(command)->setEnabled(!display.readOnly);
-    // The public folder is maintained by the supervisor alone, whatever an account may write.
-    if (!accounts::mayRunGuarded(settings_.login, settings_.folders, true))
-        action(Command::Maintenance)->setEnabled(false);
-    enableRecordCommands();
-    enableCopyBuffer();
+    enableCommands();
     recordList_->setReadOnly(display.readOnly);
 }
 
-void TForm1::enableRecordCommands()
+CommandContext TForm1::commandContext() const
 {
-    const RecordCommandStates states = recordCommandStates(shownRecord_, recordForm_->isEmpty());
+    CommandContext context;
+    context.shown = shownRecord_;
+    context.formBlank = recordForm_->isEmpty();
+    context.readOnly = session_->readOnly;
+    context.recordInUse = session_->isInUse();
+    context.tableOpen = database_->recordTable().isOpen();
+    context.copyBufferOpen = database_->copyBufferOpen();
+    context.copyBufferFilled = database_->copyBufferFilled();
+    context.mayMaintain = accounts::mayRunGuarded(settings_.login, settings_.folders, true);
+    context.paging = paging_;
+    return context;
+}
+
+void TForm1::enableCommands()
+{
+    const CommandStates states = commandStates(commandContext());
+    for (auto entry = actions_.cbegin(); entry != actions_.cend(); ++entry)
+        entry.value()->setEnabled(states.enabled(entry.key()));
     const std::pair<RecordButton, bool> buttons[] = {
-        {RecordButton::Synchronize, states.synchronize}, {RecordButton::Print, states.print},
-        {RecordButton::Delete, states.remove},           {RecordButton::Undo, states.undo},
-        {RecordButton::Previous, states.previous},       {RecordButton::Next, states.next},
+        {RecordButton::Synchronize, states.record.synchronize}, {RecordButton::Print, states.record.print},
+        {RecordButton::Delete, states.record.remove},           {RecordButton::Undo, states.record.undo},
+        {RecordButton::Previous, states.record.previous},       {RecordButton::Next, states.record.next},
+        {RecordButton::Copy, states.copy},                      {RecordButton::Paste, states.paste},
     };
     for (const auto &[button, enabled] : buttons)
         recordSpeedBar_->button(button)->setEnabled(enabled);
-    action(Command::Previous)->setEnabled(states.previous);
-    action(Command::Next)->setEnabled(states.next);
+    recordList_->setCopyBufferFilled(states.viewCopyBuffer);
 }
 
 bool TForm1::start()
