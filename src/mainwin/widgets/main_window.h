@@ -8,7 +8,13 @@
 // Construction builds the window; start() loads what the window shows from the settings
 // folder, opens the database and shows the window. The engine's form pages hold no fields;
 // TForm3 installs the coin layout's form, and a RecordSession moves records between it
-// and the tables. Commands whose work is not built yet stay disabled.
+// and the tables. Which commands can act is the core rule commandStates().
+//
+// The class is defined over files by job: main_window.cpp (start, end and close),
+// _layout (the areas and their places), _commands (actions, routing, enabling),
+// _records (the record list, form and session tied together), _order (sort and filter),
+// _database (caption and access), _input (popups and keys), _templates (copy buffer and
+// record templates).
 
 #include "lifecycle/close_request.h"
 #include "lifecycle/end_sequence.h"
