@@ -14,7 +14,9 @@
 #include "mainwin/field_label_rules.h"
 #include "search/search_text.h"
 #include "mainwin/widgets/field_menus.h"
+#include "mainwin/field_kinds.h"
 #include "mainwin/form_fit.h"
+#include "mainwin/form_plan.h"
 #include "mainwin/form_stretch.h"
 #include "mainwin/page_order.h"
 #include "mainwin/record_templates.h"
@@ -65,38 +67,6 @@ QFont labelFont()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kLabelPixelSize);
     return font;
-}
-
-int helpContextOf(ControlKind kind)
-{
-    return kind == ControlKind::Picture ? help::PictureField : help::FieldEditing;
-}
-
-settings::FieldStyle fieldStyleOf(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Memo: return settings::FieldStyle::MultiLine;
-    case ControlKind::Currency: return settings::FieldStyle::Currency;
-    default: return settings::FieldStyle::OneLine;
-    }
-}
-
-ColourGroup colourGroupOf(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Memo: return ColourGroup::MultiLineFields;
-    case ControlKind::Currency: return ColourGroup::CurrencyFields;
-    default: return ColourGroup::SingleLineFields;
-    }
-}
-
-StretchKind stretchKindOf(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Memo: return StretchKind::MultiLine;
-    case ControlKind::Picture: return StretchKind::Picture;
-    default: return StretchKind::OneLine;
-    }
 }
 
 void paintTextAndBase(QWidget *widget, const QColor &text, const QColor &base)
@@ -191,7 +161,8 @@ RecordFormPages::~RecordFormPages() = default;
 
 void RecordFormPages::buildPages(const FormLayout &layout)
 {
-    for (int p = 0; p < layout.pageCaptions.size(); ++p) {
+    const FormPlan plan = planForm(layout);
+    for (const int p : plan.pages) {
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         auto *panel = new QWidget;
@@ -203,36 +174,26 @@ void RecordFormPages::buildPages(const FormLayout &layout)
         addTab(scroll, layout.pageCaptions[p]);
         pages_.push_back(std::make_unique<Page>(Page{scroll, panel, p, 0}));
     }
-    for (const FieldLayout &field : layout.fields)
-        if (field.number > 0 && field.page >= 0 && field.page < int(pages_.size()))
-            addField(field, pages_[size_t(field.page)]->panel);
-
-    // Date controls in the order they are found, page by page.
-    for (const auto &page : pages_)
-        for (const FormField &field : fields_)
-            if (field.page == page->panel && field.kind == ControlKind::Date)
-                dateControls_ << static_cast<editors::TDateEdit *>(field.control);
-
-    // Positions follow the field numbers; numbers the layout skips leave no gap.
-    std::stable_sort(fields_.begin(), fields_.end(),
-                     [](const FormField &a, const FormField &b) { return a.number < b.number; });
+    std::vector<FormField> made;
+    for (const FieldLayout &field : plan.fields)
+        made.push_back(addField(field));
+    for (const int index : plan.dateFields)
+        dateControls_ << static_cast<editors::TDateEdit *>(made[size_t(index)].control);
+    fields_.resize(made.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        fields_[size_t(plan.positions[i])] = made[i];
     for (const FormField &field : fields_)
         wireField(field);
-
-    for (auto page = pages_.begin(); page != pages_.end();) {
-        if ((*page)->fieldCount > 0) {
-            ++page;
-            continue;
-        }
-        removeTab(indexOf((*page)->scroll));
-        delete (*page)->scroll;
-        page = pages_.erase(page);
-    }
 }
 
-void RecordFormPages::addField(const FieldLayout &layout, QWidget *panel)
+FormField RecordFormPages::addField(const FieldLayout &layout)
 {
-    auto *label = new QLabel(layout.label, panel);
+    Page *page = nullptr;
+    for (const auto &shown : pages_)
+        if (shown->layoutPage == layout.page)
+            page = shown.get();
+    ++page->fieldCount;
+    auto *label = new QLabel(layout.label, page->panel);
     label->setObjectName(QStringLiteral("L%1").arg(layout.number));
     label->setProperty("Tag", layout.number);
     label->setFont(labelFont());
@@ -247,13 +208,10 @@ void RecordFormPages::addField(const FieldLayout &layout, QWidget *panel)
     FormField field;
     field.number = layout.number;
     field.kind = layout.kind;
-    field.control = FormField::createControl(layout, panel);
+    field.control = FormField::createControl(layout, page->panel);
     field.label = label;
-    field.page = panel;
-    fields_.push_back(field);
-    for (const auto &page : pages_)
-        if (page->panel == panel)
-            ++page->fieldCount;
+    field.page = page->panel;
+    return field;
 }
 
 void RecordFormPages::wireField(const FormField &field)
@@ -261,7 +219,7 @@ void RecordFormPages::wireField(const FormField &field)
     watchChanges(field);
     const auto *handOff = qobject_cast<const editors::THandOffEdit *>(field.control);
     platform::setHelpContext(*field.control,
-                             handOff ? handOff->helpContext() : helpContextOf(field.kind));
+                             handOff ? handOff->helpContext() : fieldTraits(field.kind).helpContext);
     switch (field.kind) {
     case ControlKind::Date:
         wireDateField(static_cast<editors::TDateEdit *>(field.control));
@@ -502,7 +460,7 @@ void RecordFormPages::highlightFoundField(int position, const QString &foundText
     // mark keeps them where they read on it. Unmarking gives every colour back.
     auto *currency = qobject_cast<editors::TCurrencyEdit *>(found.control);
     const FoundFieldColours marked =
-        foundFieldColours(fieldStyleOf(found.kind), currency ? currency->plusColour() : QColor(),
+        foundFieldColours(fieldTraits(found.kind).style, currency ? currency->plusColour() : QColor(),
                           currency ? currency->negColour() : QColor());
     if (currency) {
         currency->setPlusColour(marked.text);
@@ -622,7 +580,7 @@ void RecordFormPages::applyColours()
 void RecordFormPages::applyFieldColours(const FormField &field)
 {
     const settings::ColourScheme &scheme = context_.colours;
-    const settings::FieldStyle style = fieldStyleOf(field.kind);
+    const settings::FieldStyle style = fieldTraits(field.kind).style;
     // System colours come from the style's palette: the control's own has been painted
     // over, and its grey text would be the scheme's text colour by now.
     const QPalette palette = QApplication::palette(field.control);
@@ -773,8 +731,8 @@ std::unique_ptr<QMenu> RecordFormPages::createFieldMenu(int position)
     FieldMenuActions actions;
     actions.font = [this, multiLine] { editFont(multiLine); };
     if (editColours)
-        actions.colour = [this, group = colourGroupOf(target.kind)] { runColourGroup(group); };
-    actions.help = [this, context = helpContextOf(target.kind)] { emit helpRequested(context); };
+        actions.colour = [this, group = fieldTraits(target.kind).colourGroup] { runColourGroup(group); };
+    actions.help = [this, context = fieldTraits(target.kind).helpContext] { emit helpRequested(context); };
     if (lookup) {
         actions.editList = [this, position] { openEditLists(position); };
         actions.toggleAutoFill = [this] {
@@ -1030,7 +988,7 @@ void RecordFormPages::fit()
         return; // still building the pages
     int lineHeight = 0;
     for (const FormField &field : fields_)
-        if (stretchKindOf(field.kind) == StretchKind::OneLine)
+        if (fieldTraits(field.kind).stretch == StretchKind::OneLine)
             lineHeight = std::max({lineHeight, field.control->sizeHint().height(), field.control->minimumHeight()});
     fitted_.clear();
     for (size_t p = 0; p < pages_.size() && p < design_.size(); ++p)
@@ -1056,7 +1014,7 @@ std::vector<StretchPage> RecordFormPages::arrangement() const
         StretchPage &fields = pages.emplace_back();
         for (const FormField &field : fields_)
             if (field.page == page->panel)
-                fields.push_back({stretchKindOf(field.kind), field.control->geometry(), field.label->geometry()});
+                fields.push_back({fieldTraits(field.kind).stretch, field.control->geometry(), field.label->geometry()});
     }
     return pages;
 }

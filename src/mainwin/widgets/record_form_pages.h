@@ -172,7 +172,8 @@ private:
     struct Page;
 
     void buildPages(const FormLayout &layout);
-    void addField(const FieldLayout &layout, QWidget *panel);
+    // The field's label and control on its page, not bound yet.
+    FormField addField(const FieldLayout &layout);
     void wireField(const FormField &field);
     void watchChanges(const FormField &field);
     // Pastes as much of the clipboard's text as the field's column holds, and says what
