@@ -147,8 +147,6 @@ void TForm1::runCommand(Command command)
         // A failure has been shown to the user.
         static_cast<void>(web::openMailAddress(supportMailAddress(), prompt_, urlOpener));
         break;
-    default:
-        break; // not available yet: its action is disabled
     }
 }
 
