@@ -8,15 +8,21 @@
 // Construction builds the window; start() loads what the window shows from the settings
 // folder, opens the database and shows the window. The engine's form pages hold no fields;
 // TForm3 installs the coin layout's form, and a RecordSession moves records between it
-// and the tables. Commands whose work is not built yet stay disabled.
+// and the tables. Which commands can act is the core rule commandStates().
+//
+// The class is defined over files by job: main_window.cpp (start, end and close),
+// _layout (the areas and their places), _commands (actions, routing, enabling),
+// _records (the record list, form and session tied together), _order (sort and filter),
+// _database (caption and access), _input (popups and keys), _templates (copy buffer and
+// record templates).
 
 #include "lifecycle/close_request.h"
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
-#include "mainwin/widgets/main_commands.h"
+#include "mainwin/main_commands.h"
 #include "mainwin/commands/exchange_commands.h"
 #include "mainwin/commands/print_commands.h"
-#include "mainwin/record_command_states.h"
+#include "mainwin/command_states.h"
 #include "mainwin/record_session.h"
 #include "mainwin/pass_guard.h"
 #include "mainwin/search_hooks.h"
@@ -275,11 +281,13 @@ private:
     void loadFilter();
     void openAddress(const QString &address);
     void showRecordState(const RecordDisplay &display);
-    // The record speed bar and the Move menu's Previous and Next, for the record shown and
-    // what its form holds now.
-    void enableRecordCommands();
+    // What the command rule reads: the record shown, what its form holds now, the copy
+    // buffer and the list's paging.
+    CommandContext commandContext() const;
+    // Every menu command, record speed bar button and the list's copy buffer item, as the
+    // rule says for now.
+    void enableCommands();
     void runRecordButton(RecordButton button);
-    void enableCopyBuffer();
     void copyRow(int position);
     void pasteRow(int position);
     void addReplaceMenu(QMenu &menu, const QString &caption);
@@ -342,6 +350,7 @@ private:
     std::vector<std::unique_ptr<platform::BusyCursor>> busyCursors_; // nested passes stack
     bool hideTag_ = false;
     RecordDisplay shownRecord_; // as last shown; the form's values may have changed since
+    PagingButtonStates paging_;
     QLabel *recordStatusLine_ = nullptr;
     QTabWidget *formPages_ = nullptr;
     QWidget *grip_ = nullptr;

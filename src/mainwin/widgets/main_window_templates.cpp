@@ -21,24 +21,11 @@
 
 namespace numora::mainwin {
 
-// Copy works on every record shown, also one another user holds: only read-only use,
-// where copy.dbf cannot be written, or a copy.dbf that did not open rules it out. Paste
-// needs something copied in this run and a form the user may change.
-void TForm1::enableCopyBuffer()
-{
-    const bool editable = !session_->readOnly && !session_->isInUse();
-    recordSpeedBar_->button(RecordButton::Copy)
-        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen() && database_->copyBufferOpen());
-    recordSpeedBar_->button(RecordButton::Paste)
-        ->setEnabled(database_->copyBufferFilled() && editable);
-    recordList_->setCopyBufferFilled(database_->copyBufferFilled());
-}
-
 void TForm1::copyRow(int position)
 {
     const StoreReadAction action;
     if (database_->copyRecord(position))
-        enableCopyBuffer();
+        enableCommands();
 }
 
 // A row that shows the form's record takes the paste into the form, where it waits for
@@ -73,8 +60,7 @@ void TForm1::pasteRow(int position)
 void TForm1::addReplaceMenu(QMenu &menu, const QString &caption)
 {
     QMenu *replace = menu.addMenu(caption);
-    replace->setEnabled(!session_->readOnly && !session_->isInUse()
-                        && database_->recordTable().isOpen() && database_->copyBufferOpen());
+    replace->setEnabled(commandStates(commandContext()).replaceWithTemplate);
     addTemplateChoices(*replace, *recordTemplates_, [this](const QString &name) {
         (void)formCopying_->replaceWithTemplate(name, QDate::currentDate());
     });
@@ -85,13 +71,13 @@ void TForm1::addCopyBufferView(QMenu &menu)
     QMenu *view = menu.addMenu(QStringLiteral("&View Copy Buffer"));
     for (const QString &line : copyBufferSummaryLines(*database_, prompt_))
         view->addAction(line);
-    view->setEnabled(database_->copyBufferFilled());
+    view->setEnabled(commandStates(commandContext()).viewCopyBuffer);
 }
 
 void TForm1::addSaveTemplateItem(QMenu &menu)
 {
     menu.addAction(QStringLiteral("&Save Record To Template"), this, &TForm1::saveRecordToTemplate)
-        ->setEnabled(!session_->readOnly && database_->recordTable().isOpen() && database_->copyBufferOpen());
+        ->setEnabled(commandStates(commandContext()).saveToTemplate);
 }
 
 // The form is written into the template's row as it stands, also while another user holds

@@ -6,6 +6,11 @@
 // what the user does to the form itself: the field and label menus, Tab across pages,
 // the stretch with the pane, and the page order kept in the settings folder.
 //
+// What the layout decides (pages, binding, date order) is planForm(); the class is
+// defined over files by job: record_form_pages.cpp (building, wiring, Tab), _values
+// (RecordForm), _display (found-field mark, settings, lookups, page order), _menus
+// (field and label menus), _fit (room for fonts and labels).
+//
 // Field 24 (attachment) is a plain button edit showing the file name until the
 // multimedia edit exists.
 
@@ -30,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QScrollArea;
 
 namespace numora {
 class Prompt;
@@ -167,12 +173,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Page {
+        QScrollArea *scroll = nullptr; // the tab: the panel scrolls when its fields do not fit
+        QWidget *panel = nullptr;
+        int layoutPage = 0;
+        int fieldCount = 0;
+    };
+
     static void selectFoundText(QPlainTextEdit &memo, const QString &foundText);
+    // The widget the user right-clicks: a lookup's edit part rather than the combo box.
+    static QWidget *menuTarget(QWidget *control);
     void storeLabels();
-    struct Page;
 
     void buildPages(const FormLayout &layout);
-    void addField(const FieldLayout &layout, QWidget *panel);
+    // The field's label and control on its page, not bound yet.
+    FormField addField(const FieldLayout &layout);
     void wireField(const FormField &field);
     void watchChanges(const FormField &field);
     // Pastes as much of the clipboard's text as the field's column holds, and says what

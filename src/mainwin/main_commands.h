@@ -54,9 +54,4 @@ const QList<CommandKey> &commandKeys();
 // The icon name of the command's menu item.
 QString commandIcon(Command command);
 
-// Icons come from the desktop's icon theme by their freedesktop names. Where that theme
-// lacks them (a desktop without one, the offscreen platform) the Adwaita theme installed
-// with the program stands in, so no button is left blank.
-void useFallbackIconTheme();
-
 } // namespace numora::mainwin
