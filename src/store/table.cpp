@@ -7,7 +7,7 @@
 #include "store/record_editor.h"
 #include "store/record_values.h"
 #include "store/store_error.h"
-#include "store/table_maintenance.h"
+#include "store/table_rewrites.h"
 #include "store/table_navigator.h"
 
 #include <QLoggingCategory>
@@ -38,7 +38,7 @@ struct Table::Parts {
     TableNavigator navigator;
     RecordEditor editor;
     IndexTags tags;
-    TableMaintenance maintenance;
+    TableRewrites maintenance;
 };
 
 Table::Table() : parts_(std::make_unique<Parts>(*this)) {}

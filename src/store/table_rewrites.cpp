@@ -1,4 +1,4 @@
-#include "store/table_maintenance.h"
+#include "store/table_rewrites.h"
 
 #include "store/bulk_pass.h"
 #include "store/index_tags.h"
@@ -14,18 +14,18 @@
 
 namespace numora::store {
 
-TableMaintenance::TableMaintenance(Table &handle, OpenTable &table, RecordEditor &editor, TableNavigator &navigator, IndexTags &tags)
+TableRewrites::TableRewrites(Table &handle, OpenTable &table, RecordEditor &editor, TableNavigator &navigator, IndexTags &tags)
     : handle_(handle), table_(table), editor_(editor), navigator_(navigator), tags_(tags)
 {
 }
 
-void TableMaintenance::endEditing()
+void TableRewrites::endEditing()
 {
     if (editor_.state() != TableState::Browse)
         editor_.cancel();
 }
 
-Leftover TableMaintenance::pack()
+Leftover TableRewrites::pack()
 {
     table_.requireExclusive("pack the table");
     endEditing();
@@ -78,7 +78,7 @@ Leftover TableMaintenance::pack()
 // index over them, keeping exclusive use as far as the file system allows. The two
 // renames go through a journal: an old data file beside a new memo file would read
 // every memo from the wrong bytes.
-Leftover TableMaintenance::replaceFilesWith(const QString &newDbf, const QString &newDbt)
+Leftover TableRewrites::replaceFilesWith(const QString &newDbf, const QString &newDbt)
 {
     const TablePaths paths = table_.files->paths;
     const QString folder = QFileInfo(paths.dbf).path();
@@ -113,7 +113,7 @@ Leftover TableMaintenance::replaceFilesWith(const QString &newDbf, const QString
     return left;
 }
 
-Leftover TableMaintenance::empty()
+Leftover TableRewrites::empty()
 {
     const bool wasOpen = table_.isOpen();
     const TableBinding before = table_.binding;
@@ -150,7 +150,7 @@ Leftover TableMaintenance::empty()
     }
 }
 
-void TableMaintenance::regenerateIndexes()
+void TableRewrites::regenerateIndexes()
 {
     table_.requireExclusive("regenerate the indexes");
     endEditing();
@@ -159,7 +159,7 @@ void TableMaintenance::regenerateIndexes()
     navigator_.go(TableNavigator::Start::First, 0);
 }
 
-Leftover TableMaintenance::replaceWhileHeld(const QString &replacementName, const QString &setAsideName,
+Leftover TableRewrites::replaceWhileHeld(const QString &replacementName, const QString &setAsideName,
                                             const std::vector<FileRename> &alongside)
 {
     table_.requireExclusive("replace the table");
@@ -169,7 +169,7 @@ Leftover TableMaintenance::replaceWhileHeld(const QString &replacementName, cons
     return left;
 }
 
-void TableMaintenance::deleteHeldTable()
+void TableRewrites::deleteHeldTable()
 {
     table_.requireOpen();
     table_.requireExclusive("delete the table");

@@ -16,9 +16,9 @@ class RecordEditor;
 class Table;
 class TableNavigator;
 
-class TableMaintenance {
+class TableRewrites {
 public:
-    TableMaintenance(Table &handle, OpenTable &table, RecordEditor &editor, TableNavigator &navigator, IndexTags &tags);
+    TableRewrites(Table &handle, OpenTable &table, RecordEditor &editor, TableNavigator &navigator, IndexTags &tags);
 
     Leftover pack();
     Leftover empty();
