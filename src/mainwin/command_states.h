@@ -28,11 +28,13 @@ struct CommandContext {
 struct CommandStates {
     QList<Command> disabled; // every menu command not in it is enabled
     RecordCommandStates record;
-    bool copy = false;
-    bool paste = false;
-    bool replaceWithTemplate = false;
-    bool saveToTemplate = false;
-    bool viewCopyBuffer = false;
+    // The record speed bar's copy buttons and the template popup's items, which are
+    // not menu commands.
+    bool copy = false;                // the shown record to the copy buffer
+    bool paste = false;               // the copy buffer into the form
+    bool replaceWithTemplate = false; // the form's values from a template
+    bool saveToTemplate = false;      // the form's values as a template
+    bool viewCopyBuffer = false;      // the copy buffer in its own window
 
     bool enabled(Command command) const { return !disabled.contains(command); }
 };

@@ -32,10 +32,8 @@ struct OpenFiles {
 
 class OpenTable {
 public:
-    OpenTable();
+    OpenTable(); // its members are unique handles, so it is never copied
     ~OpenTable();
-    OpenTable(const OpenTable &) = delete;
-    OpenTable &operator=(const OpenTable &) = delete;
 
     // Opens the files named by `binding`, selects its tag and takes a first look; on a
     // failure nothing stays open.
@@ -96,7 +94,8 @@ class RegionGuard {
 public:
     RegionGuard(const OpenTable &table, LockKind kind);
     ~RegionGuard();
-    RegionGuard(const RegionGuard &) = delete;
+
+    RegionGuard(const RegionGuard &) = delete; // a copy would release the region twice
     RegionGuard &operator=(const RegionGuard &) = delete;
 
 private:
