@@ -7,7 +7,9 @@
 //
 // Read-only keeps the picture readable: the control stays enabled, but the actions
 // that change the picture are disabled and right click opens no menu. There is no
-// scanner interface, so Scan and Select Scanner stay disabled.
+// scanner interface, so Scan and Select Scanner stay disabled. Crop, the two turns and
+// Fit to Coin work on the picture the field holds; each is a change like a paste, and the
+// record's Undo takes it back with everything else since the record was read.
 
 #include "editors/picture_content.h"
 
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -31,6 +34,7 @@ class Table;
 namespace numora::editors {
 
 class PictureCanvas;
+class PictureCropMode;
 
 enum class PictureCommand {
     Clear,
@@ -39,6 +43,10 @@ enum class PictureCommand {
     Copy,
     Paste,
     ScreenCapture,
+    Crop,
+    RotateLeft,
+    RotateRight,
+    FitToCoin,
     Print,
     Scan,
     SelectScanner,
@@ -123,6 +131,9 @@ private:
     void captureScreen();
     void showFullScreen();
     void showHelp();
+    void turnPicture(int quarterTurns);
+    void cropTo(const QRect &viewArea);
+    void fitToCoin();
     void placeParts();
     void updateEditingActions();
     Prompt &prompt();
@@ -136,6 +147,9 @@ private:
 
     QScrollArea *scrollBox_;
     PictureCanvas *canvas_;
+    PictureCropMode *cropMode_;
+    // The picture pixel under the last right click: Fit to Coin keeps the coin there.
+    std::optional<QPoint> pointedAt_;
     QFrame *toolBar_;
     QMenu *menu_;
     std::vector<QAction *> actions_; // by PictureCommand
