@@ -7,6 +7,7 @@
 #include "editors/picture_files.h"
 #include "editors/test_pictures.h"
 #include "support/coin_table.h"
+#include "support/context_menus.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -31,6 +32,7 @@ namespace {
 
 using test::gradientPicture;
 using test::largestChannelDifference;
+using test::twoCoinScan;
 namespace column = test::column;
 
 // Counts pictureChanged; lives no longer than the field it listens to.
@@ -84,29 +86,8 @@ protected:
         return control.action(PictureCommand::ToolBar);
     }
 
-    // Right-clicks the picture at `at` (in the picture's view) and clicks the item
-    // `item` of the menu that opens.
-    void chooseFromMenuAt(QPoint at, const QString &item)
-    {
-        QTimer::singleShot(0, [item] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction *entry : menu->actions())
-                if (entry->text() == item) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-                    return;
-                }
-            menu->close();
-            FAIL() << "no menu item " << item.toStdString();
-        });
-        QWidget *view = pictureView();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-        QCoreApplication::sendEvent(view, &click);
-        // The offscreen platform leaves no window active once the menu closed; a
-        // desktop gives the field's window its activation back.
-        control.window()->activateWindow();
-        QCoreApplication::processEvents();
-    }
+    // Right-clicks the picture at `at` (in the picture's view) and clicks `item`.
+    void chooseFromMenuAt(QPoint at, const QString &item) { test::chooseFromContextMenu(pictureView(), at, item); }
 
     QWidget *pictureView() { return control.findChild<PictureCanvas *>(); }
 
@@ -272,22 +253,6 @@ TEST_F(PictureControlTest, FullScreenShowsThePictureAndAutoStretchFitsIt)
     slide->autoStretchAction()->trigger();
     EXPECT_EQ(slide->pictureRect().size(), QSize(800, 400));
     slide->close();
-}
-
-// A scanner bed with a large bronze coin and a small nickel one.
-QImage twoCoinScan()
-{
-    QImage scan(120, 80, QImage::Format_RGB32);
-    scan.fill(qRgb(235, 235, 230));
-    const auto coin = [&](QPoint centre, int radius, QRgb colour) {
-        for (int y = centre.y() - radius; y <= centre.y() + radius; ++y)
-            for (int x = centre.x() - radius; x <= centre.x() + radius; ++x)
-                if ((x - centre.x()) * (x - centre.x()) + (y - centre.y()) * (y - centre.y()) <= radius * radius)
-                    scan.setPixel(x, y, colour);
-    };
-    coin({35, 40}, 20, qRgb(140, 90, 40));
-    coin({95, 40}, 10, qRgb(120, 120, 130));
-    return scan;
 }
 
 TEST_F(PictureControlTest, TrimmingNeedsAPictureAndAChangeableField)

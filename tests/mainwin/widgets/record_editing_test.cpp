@@ -7,7 +7,10 @@
 #include "editors/widgets/calculator_dialog.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/edit_button.h"
+#include "editors/picture_files.h"
+#include "editors/test_pictures.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/picture_canvas.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
@@ -15,12 +18,16 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "support/catalogue_folders.h"
+#include "support/context_menus.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
+#include "support/temp_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -155,6 +162,17 @@ protected:
                 values << table.text(column).trimmed();
         }
         return values;
+    }
+
+    // The picture of field `field` that record `record` (in entry order) holds as stored.
+    QImage storedPicture(int field, int record) const
+    {
+        store::Table table;
+        collection.open(table, QStringLiteral("data.dbf"));
+        table.first();
+        for (int i = 0; i < record; ++i)
+            table.next();
+        return editors::fromStoredBitmap(table.bytes(database::record_column::fieldColumn(field)));
     }
 
     LocaleScope locale_;
@@ -504,6 +522,54 @@ TEST_F(RecordEditingTest, ANewRecordWithOnlyAPictureIsStored)
     const QStringList pictures = stored(kPicture);
     ASSERT_EQ(pictures.size(), 4);
     EXPECT_FALSE(pictures.constLast().isEmpty());
+}
+
+// A scan of two coins loaded into the picture, fitted to the small coin the user right-clicks
+// and turned right, reaches the record when the user leaves it, as a loaded picture does;
+// the record's Undo takes all of it back.
+TEST_F(RecordEditingTest, ATrimmedScanIsStoredWhenLeavingTheRecordOrUndone)
+{
+    constexpr int kPicture = 26;
+    const test::TempFolder files;
+    const QString scanFile = files.file(QStringLiteral("scan.png"));
+    ASSERT_TRUE(test::twoCoinScan().save(scanFile));
+    const QRgb mintMark = qRgb(20, 20, 20), nickel = qRgb(120, 120, 130);
+    const struct {
+        const char *name;
+        bool undo;
+    } cases[] = {{"undone before leaving", true}, {"left by a row click", false}};
+    for (const auto &c : cases) {
+        clickRow(0);
+        auto *field = qobject_cast<editors::TMultiImgControl *>(form().showField(kPicture - 1));
+        ASSERT_NE(field, nullptr);
+        settle();
+        QWidget *view = field->findChild<editors::PictureCanvas *>();
+        test::whenShown<QFileDialog>([&](QFileDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(scanFile);
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog's own accept() is protected
+        });
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("&Load"));
+        ASSERT_EQ(field->picture().size(), QSize(120, 80)) << c.name;
+        // The small coin's centre is at (95, 40) of the scan, however large the field shows it.
+        const QPoint onSmallCoin(95 * view->width() / 120, 40 * view->height() / 80);
+        test::chooseFromContextMenu(view, onSmallCoin, QStringLiteral("Fit to Coin"));
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("Rotate Right"));
+        if (c.undo)
+            press(alt(Qt::Key_U));
+        clickRow(1);
+
+        const QImage stored = storedPicture(kPicture, 0);
+        if (c.undo) {
+            EXPECT_TRUE(stored.isNull()) << c.name;
+            continue;
+        }
+        // Fitted: the coin's 21 pixels and a margin of 2 on each side. Turned right, the
+        // mint mark at (7, 5) of the fitted coin went to (19, 7).
+        ASSERT_EQ(stored.size(), QSize(25, 25)) << c.name;
+        EXPECT_EQ(stored.pixel(12, 12), nickel) << c.name;
+        EXPECT_EQ(stored.pixel(19, 7), mintMark) << c.name;
+        EXPECT_EQ(stored.pixel(7, 5), nickel) << c.name;
+    }
 }
 
 // A text longer than the field is pasted as far as the field's column holds it, by the
