@@ -48,6 +48,7 @@ namespace {
 constexpr int kDescription = 1;
 constexpr int kShortNote = 3;
 constexpr int kCost = 8;
+constexpr int kPicture = 26;
 
 void settle() { QApplication::processEvents(); }
 QKeyCombination ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
@@ -162,6 +163,24 @@ protected:
                 values << table.text(column).trimmed();
         }
         return values;
+    }
+
+    // The large picture field, shown, and the view inside it where the picture is drawn.
+    std::pair<editors::TMultiImgControl *, QWidget *> showPictureField()
+    {
+        auto *field = qobject_cast<editors::TMultiImgControl *>(form().showField(kPicture - 1));
+        settle();
+        return {field, field ? field->findChild<editors::PictureCanvas *>() : nullptr};
+    }
+
+    // Load from the picture's menu, the file chosen in the file window.
+    static void loadPicture(QWidget *view, const QString &path)
+    {
+        test::whenShown<QFileDialog>([path](QFileDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog's own accept() is protected
+        });
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("&Load"));
     }
 
     // The picture of field `field` that record `record` (in entry order) holds as stored.
@@ -510,7 +529,6 @@ TEST_F(RecordEditingTest, LeavingARecordKeepsWhatTheUserDidNotChange)
 // A new record holding only a picture is a record: collectors add the scan first.
 TEST_F(RecordEditingTest, ANewRecordWithOnlyAPictureIsStored)
 {
-    constexpr int kPicture = 26;
     QImage scan(8, 8, QImage::Format_RGB32);
     scan.fill(Qt::darkYellow);
     QApplication::clipboard()->setImage(scan);
@@ -529,7 +547,6 @@ TEST_F(RecordEditingTest, ANewRecordWithOnlyAPictureIsStored)
 // the record's Undo takes all of it back.
 TEST_F(RecordEditingTest, ATrimmedScanIsStoredWhenLeavingTheRecordOrUndone)
 {
-    constexpr int kPicture = 26;
     const test::TempFolder files;
     const QString scanFile = files.file(QStringLiteral("scan.png"));
     ASSERT_TRUE(test::twoCoinScan().save(scanFile));
@@ -540,15 +557,9 @@ TEST_F(RecordEditingTest, ATrimmedScanIsStoredWhenLeavingTheRecordOrUndone)
     } cases[] = {{"undone before leaving", true}, {"left by a row click", false}};
     for (const auto &c : cases) {
         clickRow(0);
-        auto *field = qobject_cast<editors::TMultiImgControl *>(form().showField(kPicture - 1));
-        ASSERT_NE(field, nullptr);
-        settle();
-        QWidget *view = field->findChild<editors::PictureCanvas *>();
-        test::whenShown<QFileDialog>([&](QFileDialog &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(scanFile);
-            static_cast<QDialog &>(dialog).accept(); // QFileDialog's own accept() is protected
-        });
-        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("&Load"));
+        const auto [field, view] = showPictureField();
+        ASSERT_NE(view, nullptr);
+        loadPicture(view, scanFile);
         ASSERT_EQ(field->picture().size(), QSize(120, 80)) << c.name;
         // The small coin's centre is at (95, 40) of the scan, however large the field shows it.
         const QPoint onSmallCoin(95 * view->width() / 120, 40 * view->height() / 80);
@@ -569,6 +580,35 @@ TEST_F(RecordEditingTest, ATrimmedScanIsStoredWhenLeavingTheRecordOrUndone)
         EXPECT_EQ(stored.pixel(12, 12), nickel) << c.name;
         EXPECT_EQ(stored.pixel(19, 7), mintMark) << c.name;
         EXPECT_EQ(stored.pixel(7, 5), nickel) << c.name;
+    }
+}
+
+// Crop on the form: with Auto Stretch off the scan shows at its own size; the user drags
+// over it and presses Enter to crop, or Esc to keep it whole.
+TEST_F(RecordEditingTest, CropIsDraggedOverTheFormsPictureAndTakenByEnter)
+{
+    const test::TempFolder files;
+    const QString scanFile = files.file(QStringLiteral("scan.png"));
+    ASSERT_TRUE(test::twoCoinScan().save(scanFile));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        QSize expected;
+    } cases[] = {{"Esc keeps the scan", Qt::Key_Escape, {120, 80}}, {"Enter crops", Qt::Key_Return, {50, 30}}};
+    for (const auto &c : cases) {
+        clickRow(0);
+        const auto [field, view] = showPictureField();
+        ASSERT_NE(view, nullptr);
+        loadPicture(view, scanFile);
+        if (field->autoStretch())
+            test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("A&uto Stretch"));
+        ASSERT_EQ(view->size(), QSize(120, 80)) << c.name;
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("Crop"));
+        QTest::mousePress(view, Qt::LeftButton, {}, {10, 20});
+        QTest::mouseRelease(view, Qt::LeftButton, {}, {60, 50});
+        press(c.key);
+        clickRow(1);
+        EXPECT_EQ(storedPicture(kPicture, 0).size(), c.expected) << c.name;
     }
 }
 
