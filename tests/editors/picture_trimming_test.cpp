@@ -1,4 +1,5 @@
 #include "editors/picture_trimming.h"
+#include "editors/test_pictures.h"
 
 #include <QColor>
 
@@ -124,6 +125,23 @@ TEST(PictureTrimmingTest, QuarterTurnsKeepEveryPixel)
     };
     for (const Case &c : cases)
         EXPECT_EQ(spelled(turnPicture(source, c.quarterTurns)), c.expected) << c.quarterTurns;
+}
+
+// GIF and PCX files load as paletted pictures, a two-colour BMP as a one-bit picture: a
+// right turn and a left turn give every pixel back as it was.
+TEST(PictureTrimmingTest, TurnsKeepPalettedAndOneBitPicturesExact)
+{
+    QImage oneBit(13, 7, QImage::Format_Mono);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            oneBit.setPixel(x, y, (x * y + x) % 3 == 0 ? 1 : 0);
+    const QImage pictures[] = {test::palettedPicture(13, 7), oneBit};
+    for (const QImage &picture : pictures) {
+        const QImage right = turnPicture(picture, 1);
+        ASSERT_EQ(right.size(), QSize(7, 13)) << picture.format();
+        EXPECT_EQ(right.pixel(6, 0), picture.pixel(0, 0)) << picture.format();
+        EXPECT_EQ(test::largestChannelDifference(turnPicture(right, -1), picture), 0) << picture.format();
+    }
 }
 
 TEST(PictureTrimmingTest, CropKeepsWhatLiesOnThePicture)

@@ -85,6 +85,8 @@ bool PictureCropMode::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // Back from another control, the keys come back with the drag.
+        view_->setFocus(Qt::MouseFocusReason);
         dragging_ = true;
         pressedAt_ = mouse->position().toPoint();
         area_ = {};
