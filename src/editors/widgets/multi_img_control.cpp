@@ -188,11 +188,11 @@ void TMultiImgControl::setReadOnly(bool readOnly)
 
 void TMultiImgControl::updateEditingActions()
 {
+    for (PictureCommand command : kTrimmingCommands)
+        action(command)->setEnabled(!readOnly_ && !isEmpty());
     for (PictureCommand command : kEditingCommands)
         action(command)->setEnabled(!readOnly_);
     action(PictureCommand::Paste)->setEnabled(!readOnly_ && clipboardHoldsPicture());
-    for (PictureCommand command : kTrimmingCommands)
-        action(command)->setEnabled(!readOnly_ && !isEmpty());
 }
 
 void TMultiImgControl::setAutoStretch(bool on)

@@ -7,9 +7,7 @@
 //
 // Read-only keeps the picture readable: the control stays enabled, but the actions
 // that change the picture are disabled and right click opens no menu. There is no
-// scanner interface, so Scan and Select Scanner stay disabled. Crop, the two turns and
-// Fit to Coin work on the picture the field holds; each is a change like a paste, and the
-// record's Undo takes it back with everything else since the record was read.
+// scanner interface, so Scan and Select Scanner stay disabled.
 
 #include "editors/picture_content.h"
 
@@ -131,6 +129,9 @@ private:
     void captureScreen();
     void showFullScreen();
     void showHelp();
+    // Crop, the two turns and Fit to Coin work on the picture the field holds; each is a
+    // change like a paste, and the record's Undo takes it back with everything else since
+    // the record was read.
     void turnPicture(int quarterTurns);
     void cropTo(const QRect &viewArea);
     void fitToCoin();
