@@ -33,6 +33,24 @@ inline QImage palettedPicture(int width, int height)
     return image;
 }
 
+// A scanner bed with a large bronze coin at (35, 40) and a small nickel one at (95, 40)
+// carrying a dark mint mark left of and above its centre, at (90, 33).
+inline QImage twoCoinScan()
+{
+    QImage scan(120, 80, QImage::Format_RGB32);
+    scan.fill(qRgb(235, 235, 230));
+    const auto coin = [&](QPoint centre, int radius, QRgb colour) {
+        for (int y = centre.y() - radius; y <= centre.y() + radius; ++y)
+            for (int x = centre.x() - radius; x <= centre.x() + radius; ++x)
+                if ((x - centre.x()) * (x - centre.x()) + (y - centre.y()) * (y - centre.y()) <= radius * radius)
+                    scan.setPixel(x, y, colour);
+    };
+    coin({35, 40}, 20, qRgb(140, 90, 40));
+    coin({95, 40}, 10, qRgb(120, 120, 130));
+    scan.setPixel(90, 33, qRgb(20, 20, 20));
+    return scan;
+}
+
 // The largest difference of one colour channel over all pixels; -1 when sizes differ.
 inline int largestChannelDifference(const QImage &a, const QImage &b)
 {

@@ -2,8 +2,10 @@
 
 #include "editors/widgets/full_slide_window.h"
 #include "editors/widgets/picture_canvas.h"
+#include "editors/widgets/picture_crop_mode.h"
 #include "editors/picture_files.h"
 #include "editors/picture_geometry.h"
+#include "editors/picture_trimming.h"
 #include "editors/widgets/picture_printing.h"
 #include "editors/screen_capture.h"
 #include "editors/widgets/screen_capture_window.h"
@@ -51,6 +53,10 @@ constexpr CommandEntry kCommands[] = {
     {PictureCommand::Paste, "P&aste", "Paste", "XBITMAP_5", "edit-paste", QStyle::SP_CustomBase},
     {PictureCommand::ScreenCapture, "Sc&reen Capture", "Screen Capture", "XBITMAP_8", "camera-photo",
      QStyle::SP_DesktopIcon},
+    {PictureCommand::Crop, "Crop", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::RotateLeft, "Rotate Left", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::RotateRight, "Rotate Right", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+    {PictureCommand::FitToCoin, "Fit to Coin", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
     {PictureCommand::Print, "&Print", "Print", "XBITMAP_6", "document-print", QStyle::SP_CustomBase},
     {PictureCommand::Scan, "Sca&n", "Scan", "XBITMAP_7", "scanner", QStyle::SP_CustomBase},
     {PictureCommand::SelectScanner, "S&elect Scanner", nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
@@ -64,9 +70,15 @@ constexpr CommandEntry kCommands[] = {
 
 constexpr PictureCommand kEditingCommands[] = {PictureCommand::Clear, PictureCommand::Load,
                                                PictureCommand::Paste, PictureCommand::ScreenCapture};
+// These change the picture there is, so they also need one.
+constexpr PictureCommand kTrimmingCommands[] = {PictureCommand::Crop, PictureCommand::RotateLeft,
+                                                PictureCommand::RotateRight, PictureCommand::FitToCoin};
 
 const QString kLoadTitle = QStringLiteral("Load Image From");
 const QString kSaveTitle = QStringLiteral("Save Image As");
+const QString kNoCoinFound = QStringLiteral(
+    "Fit to Coin found no coin: nothing in the picture stands out from its background.\r"
+    "The picture is left as it is.");
 
 bool clipboardHoldsPicture()
 {
@@ -80,6 +92,7 @@ TMultiImgControl::TMultiImgControl(QWidget *parent)
     : QFrame(parent),
       scrollBox_(new QScrollArea(this)),
       canvas_(new PictureCanvas),
+      cropMode_(new PictureCropMode(canvas_)),
       toolBar_(new QFrame(this)),
       menu_(new QMenu(this)),
       print_(printPicture)
@@ -92,6 +105,7 @@ TMultiImgControl::TMultiImgControl(QWidget *parent)
     scrollBox_->setWidget(canvas_);
     createActions();
     createToolBar();
+    connect(cropMode_, &PictureCropMode::areaChosen, this, &TMultiImgControl::cropTo);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMultiImgControl::updateEditingActions);
     resize(sizeHint());
     showPicture();
@@ -167,11 +181,15 @@ Prompt &TMultiImgControl::prompt()
 void TMultiImgControl::setReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
+    if (readOnly)
+        cropMode_->cancel();
     updateEditingActions();
 }
 
 void TMultiImgControl::updateEditingActions()
 {
+    for (PictureCommand command : kTrimmingCommands)
+        action(command)->setEnabled(!readOnly_ && !isEmpty());
     for (PictureCommand command : kEditingCommands)
         action(command)->setEnabled(!readOnly_);
     action(PictureCommand::Paste)->setEnabled(!readOnly_ && clipboardHoldsPicture());
@@ -220,8 +238,10 @@ void TMultiImgControl::placeParts()
 
 void TMultiImgControl::showPicture()
 {
+    cropMode_->cancel();
     canvas_->setImage(picture());
     placeParts();
+    updateEditingActions();
 }
 
 void TMultiImgControl::userChangedPicture()
@@ -249,6 +269,7 @@ void TMultiImgControl::contextMenuEvent(QContextMenuEvent *event)
 {
     if (readOnly_)
         return;
+    pointedAt_ = picturePointInView(canvas_->mapFrom(this, event->pos()), canvas_->size(), picture().size());
     preparedMenu()->exec(event->globalPos());
 }
 
@@ -272,6 +293,19 @@ void TMultiImgControl::runCommand(PictureCommand command)
         break;
     case PictureCommand::ScreenCapture:
         captureScreen();
+        break;
+    case PictureCommand::Crop:
+        if (!isEmpty())
+            cropMode_->start();
+        break;
+    case PictureCommand::RotateLeft:
+        turnPicture(-1);
+        break;
+    case PictureCommand::RotateRight:
+        turnPicture(1);
+        break;
+    case PictureCommand::FitToCoin:
+        fitToCoin();
         break;
     case PictureCommand::Print:
         if (!isEmpty() && print_)
@@ -389,6 +423,37 @@ void TMultiImgControl::captureScreen()
         return;
     QGuiApplication::clipboard()->setImage(*captured);
     setPicture(*captured);
+}
+
+void TMultiImgControl::turnPicture(int quarterTurns)
+{
+    if (!isEmpty())
+        setPicture(editors::turnPicture(picture(), quarterTurns));
+}
+
+void TMultiImgControl::cropTo(const QRect &viewArea)
+{
+    const QImage cropped = cropPicture(picture(), pictureAreaInView(viewArea, canvas_->size(), picture().size()));
+    if (!cropped.isNull())
+        setPicture(cropped);
+}
+
+void TMultiImgControl::fitToCoin()
+{
+    if (isEmpty())
+        return;
+    CoinSearch search;
+    search.pointedAt = pointedAt_;
+    std::optional<QRect> coin;
+    {
+        const platform::BusyCursor busy;
+        coin = coinArea(picture(), search);
+    }
+    if (!coin) {
+        prompt().inform(kNoCoinFound, MessageKind::Information);
+        return;
+    }
+    setPicture(cropPicture(picture(), *coin));
 }
 
 void TMultiImgControl::showFullScreen()

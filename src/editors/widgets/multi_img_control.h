@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -31,6 +32,7 @@ class Table;
 namespace numora::editors {
 
 class PictureCanvas;
+class PictureCropMode;
 
 enum class PictureCommand {
     Clear,
@@ -39,6 +41,10 @@ enum class PictureCommand {
     Copy,
     Paste,
     ScreenCapture,
+    Crop,
+    RotateLeft,
+    RotateRight,
+    FitToCoin,
     Print,
     Scan,
     SelectScanner,
@@ -123,6 +129,12 @@ private:
     void captureScreen();
     void showFullScreen();
     void showHelp();
+    // Crop, the two turns and Fit to Coin work on the picture the field holds; each is a
+    // change like a paste, and the record's Undo takes it back with everything else since
+    // the record was read.
+    void turnPicture(int quarterTurns);
+    void cropTo(const QRect &viewArea);
+    void fitToCoin();
     void placeParts();
     void updateEditingActions();
     Prompt &prompt();
@@ -136,6 +148,9 @@ private:
 
     QScrollArea *scrollBox_;
     PictureCanvas *canvas_;
+    PictureCropMode *cropMode_;
+    // The picture pixel under the last right click: Fit to Coin keeps the coin there.
+    std::optional<QPoint> pointedAt_;
     QFrame *toolBar_;
     QMenu *menu_;
     std::vector<QAction *> actions_; // by PictureCommand

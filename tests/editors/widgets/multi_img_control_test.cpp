@@ -3,9 +3,11 @@
 
 #include "editors/widgets/full_slide_window.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/picture_canvas.h"
 #include "editors/picture_files.h"
 #include "editors/test_pictures.h"
 #include "support/coin_table.h"
+#include "support/context_menus.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
@@ -19,6 +21,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,6 +32,7 @@ namespace {
 
 using test::gradientPicture;
 using test::largestChannelDifference;
+using test::twoCoinScan;
 namespace column = test::column;
 
 // Counts pictureChanged; lives no longer than the field it listens to.
@@ -73,6 +77,30 @@ protected:
         QCoreApplication::sendEvent(&control, &click);
         QCoreApplication::processEvents();
         return opened;
+    }
+
+    // The menu's tool bar item, as the menu shows it now.
+    QAction *toolBarItem()
+    {
+        control.preparedMenu();
+        return control.action(PictureCommand::ToolBar);
+    }
+
+    // Right-clicks the picture at `at` (in the picture's view) and clicks `item`.
+    void chooseFromMenuAt(QPoint at, const QString &item) { test::chooseFromContextMenu(pictureView(), at, item); }
+
+    QWidget *pictureView() { return control.findChild<PictureCanvas *>(); }
+
+    // The picture field on screen at actual size, so that the view's pixels are the
+    // picture's.
+    void showAtActualSize(const QImage &picture)
+    {
+        control.setAutoStretch(false);
+        control.resize(400, 300);
+        control.show();
+        control.activateWindow(); // the keys of the crop go to the active window
+        control.setPicture(picture);
+        QCoreApplication::processEvents();
     }
 
     test::TempFolder folder;
@@ -159,15 +187,15 @@ TEST_F(PictureControlTest, TheToolBarShowsOnlyInAWideEnoughControl)
     control.show();
     control.resize(210, 200);
     EXPECT_TRUE(control.isToolBarShown());
-    EXPECT_EQ(control.preparedMenu()->actions().at(11)->text(), "Hide &Tool Bar");
+    EXPECT_EQ(toolBarItem()->text(), "Hide &Tool Bar");
     control.resize(209, 200);
     EXPECT_FALSE(control.isToolBarShown());
-    EXPECT_EQ(control.preparedMenu()->actions().at(11)->text(), "Show &Tool Bar");
+    EXPECT_EQ(toolBarItem()->text(), "Show &Tool Bar");
 
     control.setSpeedBarVisible(false);
     control.resize(300, 200);
     EXPECT_FALSE(control.isToolBarShown());
-    EXPECT_FALSE(control.preparedMenu()->actions().at(11)->isVisible());
+    EXPECT_FALSE(toolBarItem()->isVisible());
 }
 
 // The tool bar shows the desktop theme's pictures of its commands, as the speed bars do,
@@ -225,6 +253,99 @@ TEST_F(PictureControlTest, FullScreenShowsThePictureAndAutoStretchFitsIt)
     slide->autoStretchAction()->trigger();
     EXPECT_EQ(slide->pictureRect().size(), QSize(800, 400));
     slide->close();
+}
+
+TEST_F(PictureControlTest, TrimmingNeedsAPictureAndAChangeableField)
+{
+    const PictureCommand trimming[] = {PictureCommand::Crop, PictureCommand::RotateLeft,
+                                       PictureCommand::RotateRight, PictureCommand::FitToCoin};
+    const struct {
+        const char *name;
+        bool withPicture;
+        bool readOnly;
+        bool enabled;
+    } cases[] = {
+        {"no picture", false, false, false},
+        {"a picture", true, false, true},
+        {"a picture, read-only", true, true, false},
+        {"no picture, read-only", false, true, false},
+    };
+    for (const auto &c : cases) {
+        control.setReadOnly(c.readOnly);
+        control.setPicture(c.withPicture ? gradientPicture(8, 8) : QImage());
+        control.preparedMenu();
+        for (PictureCommand command : trimming)
+            EXPECT_EQ(control.action(command)->isEnabled(), c.enabled)
+                << c.name << ": " << control.action(command)->text().toStdString();
+    }
+}
+
+// The user drags over the picture and presses Enter to crop, or Esc to keep it whole.
+TEST_F(PictureControlTest, CropIsDraggedOverThePictureAndAppliedByEnter)
+{
+    const struct {
+        const char *name;
+        bool drag;
+        Qt::Key key;
+        QSize expected;
+        QPoint topRightFrom; // where the stored picture's top right pixel was in the scan
+    } cases[] = {
+        {"Enter after a drag crops", true, Qt::Key_Return, {50, 30}, {59, 20}},
+        {"Esc after a drag keeps the picture", true, Qt::Key_Escape, {120, 80}, {119, 0}},
+        {"Enter without a drag keeps the picture", false, Qt::Key_Return, {120, 80}, {119, 0}},
+    };
+    for (const auto &c : cases) {
+        showAtActualSize(twoCoinScan());
+        storeAndPost(control);
+        ChangeCounter changed(control);
+        chooseFromMenuAt({5, 5}, QStringLiteral("Crop"));
+        QWidget *view = pictureView();
+        if (c.drag) {
+            QTest::mousePress(view, Qt::LeftButton, {}, {10, 20});
+            QTest::mouseMove(view, {40, 40});
+            QTest::mouseRelease(view, Qt::LeftButton, {}, {60, 50});
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        storeAndPost(control);
+        const QImage stored = fromStoredBitmap(table.bytes(column::Picture));
+        EXPECT_EQ(stored.size(), c.expected) << c.name;
+        ASSERT_FALSE(stored.isNull()) << c.name;
+        EXPECT_EQ(stored.pixel(stored.width() - 1, 0), twoCoinScan().pixel(c.topRightFrom)) << c.name;
+        EXPECT_EQ(changed.count, stored.size() == QSize(120, 80) ? 0 : 1) << c.name;
+    }
+}
+
+// Fit keeps the coin the user right-clicked; on the bed, the larger coin; a bed without a
+// coin is left as it is and the user is told why.
+TEST_F(PictureControlTest, FitToCoinKeepsTheCoinPointedAt)
+{
+    const struct {
+        const char *name;
+        QImage scan;
+        QPoint rightClick;
+        QSize expected;
+        QPoint coinPixel; // where the coin's colour is in the fitted picture
+        QRgb coinColour;
+    } cases[] = {
+        {"on the small coin", twoCoinScan(), {95, 45}, {25, 25}, {12, 12}, qRgb(120, 120, 130)},
+        {"on the large coin", twoCoinScan(), {30, 30}, {47, 47}, {23, 23}, qRgb(140, 90, 40)},
+        {"on the bed between them", twoCoinScan(), {65, 5}, {47, 47}, {23, 23}, qRgb(140, 90, 40)},
+    };
+    for (const auto &c : cases) {
+        showAtActualSize(c.scan);
+        chooseFromMenuAt(c.rightClick, QStringLiteral("Fit to Coin"));
+        EXPECT_EQ(control.picture().size(), c.expected) << c.name;
+        EXPECT_EQ(control.picture().pixel(c.coinPixel), c.coinColour) << c.name;
+        EXPECT_TRUE(control.isModified()) << c.name;
+    }
+
+    QImage emptyBed(60, 40, QImage::Format_RGB32);
+    emptyBed.fill(qRgb(235, 235, 230));
+    showAtActualSize(emptyBed);
+    chooseFromMenuAt({30, 20}, QStringLiteral("Fit to Coin"));
+    EXPECT_EQ(control.picture().size(), QSize(60, 40));
+    EXPECT_EQ(prompt.texts(), QStringList({"Fit to Coin found no coin: nothing in the picture stands out from its "
+                                           "background.\rThe picture is left as it is."}));
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "editors/widgets/calculator_dialog.h"
 #include "editors/widgets/currency_edit.h"
 #include "editors/widgets/edit_button.h"
+#include "editors/picture_files.h"
+#include "editors/test_pictures.h"
 #include "editors/widgets/multi_img_control.h"
+#include "editors/widgets/picture_canvas.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
 #include "mainwin/widgets/record_list_pane.h"
@@ -15,12 +18,16 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "support/catalogue_folders.h"
+#include "support/context_menus.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
+#include "support/temp_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,6 +48,7 @@ namespace {
 constexpr int kDescription = 1;
 constexpr int kShortNote = 3;
 constexpr int kCost = 8;
+constexpr int kPicture = 26;
 
 void settle() { QApplication::processEvents(); }
 QKeyCombination ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
@@ -155,6 +163,35 @@ protected:
                 values << table.text(column).trimmed();
         }
         return values;
+    }
+
+    // The large picture field, shown, and the view inside it where the picture is drawn.
+    std::pair<editors::TMultiImgControl *, QWidget *> showPictureField()
+    {
+        auto *field = qobject_cast<editors::TMultiImgControl *>(form().showField(kPicture - 1));
+        settle();
+        return {field, field ? field->findChild<editors::PictureCanvas *>() : nullptr};
+    }
+
+    // Load from the picture's menu, the file chosen in the file window.
+    static void loadPicture(QWidget *view, const QString &path)
+    {
+        test::whenShown<QFileDialog>([path](QFileDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog's own accept() is protected
+        });
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("&Load"));
+    }
+
+    // The picture of field `field` that record `record` (in entry order) holds as stored.
+    QImage storedPicture(int field, int record) const
+    {
+        store::Table table;
+        collection.open(table, QStringLiteral("data.dbf"));
+        table.first();
+        for (int i = 0; i < record; ++i)
+            table.next();
+        return editors::fromStoredBitmap(table.bytes(database::record_column::fieldColumn(field)));
     }
 
     LocaleScope locale_;
@@ -492,7 +529,6 @@ TEST_F(RecordEditingTest, LeavingARecordKeepsWhatTheUserDidNotChange)
 // A new record holding only a picture is a record: collectors add the scan first.
 TEST_F(RecordEditingTest, ANewRecordWithOnlyAPictureIsStored)
 {
-    constexpr int kPicture = 26;
     QImage scan(8, 8, QImage::Format_RGB32);
     scan.fill(Qt::darkYellow);
     QApplication::clipboard()->setImage(scan);
@@ -504,6 +540,76 @@ TEST_F(RecordEditingTest, ANewRecordWithOnlyAPictureIsStored)
     const QStringList pictures = stored(kPicture);
     ASSERT_EQ(pictures.size(), 4);
     EXPECT_FALSE(pictures.constLast().isEmpty());
+}
+
+// A scan of two coins loaded into the picture, fitted to the small coin the user right-clicks
+// and turned right, reaches the record when the user leaves it, as a loaded picture does;
+// the record's Undo takes all of it back.
+TEST_F(RecordEditingTest, ATrimmedScanIsStoredWhenLeavingTheRecordOrUndone)
+{
+    const test::TempFolder files;
+    const QString scanFile = files.file(QStringLiteral("scan.png"));
+    ASSERT_TRUE(test::twoCoinScan().save(scanFile));
+    const QRgb mintMark = qRgb(20, 20, 20), nickel = qRgb(120, 120, 130);
+    const struct {
+        const char *name;
+        bool undo;
+    } cases[] = {{"undone before leaving", true}, {"left by a row click", false}};
+    for (const auto &c : cases) {
+        clickRow(0);
+        const auto [field, view] = showPictureField();
+        ASSERT_NE(view, nullptr);
+        loadPicture(view, scanFile);
+        ASSERT_EQ(field->picture().size(), QSize(120, 80)) << c.name;
+        // The small coin's centre is at (95, 40) of the scan, however large the field shows it.
+        const QPoint onSmallCoin(95 * view->width() / 120, 40 * view->height() / 80);
+        test::chooseFromContextMenu(view, onSmallCoin, QStringLiteral("Fit to Coin"));
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("Rotate Right"));
+        if (c.undo)
+            press(alt(Qt::Key_U));
+        clickRow(1);
+
+        const QImage stored = storedPicture(kPicture, 0);
+        if (c.undo) {
+            EXPECT_TRUE(stored.isNull()) << c.name;
+            continue;
+        }
+        // Fitted: the coin's 21 pixels and a margin of 2 on each side. Turned right, the
+        // mint mark at (7, 5) of the fitted coin went to (19, 7).
+        ASSERT_EQ(stored.size(), QSize(25, 25)) << c.name;
+        EXPECT_EQ(stored.pixel(12, 12), nickel) << c.name;
+        EXPECT_EQ(stored.pixel(19, 7), mintMark) << c.name;
+        EXPECT_EQ(stored.pixel(7, 5), nickel) << c.name;
+    }
+}
+
+// Crop on the form: with Auto Stretch off the scan shows at its own size; the user drags
+// over it and presses Enter to crop, or Esc to keep it whole.
+TEST_F(RecordEditingTest, CropIsDraggedOverTheFormsPictureAndTakenByEnter)
+{
+    const test::TempFolder files;
+    const QString scanFile = files.file(QStringLiteral("scan.png"));
+    ASSERT_TRUE(test::twoCoinScan().save(scanFile));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        QSize expected;
+    } cases[] = {{"Esc keeps the scan", Qt::Key_Escape, {120, 80}}, {"Enter crops", Qt::Key_Return, {50, 30}}};
+    for (const auto &c : cases) {
+        clickRow(0);
+        const auto [field, view] = showPictureField();
+        ASSERT_NE(view, nullptr);
+        loadPicture(view, scanFile);
+        if (field->autoStretch())
+            test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("A&uto Stretch"));
+        ASSERT_EQ(view->size(), QSize(120, 80)) << c.name;
+        test::chooseFromContextMenu(view, {5, 5}, QStringLiteral("Crop"));
+        QTest::mousePress(view, Qt::LeftButton, {}, {10, 20});
+        QTest::mouseRelease(view, Qt::LeftButton, {}, {60, 50});
+        press(c.key);
+        clickRow(1);
+        EXPECT_EQ(storedPicture(kPicture, 0).size(), c.expected) << c.name;
+    }
 }
 
 // A text longer than the field is pasted as far as the field's column holds it, by the
