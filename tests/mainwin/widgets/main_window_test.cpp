@@ -289,7 +289,9 @@ TEST_F(MainWindowTest, EveryCommandIsEnabledInMenusAndSpeedBar)
     };
     for (const MenuItem &item : menuItems()) {
         const auto button = moving.find(item.command);
-        const bool expected = button == moving.end() || button->second->isEnabled();
+        // A hidden command (Email Support while there is no mailbox) cannot run either.
+        const bool expected = window.action(item.command)->isVisible() &&
+                              (button == moving.end() || button->second->isEnabled());
         EXPECT_EQ(window.action(item.command)->isEnabled(), expected) << item.caption.toStdString();
     }
     for (const auto &page : window.speedBar()->buttons())
