@@ -20,6 +20,7 @@
 #include "settings/login_state.h"
 #include "platform/help_key.h"
 #include "platform/message_box_prompt.h"
+#include "platform/program_icon.h"
 #include "platform/progress_window.h"
 #include "platform/termination_signal.h"
 #include "database/database_manager.h"
@@ -209,16 +210,6 @@ void saveReminders(Run &run)
         qCWarning(lcSettings) << "The reminder dates could not be written to" << folder;
 }
 
-// The pictures rendered from the program's icon at build time travel inside it, so a
-// portable or build-tree run shows the icon as well as an installed one.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/numora.png").arg(size));
-    return icon;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,8 +233,8 @@ int main(int argc, char *argv[])
     // The desktop entry's name: a Wayland desktop finds the entry, and with it the icon,
     // through it. On X11 the window's class is the application name, which the entry's
     // StartupWMClass names.
-    QGuiApplication::setDesktopFileName(QStringLiteral("numora"));
-    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(NUMORA_APP_ID));
+    QApplication::setWindowIcon(platform::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installHelpKey(app);
     Run run;

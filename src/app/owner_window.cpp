@@ -2,11 +2,11 @@
 
 #include "core/product_constants.h"
 #include "lifecycle/tray_rules.h"
+#include "platform/program_icon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QStyle>
 #include <QSystemTrayIcon>
 
 namespace numora::app {
@@ -28,7 +28,7 @@ TTrayForm::TTrayForm(settings::DatabaseOptions &options, QWidget *parent)
 // closes the program as it would with the option off.
 void TTrayForm::createTrayIcon()
 {
-    tray_ = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    tray_ = new QSystemTrayIcon(platform::trayIcon(), this);
     tray_->setToolTip(applicationTitle());
     auto *menu = new QMenu(this);
     showHide_ = menu->addAction(lifecycle::trayShowHideCaption(true), this, &TTrayForm::showOrHide);

@@ -3,22 +3,21 @@
 // nothing writes them.
 
 #include "core/product_name.h"
+#include "core/program_info.h"
 
 #include <QString>
+#include <QSysInfo>
 
 namespace numora {
 
 inline QString applicationTitle() { return QStringLiteral("Numora"); }
-inline QString versionText() { return QStringLiteral("Version 3.0 (32-bit)"); }
+// The build's version and the real width of a pointer, in the product's own wording.
+inline QString versionText()
+{
+    return QStringLiteral("Version %1 (%2-bit)").arg(programVersion()).arg(QSysInfo::WordSize);
+}
 inline QString titleFieldMessageHead() { return QStringLiteral("Title Field cannot be empty!"); }
 inline QString helpFileName() { return QStringLiteral("NUMORAHELP.HLP"); }
-
-// The maker's addresses for "Home Page", "Online FAQ" and "Email Support".
-inline QString homePageAddress() { return QStringLiteral("https://numora.brenlow.example/"); }
-inline QString faqAddress() { return QStringLiteral("https://numora.brenlow.example/faq/"); }
-inline QString supportMailAddress() { return QStringLiteral("support@brenlow.example"); }
-// The manual's first page, relative to the folder of installed resources.
-inline QString manualFileName() { return QStringLiteral("manual/index.html"); }
 
 // The summary window's value and quantity fields; -1 stands for none. No field is
 // required and no date field is filled with today's date in this product, so the

@@ -99,4 +99,21 @@ PlannedPlacement planPlacement(const std::optional<WindowPlacement> &stored,
     return plan;
 }
 
+QRect placedOnScreens(const QRect &saved, const QList<QRect> &screens)
+{
+    if (screens.isEmpty())
+        return saved;
+    const QRect titleBand(saved.left(), saved.top(), saved.width(), std::min(saved.height(), kTitleBandHeight));
+    for (const QRect &screen : screens) {
+        const QRect reachable = titleBand.intersected(screen);
+        if (reachable.width() >= std::min(kReachableTitleBand.width(), titleBand.width()) &&
+            reachable.height() >= std::min(kReachableTitleBand.height(), titleBand.height()) && !reachable.isEmpty())
+            return saved;
+    }
+    const QRect &primary = screens.first();
+    QRect placed(QPoint(), saved.size().boundedTo(primary.size()));
+    placed.moveCenter(primary.center());
+    return placed;
+}
+
 } // namespace numora::lifecycle

@@ -9,6 +9,7 @@
 // applies what planPlacement() decides.
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -69,5 +70,16 @@ struct PlannedPlacement {
 // Stored values are brought within kPlacementLimit first; wnd.dat may be damaged.
 PlannedPlacement planPlacement(const std::optional<WindowPlacement> &stored,
                                int currentFormPaneWidth);
+
+// A window is within reach when this much of its top band, where the title bar is grabbed,
+// lies on one screen's available area.
+inline constexpr QSize kReachableTitleBand{64, 16};
+inline constexpr int kTitleBandHeight = 32;
+
+// Where a stored window geometry goes on today's screens (their available areas, the
+// primary first): unchanged while its top band is within reach on any of them; otherwise,
+// when the screen it was saved on is gone, centred on the primary screen, as large as it
+// was where that fits and no larger than that screen where not. No screens: unchanged.
+QRect placedOnScreens(const QRect &saved, const QList<QRect> &screens);
 
 } // namespace numora::lifecycle

@@ -79,6 +79,39 @@ TEST(WindowPlacementRule, WhatAStoredPlacementDoesToTheNewWindow)
     }
 }
 
+// A window saved on a monitor that has since gone must not open where nobody can see or
+// grab it; one still within reach stays exactly where the user left it.
+TEST(WindowPlacementRule, AWindowOnAMonitorThatIsGoneOpensOnThePrimaryScreen)
+{
+    const QRect laptop(0, 0, 1366, 740);        // primary, below a 28 px panel
+    const QRect rightMonitor(1366, 0, 1920, 1080);
+    const QRect leftMonitor(-1280, 0, 1280, 1024);
+    struct Case {
+        const char *what;
+        QRect saved;
+        QList<QRect> screens;
+        QRect placed;
+    } cases[] = {
+        {"on the primary screen", {20, 10, 640, 480}, {laptop}, {20, 10, 640, 480}},
+        {"on a second screen that is still there", {1500, 100, 800, 600}, {laptop, rightMonitor},
+         {1500, 100, 800, 600}},
+        {"half off the primary's left edge", {-300, 10, 640, 480}, {laptop}, {-300, 10, 640, 480}},
+        {"title bar a little above the top", {20, -8, 640, 480}, {laptop}, {20, -8, 640, 480}},
+        {"on the right monitor, unplugged", {1500, 100, 800, 600}, {laptop}, {283, 70, 800, 600}},
+        {"on the left monitor, unplugged", {-1200, 100, 800, 600}, {laptop}, {283, 70, 800, 600}},
+        {"larger than the primary screen", {1500, 0, 1900, 1000}, {laptop}, {0, 0, 1366, 740}},
+        {"only its lower part on a screen", {20, -450, 640, 480}, {laptop}, {363, 130, 640, 480}},
+        {"a sliver of the title bar on a screen", {1330, 10, 640, 480}, {laptop}, {363, 130, 640, 480}},
+        {"the primary listed first decides", {5000, 5000, 800, 600}, {rightMonitor, laptop},
+         {1926, 240, 800, 600}},
+        {"the left monitor still there", {-1200, 100, 800, 600}, {laptop, leftMonitor},
+         {-1200, 100, 800, 600}},
+        {"no screens known", {5000, 5000, 800, 600}, {}, {5000, 5000, 800, 600}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(placedOnScreens(c.saved, c.screens), c.placed) << c.what;
+}
+
 // A damaged wnd.dat may hold any 32-bit values. The plan must come out of plain
 // arithmetic (the sanitizer build fails on an overflow) with a geometry whose edges and
 // pane lie within the limits.

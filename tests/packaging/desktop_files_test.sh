@@ -10,8 +10,15 @@ built=$2
 shift 2
 fail() { echo "$*"; exit 1; }
 
-desktop-file-validate "$source/packaging/numora.desktop" || fail "desktop-file-validate refused the entry"
-appstreamcli validate --no-net "$built/numora.metainfo.xml" || fail "appstreamcli refused the metadata"
+app_id=io.github.numora.Numora
+entry_problems=$(desktop-file-validate "$source/packaging/$app_id.desktop" 2>&1) ||
+    fail "desktop-file-validate refused the entry: $entry_problems"
+[ -z "$entry_problems" ] || fail "desktop-file-validate has hints for the entry: $entry_problems"
+# Errors, warnings and infos alike count: only the pedantic notes (the id's capitals,
+# which reverse-DNS ids have by convention) may remain.
+metadata_report=$(appstreamcli validate --no-net "$built/$app_id.metainfo.xml" 2>&1) ||
+    fail "appstreamcli refused the metadata: $metadata_report"
+if grep -qE '^[EWI]:' <<<"$metadata_report"; then fail "appstreamcli has remarks: $metadata_report"; fi
 echo "the desktop entry and the AppStream metadata validate"
 
 for png in "$built"/icons/hicolor/*/apps/numora.png; do

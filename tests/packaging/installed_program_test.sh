@@ -20,11 +20,11 @@ prefix=$work/root/usr
 fail() { echo "$*"; exit 1; }
 
 for file in bin/numora bin/numora-dbf bin/numora-gen bin/numora-report \
-    share/applications/numora.desktop share/metainfo/numora.metainfo.xml \
+    share/applications/io.github.numora.Numora.desktop share/metainfo/io.github.numora.Numora.metainfo.xml \
     share/icons/hicolor/scalable/apps/numora.svg share/icons/hicolor/48x48/apps/numora.png \
     share/numora/manual/index.html share/numora/av_na.ini share/numora/av_eu.ini share/numora/hints.txt \
-    share/man/man1/numora.1 share/man/man1/numora-dbf.1 share/man/man1/numora-gen.1 \
-    share/man/man1/numora-report.1; do
+    share/man/man1/numora.1.gz share/man/man1/numora-dbf.1.gz share/man/man1/numora-gen.1.gz \
+    share/man/man1/numora-report.1.gz share/doc/numora/copyright share/doc/numora/changelog.Debian.gz; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
 done
 echo "every file is installed"
@@ -67,13 +67,37 @@ sleep 0.5
 echo "the installed program shows its window"
 
 wm_class=$(xprop -id "$window" WM_CLASS)
-desktop_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/numora.desktop")
+desktop_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.numora.Numora.desktop")
 [[ "$wm_class" == *"\"$desktop_class\""* ]] || fail "the window's class ($wm_class) is not the entry's $desktop_class"
 icons=$(xprop -id "$window" -notype _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
 # X11 carries the sizes up to 128 px (larger ones would not fit one request).
 [[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (128 x 128)"* ]] ||
     fail "the window carries the icons '$icons'"
-echo "the window carries the desktop entry's class and the icon from 16 to 128 px"
+# And it is the program's own drawing, as installed for the desktop's menu, not a stock
+# picture of the toolkit: the 32 px icon the window carries against the installed PNG.
+convert "$prefix/share/icons/hicolor/32x32/apps/numora.png" -depth 8 rgba:"$work/icon32.rgba"
+xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' >"$work/window-icons.txt"
+python3 - "$work/window-icons.txt" "$work/icon32.rgba" <<'PY' || fail "the window's icon is not the program's"
+import sys
+numbers = [int(n) for n in open(sys.argv[1]).read().replace(",", " ").split()]
+drawn = open(sys.argv[2], "rb").read()
+at = 0
+while at + 2 <= len(numbers):
+    width, height = numbers[at], numbers[at + 1]
+    pixels = numbers[at + 2 : at + 2 + width * height]
+    at += 2 + width * height
+    if (width, height) != (32, 32):
+        continue
+    for i, argb in enumerate(pixels):
+        shown = [(argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24]
+        r, g, b, a = drawn[4 * i : 4 * i + 4]
+        # Colour under a fully transparent pixel means nothing; elsewhere allow rounding.
+        if a and max(abs(x - y) for x, y in zip(shown, [r, g, b, a])) > 3:
+            sys.exit(f"pixel {i}: window {shown}, drawing {[r, g, b, a]}")
+    sys.exit(0)
+sys.exit("no 32 px icon on the window")
+PY
+echo "the window carries the desktop entry's class and the program's icon from 16 to 128 px"
 
 # The first window the user meets, and the one the program asks about before it ends.
 # No window manager runs on the virtual display: focus is given, not asked for.

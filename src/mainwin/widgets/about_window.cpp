@@ -1,11 +1,10 @@
 #include "mainwin/widgets/about_window.h"
 
 #include "core/product_constants.h"
+#include "platform/program_icon.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,7 +17,7 @@ constexpr int kGrowthIntervalMs = 20;
 
 QPixmap programIcon(QSize size)
 {
-    return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(kNaturalIconSize)
+    return platform::programIcon().pixmap(kNaturalIconSize)
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

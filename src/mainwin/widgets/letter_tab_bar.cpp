@@ -2,14 +2,20 @@
 
 #include "mainwin/letter_tab_geometry.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace numora::mainwin {
 
 namespace {
 
 int letterIndex(QChar letter) { return letter.unicode() - u'A'; }
+
+// Pixels kept free between a tab's letter and its frame.
+constexpr int kLetterClearance = 1;
 
 } // namespace
 
@@ -60,12 +66,27 @@ void TColorButton::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);
     painter.setPen(letterColour());
-    if (state() == settings::LetterTabState::Selected) {
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
+    QFont letterFont = font();
+    letterFont.setBold(state() == settings::LetterTabState::Selected);
+    // A tab is lower than a line of the font: centred by the line, the capital sits on the
+    // tab's lower edge and a tail (Q, J) crosses it. Centred by its own ink, with a pixel
+    // clear of each edge, and smaller where even that does not fit, it stays whole.
+    const QString letter(letter_);
+    QRectF ink = QFontMetricsF(letterFont).tightBoundingRect(letter);
+    // The frame's two rows, the clearance above and below, and a row the antialiased edges
+    // of a letter placed between pixels may reach into.
+    const qreal room = height() - 2.0 * (kLetterClearance + 1) - 1;
+    if (ink.height() > room && room > 0) {
+        const qreal scale = room / ink.height();
+        if (letterFont.pointSizeF() > 0)
+            letterFont.setPointSizeF(letterFont.pointSizeF() * scale);
+        else
+            letterFont.setPixelSize(std::max(1, int(letterFont.pixelSize() * scale)));
+        ink = QFontMetricsF(letterFont).tightBoundingRect(letter);
     }
-    painter.drawText(rect(), Qt::AlignCenter, QString(letter_));
+    painter.setFont(letterFont);
+    painter.drawText(QPointF((width() - ink.width()) / 2 - ink.left(), (height() - ink.height()) / 2 - ink.top()),
+                     letter);
 }
 
 LetterTabBar::LetterTabBar(QWidget *parent)

@@ -126,10 +126,10 @@ public:
     // The Options window may have changed the tray option: the owner window shows or
     // hides its tray icon after this.
     std::function<void()> trayOptionChanged;
-    // Where Home Page, Online FAQ, the sponsor button and Email Support hand their
-    // addresses; tests record them instead.
+    // Where Email Support hands its address; tests record it instead.
     web::UrlOpener urlOpener = web::desktopUrlOpener();
-    // The program Help > Manual hands the manual to; tests put a script in its place.
+    // The program Manual, Home Page, Online FAQ and the sponsor button hand the manual's
+    // pages to; tests put a script in its place.
     QString manualOpener = QString::fromLatin1(platform::kDesktopOpener);
 
     // Every close request runs this: the window hides, then either stays in the tray or
@@ -279,7 +279,6 @@ private:
     void showFilterScope(database::FilterState state);
     search::FilterTextFormat filterTextFormat() const;
     void loadFilter();
-    void openAddress(const QString &address);
     void showRecordState(const RecordDisplay &display);
     // What the command rule reads: the record shown, what its form holds now, the copy
     // buffer and the list's paging.
@@ -308,7 +307,7 @@ private:
     bool handleFunctionKey(int key);
     bool handleGripMouse(QEvent *event);
     void showHelp(int context);
-    void openManual();
+    void openManualPage(const QString &page);
     // The close's reminder check: shows the Reminder window when due; true when this close
     // goes to the Database Maintenance window.
     bool checkMaintenanceReminder();

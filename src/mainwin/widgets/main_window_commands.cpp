@@ -4,6 +4,7 @@
 #include "mainwin/widgets/main_window.h"
 
 #include "accounts/login.h"
+#include "core/help_addresses.h"
 #include "core/help_topics.h"
 #include "core/product_constants.h"
 #include "core/prompt.h"
@@ -55,6 +56,7 @@ void TForm1::buildCommands()
         menus[item.menu]->addAction(action);
     }
     showCommandKeysInMenus();
+    actions_.value(Command::EmailSupport)->setVisible(!supportMailAddress().isEmpty());
     for (const SpeedButton &entry : speedButtons()) {
         QAction *action = actions_.value(entry.command);
         QToolButton *button = speedBar_->addButton(entry.page, entry.caption, entry.hint,
@@ -140,9 +142,9 @@ void TForm1::runCommand(Command command)
     case Command::PageUp: recordList_->previousPage(); break;
     case Command::PageDown: recordList_->nextPage(); break;
     case Command::Last: recordList_->lastPage(); break;
-    case Command::HomePage: openAddress(homePageAddress()); break;
-    case Command::OnlineFaq: openAddress(faqAddress()); break;
-    case Command::Manual: openManual(); break;
+    case Command::HomePage: openManualPage(homePageFileName()); break;
+    case Command::OnlineFaq: openManualPage(faqFileName()); break;
+    case Command::Manual: openManualPage(manualFileName()); break;
     case Command::EmailSupport:
         // A failure has been shown to the user.
         static_cast<void>(web::openMailAddress(supportMailAddress(), prompt_, urlOpener));
@@ -219,18 +221,17 @@ void TForm1::enableCommands()
 
 // The manual is a set of pages for the browser; the desktop may start no browser at all,
 // which the user hears about once, with the desktop's reason.
-void TForm1::openManual()
+void TForm1::openManualPage(const QString &page)
 {
-    const auto failed = [this](const QString &reason) {
-        prompt_.inform(QStringLiteral("Could not load Manual.rtf file!\rTry to load Manual.rtf file into your word processor."),
+    const auto failed = [this, page](const QString &reason) {
+        prompt_.inform(QStringLiteral("Could not load %1 file!\rTry to load %1 file into your web browser.").arg(page),
                        MessageKind::Error, reason);
     };
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    const QString manual =
-        settings::locateResource(manualFileName(), settings_.folders.programFolder, executableFolder);
+    const QString manual = settings::locateResource(page, settings_.folders.programFolder, executableFolder);
     if (manual.isEmpty())
         failed(QStringLiteral("%1 is neither in %2 nor in %3.")
-                   .arg(manualFileName(), QDir::toNativeSeparators(settings::installedResourceFolder(executableFolder)),
+                   .arg(page, QDir::toNativeSeparators(settings::installedResourceFolder(executableFolder)),
                         QDir::toNativeSeparators(settings_.folders.programFolder)));
     else
         platform::openWatched(manual, this, failed, manualOpener);
@@ -239,15 +240,6 @@ void TForm1::openManual()
 void TForm1::showHelp(int context)
 {
     platform::showHelp(this, context);
-}
-
-// The program's own addresses. A failure needs nothing more here: the hand-off has
-// told the user.
-void TForm1::openAddress(const QString &address)
-{
-    web::BrowserHandOff handOff(prompt_, urlOpener);
-    handOff.setAddress(address);
-    static_cast<void>(handOff.open());
 }
 
 } // namespace numora::mainwin

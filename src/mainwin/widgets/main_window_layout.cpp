@@ -56,6 +56,16 @@ void paint(QWidget *widget, const QColor &text, const QColor &background)
     widget->setPalette(palette);
 }
 
+// A monitor may have gone since wnd.dat was written; the primary screen comes first.
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas{QGuiApplication::primaryScreen()->availableGeometry()};
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
 } // namespace
 
 void TForm1::buildAreas()
@@ -213,7 +223,7 @@ void TForm1::applyStoredPlacement()
                            recordFormWidth_);
     recordFormWidth_ = plan.formPaneWidth;
     if (plan.action == lifecycle::PlannedPlacement::Action::Apply)
-        setGeometry(plan.geometry);
+        setGeometry(lifecycle::placedOnScreens(plan.geometry, availableScreenAreas()));
     else if (plan.action == lifecycle::PlannedPlacement::Action::Maximise)
         setWindowState(windowState() | Qt::WindowMaximized);
     layOutPanes();

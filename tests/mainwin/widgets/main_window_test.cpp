@@ -289,7 +289,9 @@ TEST_F(MainWindowTest, EveryCommandIsEnabledInMenusAndSpeedBar)
     };
     for (const MenuItem &item : menuItems()) {
         const auto button = moving.find(item.command);
-        const bool expected = button == moving.end() || button->second->isEnabled();
+        // A hidden command (Email Support while there is no mailbox) cannot run either.
+        const bool expected = window.action(item.command)->isVisible() &&
+                              (button == moving.end() || button->second->isEnabled());
         EXPECT_EQ(window.action(item.command)->isEnabled(), expected) << item.caption.toStdString();
     }
     for (const auto &page : window.speedBar()->buttons())
@@ -1044,8 +1046,9 @@ TEST_F(MainWindowTest, ManualGoesToTheDesktopOrSaysWhyItCouldNot)
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         return path;
     };
-    const QString unsaid = "Could not load Manual.rtf file!\rTry to load Manual.rtf file into your "
-                           "word processor.";
+    // The message names the file the program looked for, not one it never opens.
+    const QString unsaid = "Could not load manual/index.html file!\rTry to load manual/index.html file into "
+                           "your web browser.";
     struct Case {
         const char *what;
         bool manualThere;
@@ -1150,30 +1153,58 @@ TEST_F(MainWindowTest, F1OpensThePageOfWhatHasTheFocus)
     find->close();
 }
 
-// Home Page, Online FAQ and the sponsor button take the maker's addresses to the
-// browser, Email Support to the mail program; a desktop without a browser gets the
-// hand-off's message, once per click.
-TEST_F(MainWindowTest, TheMakersPagesGoToTheBrowserOrSayItIsMissing)
+// Until the project has a web site, Home Page (its key, its menu item and the sponsor
+// button) and Online FAQ open the manual's pages that stand in for it, through the same
+// opener as the manual; with no support mailbox Email Support is not offered at all.
+TEST_F(MainWindowTest, HelpItemsOpenTheManualsPagesAndNoMailItemWithoutAMailbox)
 {
-    QList<QUrl> opened;
-    bool browserTakes = true;
+    const QString pages = settings.folders.programFolder + "/manual/";
+    ASSERT_TRUE(QDir().mkpath(pages));
+    for (const char *page : {"index.html", "getting-help.html", "faq.html"}) {
+        QFile file(pages + page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString handedTo = settings.folders.settingsFolder + "/opened.txt";
+    const QString script = settings.folders.settingsFolder + "/takes.sh";
+    {
+        QFile opener(script);
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(("#!/bin/sh\necho \"$1\" > '" + handedTo + "'\n").toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+    }
+    window.manualOpener = script;
+    QList<QUrl> addressed;
     window.urlOpener = [&](const QUrl &url) {
-        opened << url;
-        return browserTakes;
+        addressed << url;
+        return true;
     };
-    window.action(Command::HomePage)->trigger();
-    window.action(Command::OnlineFaq)->trigger();
-    window.recordList()->sponsorButton()->click();
-    window.action(Command::EmailSupport)->trigger();
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(homePageAddress()), QUrl(faqAddress()),
-                                   QUrl(homePageAddress()), QUrl("mailto:" + supportMailAddress())}));
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        const char *page;
+    } cases[] = {
+        {"Ctrl+G", [&] { QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier); }, "getting-help.html"},
+        {"Help > Home Page", [&] { window.action(Command::HomePage)->trigger(); }, "getting-help.html"},
+        {"the sponsor button",
+         [&] { QTest::mouseClick(window.recordList()->sponsorButton(), Qt::LeftButton); }, "getting-help.html"},
+        {"Help > Online FAQ", [&] { window.action(Command::OnlineFaq)->trigger(); }, "faq.html"},
+        {"Help > Manual", [&] { window.action(Command::Manual)->trigger(); }, "index.html"},
+    };
+    window.show();
+    settle();
+    for (const Case &c : cases) {
+        QFile::remove(handedTo);
+        c.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(handedTo).size() > 0; }, 10000)) << c.what;
+        QFile handed(handedTo);
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(QString::fromUtf8(handed.readAll()).trimmed(), pages + c.page) << c.what;
+    }
     EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_TRUE(addressed.isEmpty()) << "no web or mail address is handed out";
 
-    browserTakes = false;
-    window.action(Command::HomePage)->trigger();
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_TRUE(prompt.shown[0].text.startsWith("Browser Not Found!\r"));
-    EXPECT_EQ(prompt.shown[0].helpContext, help::BrowserNotFound);
+    EXPECT_FALSE(window.action(Command::EmailSupport)->isVisible()) << "the Help menu offers Email Support";
 }
 
 // Runs `use` on the modal window of type Dialog the main window opens next. Saving the

@@ -6,6 +6,7 @@
 #include "mainwin/widgets/record_list_pane.h"
 
 #include "mainwin/field_fonts.h"
+#include "mainwin/letter_tab_geometry.h"
 #include "mainwin/pane_layout.h"
 #include "mainwin/widgets/record_row_button.h"
 #include "settings/colour_scheme.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -583,6 +585,39 @@ TEST(LetterTabBarTest, ScrollButtonsMoveTheTabsWhenTheBarIsTooLow)
     EXPECT_TRUE(bar.scrollUpButton()->isEnabled());
     bar.scrollUpButton()->click();
     EXPECT_EQ(bar.tab('A')->y(), topOfA);
+}
+
+// A letter tab is lower than a line of its font. Its letter, tall, round or with a tail,
+// plain or bold for the selected tab, stays whole inside the frame with a pixel clear of
+// it, at the lowest tab height and at the heights a tall window gives.
+TEST(LetterTabBarTest, EveryLetterStaysWholeInsideItsTab)
+{
+    LetterTabBar bar;
+    bar.tab('J')->setSelected(true);
+    for (const int height : {kMinimumLetterTabHeight, 17, 24, 40}) {
+        for (const QChar letter : {u'A', u'J', u'Q', u'W', u'G'}) {
+            TColorButton *tab = bar.tab(letter);
+            tab->resize(kLetterTabBarWidth, height);
+            const QImage picture = tab->grab().toImage();
+            const QColor face = tab->faceColour();
+            // Ink: a pixel inside the frame that is not the face.
+            int top = height, bottom = -1, inkPixels = 0;
+            for (int y = 1; y < picture.height() - 1; ++y)
+                for (int x = 1; x < picture.width() - 1; ++x) {
+                    const QColor pixel = picture.pixelColor(x, y);
+                    if (std::abs(pixel.red() - face.red()) + std::abs(pixel.green() - face.green()) +
+                            std::abs(pixel.blue() - face.blue()) > 60) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        ++inkPixels;
+                    }
+                }
+            const std::string what = std::string(1, char(letter.unicode())) + " at " + std::to_string(height);
+            EXPECT_GT(inkPixels, 4) << what << ": no letter drawn";
+            EXPECT_GE(top, 2) << what << ": the letter touches the frame's top";
+            EXPECT_LE(bottom, picture.height() - 3) << what << ": the letter touches the frame's bottom";
+        }
+    }
 }
 
 TEST(LetterTabBarTest, ClickingATabChoosesItsLetter)
