@@ -78,10 +78,10 @@ keys_to "$(main_window)" alt+Next
 echo "a template saved with its date box ticked starts a new record on today's date"
 no_failure_shown
 
-# 3. Ctrl+G: the home page goes to the desktop's browser.
+# 3. Ctrl+G: the home page (the manual's "Getting help" page) goes to the desktop's browser.
 keys_to "$(main_window)" ctrl+g
 sleep 1.5
-grep -q '^https\?://' "$work/opened.txt" 2>/dev/null || fail "the desktop was handed no address: $(cat "$work/opened.txt" 2>/dev/null)"
+grep -q 'manual/getting-help\.html$' "$work/opened.txt" 2>/dev/null || fail "the desktop was handed no help page: $(cat "$work/opened.txt" 2>/dev/null)"
 echo "Ctrl+G handed $(head -n 1 "$work/opened.txt") to the desktop"
 end_program
 
