@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <functional>
+
 namespace numora::test {
 
 class FakeSource : public collection::CollectionSource {
@@ -18,12 +20,17 @@ public:
 
     // The record at this 0-based position is not there: the file failed before it.
     int failAt = -1;
+    // Called before each record is read, with its 0-based position: what the user does
+    // meanwhile.
+    std::function<void(qsizetype)> beforeRecord = {};
 
     QString formatName() const override { return format_; }
     QList<collection::SourceField> fields() const override { return fields_; }
     std::optional<qint64> recordCount() const override { return records_.size(); }
     collection::ReadStatus next(collection::SourceRecord &record) override
     {
+        if (beforeRecord)
+            beforeRecord(next_);
         if (next_ == failAt)
             return collection::ReadStatus::Failed;
         if (next_ >= records_.size())
