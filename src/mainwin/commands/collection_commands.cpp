@@ -29,7 +29,7 @@ CollectionCommands::CollectionCommands(ExchangeWindowSide side, ExchangeCommands
     : side_(std::move(side)), exchange_(exchange), logActivity_(std::move(logActivity))
 {
     askCollectionFile = [this] {
-        return QFileDialog::getOpenFileName(&side_.window, QStringLiteral("Import Collection"), QString(),
+        return QFileDialog::getOpenFileName(&side_.window, QStringLiteral("Select Collection File"), QString(),
                                             kCollectionFilter);
     };
     openSource = [this](const QString &path) {
