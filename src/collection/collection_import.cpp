@@ -306,8 +306,11 @@ CollectionImportReport importCollection(const exchange::ExchangeSide &side, Coll
             report.outcome = CollectionImportReport::Outcome::Failed;
             report.failure = reasonOf(error);
         }
-        if (report.outcome == CollectionImportReport::Outcome::Imported)
+        if (report.outcome == CollectionImportReport::Outcome::Imported) {
+            if (options.cancelEnds)
+                options.cancelEnds();
             appendStaged(side, options, work, reading.staged(), report);
+        }
     } catch (const store::DatabaseError &error) {
         report.outcome = CollectionImportReport::Outcome::Failed;
         report.failure = reasonOf(error);

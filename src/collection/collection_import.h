@@ -32,6 +32,9 @@ struct CollectionImportOptions {
     // Asked between records while the source is read; true stops the pass, keeping none
     // of its records.
     std::function<bool()> cancelRequested = {};
+    // Called once the source has been read whole, as the records go into the database:
+    // from there on the pass runs to its end, so a Cancel offered must go.
+    std::function<void()> cancelEnds = {};
 };
 
 // A record of the source that was not imported, and why.

@@ -105,12 +105,17 @@ void ProgressWindow::offerCancel()
     setFixedSize(sizeHint());
 }
 
+void ProgressWindow::withdrawCancel()
+{
+    if (!cancel_->isVisibleTo(this))
+        return;
+    cancel_->hide();
+    setFixedSize(sizeHint());
+}
+
 void ProgressWindow::end()
 {
-    if (cancel_->isVisibleTo(this)) {
-        cancel_->hide();
-        setFixedSize(sizeHint());
-    }
+    withdrawCancel();
     cancelRequested_ = false;
     inPass_ = false;
     asideForMessage_ = false;

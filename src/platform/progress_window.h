@@ -38,6 +38,8 @@ public:
 
     // For a pass the user may stop: a "Cancel" button under the bar until the pass ends.
     void offerCancel();
+    // The pass has gone past where it could stop: the button goes.
+    void withdrawCancel();
     // Whether Cancel was pressed since the pass began; the pass itself decides when to stop.
     bool cancelRequested() const { return cancelRequested_; }
     QPushButton *cancelButton() const { return cancel_; }

@@ -85,6 +85,10 @@ void CollectionCommands::importCollection()
     options.databaseFolder = side_.settings.folders.databaseFolder;
     auto *window = dynamic_cast<platform::ProgressWindow *>(&side_.progress);
     options.cancelRequested = [window] { return window && window->cancelRequested(); };
+    options.cancelEnds = [window] {
+        if (window)
+            window->withdrawCancel();
+    };
     std::optional<collection::CollectionImportReport> report;
     side_.session.closeFormTable();
     exchange_.runPass(
