@@ -306,6 +306,30 @@ store::posix::ChangeFault fullDiskForPictures(store::posix::FileChange change, c
     return {};
 }
 
+// A disk that fills up as the records go into the record table, the source read whole.
+store::posix::ChangeFault fullDiskForRecords(store::posix::FileChange change, const QString &path)
+{
+    if (change == store::posix::FileChange::Write && path.endsWith(u"/data.dbf", Qt::CaseInsensitive))
+        return {store::posix::FaultAction::Fail, ENOSPC};
+    return {};
+}
+
+TEST(CollectionImport, AFullDiskForTheRecordsKeepsNeitherThemNorTheirPictureFiles)
+{
+    Import import({recordOf({{"title", "One"}}, {{"obverse", {}, encodedPicture({8, 8}, Qt::red, "PNG"), {}},
+                                                 {"edge", {}, encodedPicture({8, 2}, Qt::red, "PNG"), {}}}),
+                   recordOf({{"title", "Two"}})});
+    store::posix::setChangeHook(&fullDiskForRecords);
+    const CollectionImportReport report = import.run();
+    store::posix::setChangeHook(nullptr);
+    EXPECT_EQ(report.outcome, CollectionImportReport::Outcome::Failed);
+    EXPECT_EQ(report.imported, 0);
+    EXPECT_FALSE(report.failure.isEmpty()) << report.text().toStdString();
+    EXPECT_TRUE(import.stored({kDescription}).isEmpty());
+    EXPECT_TRUE(import.picturesOnDisk().isEmpty());
+    EXPECT_TRUE(import.leftOver().isEmpty());
+}
+
 TEST(CollectionImport, AFullDiskForThePicturesKeepsNothingAndSaysWhy)
 {
     Import import({recordOf({{"title", "One"}}),
