@@ -9,7 +9,6 @@ namespace numora::scanning {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr int kPreferredResolution = 300;
 constexpr int kUsualResolutions[] = {75, 100, 150, 200, 300, 400, 600, 1200, 2400, 4800};
 
 } // namespace
@@ -57,13 +56,12 @@ QList<int> resolutionsInRange(double minimum, double maximum, double step)
     return offered;
 }
 
-int defaultResolution(const QList<int> &offered)
+int nearestResolution(const QList<int> &offered, int wanted)
 {
     int best = 0;
     for (int dpi : offered) {
-        const int distance = std::abs(dpi - kPreferredResolution);
-        if (best == 0 || distance < std::abs(best - kPreferredResolution)
-            || (distance == std::abs(best - kPreferredResolution) && dpi < best))
+        const int distance = std::abs(dpi - wanted);
+        if (best == 0 || distance < std::abs(best - wanted) || (distance == std::abs(best - wanted) && dpi < best))
             best = dpi;
     }
     return best;

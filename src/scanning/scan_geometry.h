@@ -39,7 +39,11 @@ QSize pixelSizeOf(const ScanArea &area, int dpi);
 // `maximum` in steps of `step` (0: any): the usual ones inside that range, or the two
 // ends when none of them is.
 QList<int> resolutionsInRange(double minimum, double maximum, double step);
-// 300 dpi when offered, else the nearest offered (the lower of two as near); 0 for none.
-int defaultResolution(const QList<int> &offered);
+// `wanted` when offered, else the nearest offered (the lower of two as near); 0 for none.
+int nearestResolution(const QList<int> &offered, int wanted);
+// What a scan starts at: 300 dpi or the nearest, enough for a coin's detail.
+inline int defaultResolution(const QList<int> &offered) { return nearestResolution(offered, 300); }
+// What a preview of the whole bed is scanned at: quick, and enough to find the coins.
+inline int previewResolution(const QList<int> &offered) { return nearestResolution(offered, 75); }
 
 } // namespace numora::scanning

@@ -89,4 +89,6 @@ TEST(ScanGeometry, ResolutionsOfferedAndTheDefault)
     };
     for (const Case &c : cases)
         EXPECT_EQ(defaultResolution(c.offered), c.chosen);
+    EXPECT_EQ(previewResolution({50, 100, 300}), 50);
+    EXPECT_EQ(previewResolution({150, 300}), 150);
 }

@@ -2,7 +2,7 @@
 // SANE's own "test" backend as the only scanner: a folder with a dll.conf that names it
 // and a test.conf with the given lines, which SANE reads when a session first starts
 // it. The backend's default device scans "Solid black" at any resolution from 1 to
-// 1200 dpi over a 200 x 200 mm bed.
+// 1200 dpi over a 200 x 200 mm bed. With no backends named, SANE finds no scanner.
 
 #include <QByteArray>
 #include <QFile>
@@ -13,9 +13,10 @@ namespace numora::test {
 
 class SaneTestBackend {
 public:
-    explicit SaneTestBackend(const QStringList &testConfLines = {})
+    explicit SaneTestBackend(const QStringList &testConfLines = {},
+                             const QStringList &backends = {QStringLiteral("test")})
     {
-        write(QStringLiteral("dll.conf"), {QStringLiteral("test")});
+        write(QStringLiteral("dll.conf"), backends);
         QStringList conf{QStringLiteral("number_of_devices 2"), QStringLiteral("geometry_max 200.0")};
         write(QStringLiteral("test.conf"), conf + testConfLines);
         previous_ = qgetenv("SANE_CONFIG_DIR");

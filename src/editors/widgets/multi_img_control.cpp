@@ -11,6 +11,7 @@
 #include "core/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/message_box_prompt.h"
+#include "scanning/widgets/picture_scanning.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,10 @@ void TMultiImgControl::createActions()
     QAction *stretch = action(PictureCommand::AutoStretch);
     stretch->setCheckable(true);
     stretch->setChecked(autoStretch_);
-    // No scanner interface exists on this platform.
-    action(PictureCommand::Scan)->setEnabled(false);
-    action(PictureCommand::SelectScanner)->setEnabled(false);
+    const QString noScanning = scanning::scanningUnavailableReason();
+    for (PictureCommand command : {PictureCommand::Scan, PictureCommand::SelectScanner})
+        if (!noScanning.isEmpty())
+            action(command)->setToolTip(noScanning);
     updateEditingActions();
 }
 
@@ -175,6 +177,9 @@ void TMultiImgControl::updateEditingActions()
     for (PictureCommand command : kEditingCommands)
         action(command)->setEnabled(!readOnly_);
     action(PictureCommand::Paste)->setEnabled(!readOnly_ && clipboardHoldsPicture());
+    const bool scanner = scanning::scanningUnavailableReason().isEmpty();
+    action(PictureCommand::Scan)->setEnabled(!readOnly_ && scanner);
+    action(PictureCommand::SelectScanner)->setEnabled(!readOnly_ && scanner);
 }
 
 void TMultiImgControl::setAutoStretch(bool on)
@@ -278,8 +283,11 @@ void TMultiImgControl::runCommand(PictureCommand command)
             print_(picture(), this);
         break;
     case PictureCommand::Scan:
+        scan();
+        break;
     case PictureCommand::SelectScanner:
-        break; // no scanner interface
+        scanning::selectScanner(this, settingsFolder_(), prompt());
+        break;
     case PictureCommand::FullScreen:
         showFullScreen();
         break;
@@ -389,6 +397,13 @@ void TMultiImgControl::captureScreen()
         return;
     QGuiApplication::clipboard()->setImage(*captured);
     setPicture(*captured);
+}
+
+// A cancelled or failed scan leaves the picture as it was.
+void TMultiImgControl::scan()
+{
+    if (const std::optional<QImage> scanned = scanning::scanPicture(this, settingsFolder_(), prompt()))
+        setPicture(*scanned);
 }
 
 void TMultiImgControl::showFullScreen()
