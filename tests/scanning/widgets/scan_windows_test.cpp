@@ -194,46 +194,87 @@ TEST(SelectScannerWindow, ListsTheScannersAndKeepsTheChoice)
     EXPECT_EQ(ScannerChoice(settings.path()).read(), QStringLiteral("test:1"));
 }
 
-// The whole road: a coin scanned through the picture field's Scan button into a record,
-// kept when the user moves on, and read back from the data file with the scan's size.
-TEST(ScanningIntoARecord, TheStoredPictureHasTheScannedSize)
-{
-    constexpr int kPicture = 26;
+// The real main window on two coins, the first shown, with SANE's test backend as the
+// scanner.
+class ScanningIntoARecord : public testing::Test {
+protected:
+    static constexpr int kPicture = 26;
+
+    ScanningIntoARecord() : settings(startedSettings(collection)), window(settings, prompt, progress)
+    {
+        window.start();
+        window.show();
+        settle();
+        QTest::mouseClick(window.recordList()->rows().at(0), Qt::LeftButton);
+        settle();
+        auto &form = *qobject_cast<mainwin::RecordFormPages *>(window.formPages());
+        field = qobject_cast<editors::TMultiImgControl *>(form.showField(kPicture - 1));
+        settle();
+    }
+
+    static settings::RunSettings startedSettings(const test::CatalogueFolders &collection)
+    {
+        collection.writeRecords({{{1, "Aureus"}}, {{1, "Denarius"}}});
+        settings::RunSettings settings;
+        settings.folders = collection.folders();
+        return settings;
+    }
+
+    // Presses the field's Scan button and, in the Scan window, previews, drags and scans.
+    void scanIntoField(const ScanArea &area, const QString &dpi)
+    {
+        test::whenShown<ScanWindow>([&](ScanWindow &scan) { previewDragAndScan(scan, area, dpi); });
+        QTest::mouseClick(field->findChild<QToolButton *>(QStringLiteral("XBITMAP_7")), Qt::LeftButton);
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, key, modifiers);
+        settle();
+    }
+
+    // The first record's picture as the data file holds it; null when there is none.
+    QImage storedPicture() const
+    {
+        store::Table table;
+        collection.open(table, QStringLiteral("data.dbf"));
+        table.first();
+        return QImage::fromData(table.bytes(database::record_column::fieldColumn(kPicture)));
+    }
+
     test::SaneTestBackend backend;
     test::CatalogueFolders collection;
-    collection.writeRecords({{{1, "Aureus"}}, {{1, "Denarius"}}});
     settings::RunSettings settings;
-    settings.folders = collection.folders();
     test::ScriptedPrompt prompt;
     NoProgress progress;
-    mainwin::TForm3 window(settings, prompt, progress);
-    window.start();
-    window.show();
-    settle();
-    QTest::mouseClick(window.recordList()->rows().at(0), Qt::LeftButton);
-    settle();
-    auto &form = *qobject_cast<mainwin::RecordFormPages *>(window.formPages());
-    auto *field = qobject_cast<editors::TMultiImgControl *>(form.showField(kPicture - 1));
+    mainwin::TForm3 window;
+    editors::TMultiImgControl *field = nullptr;
+};
+
+// The whole road: a coin scanned through the picture field's Scan button into a record,
+// kept when the user moves on, and read back from the data file with the scan's size.
+TEST_F(ScanningIntoARecord, TheStoredPictureHasTheScannedSize)
+{
     ASSERT_NE(field, nullptr);
-    settle();
-
     const ScanArea coin{30, 40, 80, 80};
-    QSize scanned;
-    test::whenShown<ScanWindow>([&](ScanWindow &scan) {
-        previewDragAndScan(scan, coin, QStringLiteral("150"));
-    });
-    QTest::mouseClick(field->findChild<QToolButton *>(QStringLiteral("XBITMAP_7")), Qt::LeftButton);
-    scanned = field->picture().size();
+    scanIntoField(coin, QStringLiteral("150"));
+    const QSize scanned = field->picture().size();
     expectScanOf(scanned, coin, 150);
-    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_PageDown, Qt::AltModifier);
-    settle();
-
-    store::Table table;
-    collection.open(table, QStringLiteral("data.dbf"));
-    table.first();
-    const QImage stored = QImage::fromData(table.bytes(database::record_column::fieldColumn(kPicture)));
-    EXPECT_EQ(stored.size(), scanned);
+    press(Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(storedPicture().size(), scanned);
     EXPECT_TRUE(prompt.shown.empty()) << qPrintable(prompt.texts().join(u'\n'));
+}
+
+// A scan is a change like any other: Undo takes it back and nothing reaches the record.
+TEST_F(ScanningIntoARecord, UndoTakesTheScanBack)
+{
+    ASSERT_NE(field, nullptr);
+    scanIntoField({0, 0, 30, 30}, QStringLiteral("75"));
+    ASSERT_FALSE(field->picture().isNull());
+    press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(field->picture().isNull());
+    press(Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_TRUE(storedPicture().isNull());
 }
 
 } // namespace
