@@ -129,10 +129,12 @@ int run(quint32 records, const QString &root)
     require(!field->picture().isNull(), "the scan");
     const double scanned = total.nsecsElapsed() / 1e6;
     const QSize pixels = field->picture().size();
+    const double scanGap = gaps.stop();
+    gaps.start();
     QKeyEvent save(QEvent::KeyPress, Qt::Key_PageDown, Qt::AltModifier);
     QApplication::sendEvent(window.focusWidget() ? window.focusWidget() : &window, &save);
     QApplication::processEvents();
-    const double longestGap = gaps.stop();
+    const double saveGap = gaps.stop();
     const double saved = total.nsecsElapsed() / 1e6;
 
     const QSize expected = scanning::pixelSizeOf(kCoin, kDpi);
@@ -140,7 +142,9 @@ int run(quint32 records, const QString &root)
                 expected.width(), expected.height());
     std::printf("%-48s %9.2f ms\n", "scan, from Scan pressed to the picture shown", scanned);
     std::printf("%-48s %9.2f ms\n", "scan and record saved", saved);
-    std::printf("%-48s %9.2f ms   (target < 50 ms)\n", "longest gap between processed events", longestGap);
+    std::printf("%-48s %9.2f ms   (target < 50 ms)\n", "longest gap between processed events", std::max(scanGap, saveGap));
+    std::printf("  %-46s %9.2f ms\n", "of it while scanning", scanGap);
+    std::printf("  %-46s %9.2f ms\n", "of it while saving the record", saveGap);
     return 0;
 }
 
