@@ -24,7 +24,9 @@ bool resolve(void *handle, const char *symbol, Function &function)
 LoadedSane loadSaneLibrary(const char *fileName)
 {
     LoadedSane loaded;
-    void *handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: libsane keeps a few bytes past sane_exit (its list of
+    // configuration folders), and a leak report must still be able to name it.
+    void *handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         loaded.failure = QStringLiteral("Scanning needs SANE (the package libsane1), which could not be loaded: %1")
                              .arg(QString::fromLocal8Bit(dlerror()));
