@@ -81,7 +81,7 @@ SANE_Status FrameReader::readFrame(const SANE_Parameters &parameters, int frame,
     data.reserve(expected);
     QByteArray piece(kReadSize, Qt::Uninitialized);
     for (;;) {
-        if (cancelled_)
+        if (cancelled_())
             return SANE_STATUS_CANCELLED;
         SANE_Int length = 0;
         const SANE_Status status =

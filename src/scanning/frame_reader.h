@@ -7,7 +7,6 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <functional>
 
 namespace numora::scanning {
@@ -15,11 +14,11 @@ namespace numora::scanning {
 class FrameReader {
 public:
     using PercentReport = std::function<void(int percent)>;
+    using CancelCheck = std::function<bool()>;
 
-    // `cancelled` is watched between two reads; `report` hears each new percentage.
-    FrameReader(const SaneLibrary &sane, SANE_Handle handle, const std::atomic<bool> &cancelled,
-                PercentReport report)
-        : sane_(sane), handle_(handle), cancelled_(cancelled), report_(std::move(report))
+    // `cancelled` is asked between two reads; `report` hears each new percentage.
+    FrameReader(const SaneLibrary &sane, SANE_Handle handle, CancelCheck cancelled, PercentReport report)
+        : sane_(sane), handle_(handle), cancelled_(std::move(cancelled)), report_(std::move(report))
     {
     }
 
@@ -33,7 +32,7 @@ private:
 
     const SaneLibrary &sane_;
     SANE_Handle handle_;
-    const std::atomic<bool> &cancelled_;
+    CancelCheck cancelled_;
     PercentReport report_;
     int lastPercent_ = -1;
 };

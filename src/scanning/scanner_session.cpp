@@ -24,7 +24,7 @@ ScannerSession::~ScannerSession()
 {
     if (!worker_)
         return;
-    worker_->cancelRequested = true;
+    worker_->requestCancel();
     QMetaObject::invokeMethod(worker_.get(), [worker = worker_.get()] { worker->finish(); }, Qt::QueuedConnection);
     thread_.quit();
     thread_.wait();
@@ -57,14 +57,17 @@ void ScannerSession::openDevice(const QString &name)
 
 void ScannerSession::scan(const QString &device, const ScanRequest &request)
 {
-    if (worker_)
-        post([worker = worker_.get(), device, request] { worker->scan(device, request); });
+    if (!worker_)
+        return;
+    post([worker = worker_.get(), device, request, ticket = worker_->scanQueued()] {
+        worker->scan(device, request, ticket);
+    });
 }
 
 void ScannerSession::cancel()
 {
     if (worker_)
-        worker_->cancelRequested = true;
+        worker_->requestCancel();
 }
 
 void ScannerSession::waitUntilIdle()

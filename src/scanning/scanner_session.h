@@ -38,8 +38,8 @@ public:
     void listDevices();
     void openDevice(const QString &name);
     void scan(const QString &device, const ScanRequest &request);
-    // The running or next scan stops at its next read and reports scanCancelled: call it
-    // only while a scan is under way.
+    // The scans handed over so far stop at their next read and report scanCancelled; a
+    // scan handed over afterwards runs.
     void cancel();
     // Blocks until every job handed over is done: after cancel() when a window closes
     // mid-scan. A device search cannot be cut short, so do not wait behind one.

@@ -109,13 +109,9 @@ void ScannerWorker::openDevice(const QString &name)
         emit deviceOpened(name, DeviceOptions(sane_, handle_).capabilities());
 }
 
-void ScannerWorker::scan(const QString &name, const ScanRequest &request)
+void ScannerWorker::scan(const QString &name, const ScanRequest &request, quint64 ticket)
 {
     const JobScope job(pending_);
-    struct ClearCancel {
-        std::atomic<bool> &flag;
-        ~ClearCancel() { flag = false; }
-    } clearCancel{cancelRequested};
     if (!ensureOpen(name))
         return;
     SANE_Status status = DeviceOptions(sane_, handle_).apply(request);
@@ -124,7 +120,9 @@ void ScannerWorker::scan(const QString &name, const ScanRequest &request)
         return;
     }
     QImage picture;
-    status = FrameReader(sane_, handle_, cancelRequested, [this](int percent) { emit progressed(percent); })
+    status = FrameReader(
+                 sane_, handle_, [this, ticket] { return ticket < cancelledBelow_; },
+                 [this](int percent) { emit progressed(percent); })
                  .read(picture);
     if (status == SANE_STATUS_GOOD) {
         emit scanned(picture);

@@ -38,12 +38,15 @@ public:
     void listDevices();
     void openDevice(const QString &name);
     // Opens the device first when it is not the open one (or was closed by a failure).
-    void scan(const QString &name, const ScanRequest &request);
+    // `ticket` is what scanQueued() gave when the scan was handed over.
+    void scan(const QString &name, const ScanRequest &request, quint64 ticket);
     // Closes the device and ends SANE: the last job of a session.
     void finish();
 
-    // Set from any thread: the running scan stops at its next read.
-    std::atomic<bool> cancelRequested{false};
+    // A scan is being handed over: its ticket. Tickets count up from 0.
+    quint64 scanQueued() { return scansQueued_++; }
+    // Every scan handed over so far stops at its next read; later ones are not touched.
+    void requestCancel() { cancelledBelow_ = scansQueued_.load(); }
 
 signals:
     void devicesListed(const QList<numora::scanning::ScannerDevice> &devices);
@@ -61,6 +64,8 @@ private:
 
     const SaneLibrary &sane_;
     PendingJobs &pending_;
+    std::atomic<quint64> scansQueued_{0};
+    std::atomic<quint64> cancelledBelow_{0};
     bool started_ = false;
     SANE_Handle handle_ = nullptr;
     QString deviceName_;

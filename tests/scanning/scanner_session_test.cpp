@@ -157,7 +157,10 @@ TEST(ScannerSession, CancelMidScanStopsTheScanAndLeavesTheDeviceUsable)
     ASSERT_FALSE(cancelled.percents.isEmpty());
     EXPECT_LT(cancelled.percents.back(), 100);
 
+    // A cancel pressed when nothing is scanning stops nothing later.
+    session.cancel();
     const Outcome again = jobs.run([&] { session.scan(kDevice, {{0, 0, 20, 20}, 75, {}}); });
+    EXPECT_FALSE(again.cancelled);
     EXPECT_FALSE(again.picture.isNull());
 }
 

@@ -174,6 +174,26 @@ TEST(ScanWindow, ClosingMidScanCancelsAndTheScannerScansAgain)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// Cancel during a scan stops it and leaves the window open for another try.
+TEST(ScanWindow, CancelStopsTheScanAndKeepsTheWindow)
+{
+    test::SaneTestBackend backend;
+    ScannerSession session;
+    test::ScriptedPrompt prompt;
+    ScanWindow window(session, QStringLiteral("test:0"), prompt);
+    window.show();
+    waitFor([&] { return isReady(window); });
+    chooseResolution(window, QStringLiteral("600"));
+    QTest::mouseClick(button(window, QStringLiteral("Scan")), Qt::LeftButton);
+    auto *progress = window.findChild<QProgressBar *>();
+    waitFor([&] { return progress->value() > 0; });
+    QTest::mouseClick(button(window, QStringLiteral("Cancel")), Qt::LeftButton);
+    waitFor([&] { return isReady(window); });
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.picture().isNull());
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
 TEST(SelectScannerWindow, ListsTheScannersAndKeepsTheChoice)
 {
     test::SaneTestBackend backend;
