@@ -120,9 +120,9 @@ void TMultiImgControl::createActions()
     QAction *stretch = action(PictureCommand::AutoStretch);
     stretch->setCheckable(true);
     stretch->setChecked(autoStretch_);
-    const QString noScanning = scanning::scanningUnavailableReason();
-    for (PictureCommand command : {PictureCommand::Scan, PictureCommand::SelectScanner})
-        if (!noScanning.isEmpty())
+    // Where SANE could not be loaded, the hint says why Scan is unavailable.
+    if (const QString noScanning = scanning::scanningUnavailableReason(); !noScanning.isEmpty())
+        for (PictureCommand command : {PictureCommand::Scan, PictureCommand::SelectScanner})
             action(command)->setToolTip(noScanning);
     updateEditingActions();
 }
