@@ -40,6 +40,7 @@ enum Context : int {
     PictureField = 132, // picture and bitmap fields of the record form
     AddressFields = 133, // phone, e-mail and web address fields
     AttachmentField = 134, // attachment fields and the Attachment window
+    Scanning = 135, // the Scan and Select Scanner windows of a picture field
     HtmlReport = 140, // the HTML report wizard and its template window
     HtmlAttributes = 141, // "Define Attributes" of the HTML report
     Tips = 160, // the Tips window; a number of our own, no window names it
@@ -83,6 +84,7 @@ inline constexpr Topic topics[] = {
     {FilterTemplates, "filter-templates.html", "Filter templates"},
     {RecordTemplates, "record-templates.html", "Record templates and the copy buffer"},
     {PictureField, "picture-field.html", "Picture fields"},
+    {Scanning, "scanning.html", "Scanning coins"},
     {BrowserNotFound, "web-browser.html", "Your web browser"},
     {AddressFields, "address-fields.html", "Phone, e-mail and web address fields"},
     {AttachmentField, "attachment-field.html", "Attachment fields"},

@@ -13,6 +13,7 @@
 #include "core/help_topics.h"
 #include "platform/help_window.h"
 #include "platform/message_box_prompt.h"
+#include "scanning/widgets/picture_scanning.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,9 +134,10 @@ void TMultiImgControl::createActions()
     QAction *stretch = action(PictureCommand::AutoStretch);
     stretch->setCheckable(true);
     stretch->setChecked(autoStretch_);
-    // No scanner interface exists on this platform.
-    action(PictureCommand::Scan)->setEnabled(false);
-    action(PictureCommand::SelectScanner)->setEnabled(false);
+    // Where SANE could not be loaded, the hint says why Scan is unavailable.
+    if (const QString noScanning = scanning::scanningUnavailableReason(); !noScanning.isEmpty())
+        for (PictureCommand command : {PictureCommand::Scan, PictureCommand::SelectScanner})
+            action(command)->setToolTip(noScanning);
     updateEditingActions();
 }
 
@@ -193,6 +195,9 @@ void TMultiImgControl::updateEditingActions()
     for (PictureCommand command : kEditingCommands)
         action(command)->setEnabled(!readOnly_);
     action(PictureCommand::Paste)->setEnabled(!readOnly_ && clipboardHoldsPicture());
+    const bool scanner = scanning::scanningUnavailableReason().isEmpty();
+    action(PictureCommand::Scan)->setEnabled(!readOnly_ && scanner);
+    action(PictureCommand::SelectScanner)->setEnabled(!readOnly_ && scanner);
 }
 
 void TMultiImgControl::setAutoStretch(bool on)
@@ -312,8 +317,11 @@ void TMultiImgControl::runCommand(PictureCommand command)
             print_(picture(), this);
         break;
     case PictureCommand::Scan:
+        scan();
+        break;
     case PictureCommand::SelectScanner:
-        break; // no scanner interface
+        scanning::selectScanner(this, settingsFolder_(), prompt());
+        break;
     case PictureCommand::FullScreen:
         showFullScreen();
         break;
@@ -454,6 +462,13 @@ void TMultiImgControl::fitToCoin()
         return;
     }
     setPicture(cropPicture(picture(), *coin));
+}
+
+// A cancelled or failed scan leaves the picture as it was.
+void TMultiImgControl::scan()
+{
+    if (const std::optional<QImage> scanned = scanning::scanPicture(this, settingsFolder_(), prompt()))
+        setPicture(*scanned);
 }
 
 void TMultiImgControl::showFullScreen()

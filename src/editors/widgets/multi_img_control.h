@@ -6,8 +6,8 @@
 // when it is written back is PictureContent's business; this class wires it to widgets.
 //
 // Read-only keeps the picture readable: the control stays enabled, but the actions
-// that change the picture are disabled and right click opens no menu. There is no
-// scanner interface, so Scan and Select Scanner stay disabled.
+// that change the picture are disabled and right click opens no menu. Scan and Select
+// Scanner act only where SANE could be loaded; otherwise their hint says why.
 
 #include "editors/picture_content.h"
 
@@ -100,6 +100,8 @@ public:
     // Messages go to `prompt` (message boxes when none is set).
     void setPrompt(Prompt *prompt);
     void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
+    // Where the user's chosen scanner is kept.
+    void setSettingsFolder(std::function<QString()> folder) { settingsFolder_ = std::move(folder); }
 
     QSize sizeHint() const override { return {210, 200}; }
 
@@ -127,6 +129,7 @@ private:
     void chooseFileToLoad();
     void chooseFileToSave();
     void captureScreen();
+    void scan();
     void showFullScreen();
     void showHelp();
     // Crop, the two turns and Fit to Coin work on the picture the field holds; each is a
@@ -157,6 +160,7 @@ private:
     Prompt *prompt_ = nullptr;
     std::unique_ptr<Prompt> messageBoxes_;
     PrintFunction print_;
+    std::function<QString()> settingsFolder_ = [] { return QString(); };
 };
 
 class TDbMultiImgControl : public TMultiImgControl {

@@ -167,9 +167,12 @@ void RecordFormPages::wireField(const FormField &field)
     case ControlKind::Date:
         wireDateField(static_cast<editors::TDateEdit *>(field.control));
         return;
-    case ControlKind::Picture:
-        static_cast<editors::TDbMultiImgControl *>(field.control)->setPrompt(&context_.prompt);
+    case ControlKind::Picture: {
+        auto *picture = static_cast<editors::TDbMultiImgControl *>(field.control);
+        picture->setPrompt(&context_.prompt);
+        picture->setSettingsFolder([this] { return context_.settings.folders.settingsFolder; });
         return;
+    }
     case ControlKind::Attachment:
         static_cast<editors::TMultiMediaEdit *>(field.control)->setSettingsFolder(
             [this] { return context_.settings.folders.settingsFolder; });

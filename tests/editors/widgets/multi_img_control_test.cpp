@@ -4,6 +4,7 @@
 #include "editors/widgets/full_slide_window.h"
 #include "editors/widgets/multi_img_control.h"
 #include "editors/widgets/picture_canvas.h"
+#include "scanning/widgets/picture_scanning.h"
 #include "editors/picture_files.h"
 #include "editors/test_pictures.h"
 #include "support/coin_table.h"
@@ -173,7 +174,10 @@ TEST_F(PictureControlTest, ReadOnlyKeepsThePictureReadableButUnchangeable)
     control.setReadOnly(false);
     EXPECT_TRUE(control.action(PictureCommand::Clear)->isEnabled());
     EXPECT_TRUE(control.action(PictureCommand::Paste)->isEnabled());
-    EXPECT_FALSE(control.action(PictureCommand::Scan)->isEnabled()) << "there is no scanner";
+    // Scanning follows read-only where SANE can be loaded, and its hint says why not elsewhere.
+    const QString noScanning = scanning::scanningUnavailableReason();
+    for (PictureCommand command : {PictureCommand::Scan, PictureCommand::SelectScanner})
+        EXPECT_EQ(control.action(command)->isEnabled(), noScanning.isEmpty());
 }
 
 TEST_F(PictureControlTest, TheToolBarShowsOnlyInAWideEnoughControl)
