@@ -57,7 +57,7 @@ void ScanWindow::buildLayout()
     auto *settings = new QFormLayout;
     settings->addRow(QStringLiteral("Scanner:"), deviceName_);
     settings->addRow(QStringLiteral("&Resolution:"), resolution_);
-    settings->addRow(QStringLiteral("Colour &mode:"), mode_);
+    settings->addRow(QStringLiteral("Color &mode:"), mode_);
 
     preview_ = new ScanPreview(this);
     connect(preview_, &ScanPreview::areaChanged, this, [this] {
