@@ -1,5 +1,7 @@
 #include "editors/widgets/calendar_popup.h"
 
+#include "platform/painted_face.h"
+
 #include "editors/widgets/my_btn_edit.h"
 
 #include <QKeyEvent>
@@ -49,9 +51,7 @@ TfrmCalPop::TfrmCalPop(const QDate &start, TMyBtnEdit *field)
     QFont small(QStringLiteral("MS Sans Serif"));
     small.setPointSize(6);
     setFont(small);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(silver);
+    platform::paintFace(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
 
     const QFontMetrics metrics(font());

@@ -1,5 +1,7 @@
 #include "editors/widgets/multi_img_control.h"
 
+#include "platform/painted_face.h"
+
 #include "editors/widgets/full_slide_window.h"
 #include "editors/widgets/picture_canvas.h"
 #include "editors/picture_files.h"
@@ -85,9 +87,7 @@ TMultiImgControl::TMultiImgControl(QWidget *parent)
       print_(printPicture)
 {
     setToolTip(QStringLiteral("Graphical Field - Right Click to display Popup Menu"));
-    QPalette silver = scrollBox_->palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    scrollBox_->setPalette(silver);
+    platform::paintFace(scrollBox_, QColor(0xC0, 0xC0, 0xC0));
     scrollBox_->setBackgroundRole(QPalette::Window);
     scrollBox_->setWidget(canvas_);
     createActions();

@@ -46,10 +46,9 @@ QColor TColorButton::letterColour() const
 {
     if (!isEnabled())
         return palette().color(QPalette::Disabled, QPalette::WindowText);
-    const QColor text = colours_.text.toQColor(palette());
-    // The selected tab's letter is the one the user looks for; an empty tab is dim on purpose.
-    return state() == settings::LetterTabState::Selected ? settings::readableTextOn(text, faceColour())
-                                                         : text;
+    // An empty tab is dim on purpose, but still a letter the user reads: a shade of its
+    // colour that can be read keeps it apart from the tabs with records.
+    return settings::readableShadeOn(colours_.text.toQColor(palette()), faceColour());
 }
 
 void TColorButton::paintEvent(QPaintEvent *)

@@ -152,17 +152,23 @@ settings::ColourPair TFormatedButton::rowColours() const
             scheme_.colour(SchemeElement::RecordButtonBackground)};
 }
 
+QColor TFormatedButton::backgroundColour() const { return rowColours().background.toQColor(palette()); }
+
+QColor TFormatedButton::textColour() const
+{
+    return settings::readableShadeOn(rowColours().text.toQColor(palette()), backgroundColour());
+}
+
 void TFormatedButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const settings::ColourPair colours = rowColours();
-    painter.fillRect(rect(), colours.background.toQColor(palette()));
+    painter.fillRect(rect(), backgroundColour());
     QStyleOptionButton frame;
     frame.initFrom(this);
     frame.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_FrameButtonBevel, &frame, &painter, this);
 
-    painter.setPen(colours.text.toQColor(palette()));
+    painter.setPen(textColour());
     const QList<QRect> rects = textRects();
     for (int i = 0; i < rects.size() && i < texts_.size(); ++i) {
         const Qt::Alignment horizontal = texts_[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft;
