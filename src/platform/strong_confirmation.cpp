@@ -31,7 +31,9 @@ StrongConfirmation::StrongConfirmation(const StrongConfirmationText &text, QWidg
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text.operationLine, this));
-    layout->addWidget(new QLabel(QStringLiteral("type in 'YES':"), this));
+    auto *entryLabel = new QLabel(QStringLiteral("type in 'YES':"), this);
+    entryLabel->setBuddy(entry_);
+    layout->addWidget(entryLabel);
     layout->addWidget(entry_);
     layout->addWidget(warning);
     layout->addWidget(buttons);

@@ -7,7 +7,7 @@
 
 #include "core/progress.h"
 #include "core/text_contrast.h"
-#include "editors/widgets/my_btn_edit.h"
+#include "editors/widgets/currency_edit.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
 #include "mainwin/widgets/record_form_pages.h"
@@ -165,10 +165,7 @@ protected:
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(GetParam() == Theme::Dark ? darkPalette() : lightPalette());
-        // A record whose market value is negative, so both currency colours show.
-        collection.writeRecords({{{1, QStringLiteral("Aureus")}, {8, QStringLiteral("12.50")},
-                                  {9, QStringLiteral("-3.25")}},
-                                 {{1, QStringLiteral("Denarius")}}});
+        collection.writeDescriptions({QStringLiteral("Aureus"), QStringLiteral("Denarius")});
         settings.folders = collection.folders();
     }
 
@@ -183,8 +180,12 @@ protected:
     std::unique_ptr<TForm3> startedWindow()
     {
         auto window = test::startedWindow(settings, prompt, progress, settings::LetterTabs::Use, 2);
-        window->resize(900, 640);
+        window->resize(1000, 700);
         window->show();
+        // A market value below nought, so both currency colours show.
+        constexpr int kMarketValue = 9;
+        auto *form = window->findChild<RecordFormPages *>();
+        qobject_cast<editors::TCurrencyEdit *>(form->fieldControl(kMarketValue - 1))->setValue(-3.25);
         QApplication::processEvents();
         return window;
     }
@@ -208,7 +209,7 @@ protected:
     void saveShot(TForm3 &window, int page) const
     {
         const QString folder = qEnvironmentVariable("NUMORA_SHOT_DIR");
-        if (folder.isEmpty() || GetParam() != Theme::Dark)
+        if (folder.isEmpty() || shotName_.isEmpty() || GetParam() != Theme::Dark)
             return;
         const QString name = QStringLiteral("dark-%1-page%2.png").arg(shotName_).arg(page + 1);
         ASSERT_TRUE(window.grab().save(QDir(folder).filePath(name))) << name.toStdString();
@@ -249,6 +250,7 @@ TEST_P(WindowContrastTest, TextStaysReadableWhateverTheSchemeSets)
          {{E::TextFieldBackground, 3}, {E::TextFieldText, 0}, {E::NegativeCurrencyText, 0},
           {E::SelectedLetterTabBackground, 3}, {E::SelectedLetterTabText, 0}}},
     };
+    shotName_.clear();
     for (const Case &c : cases) {
         settings::ColourScheme scheme;
         for (const auto &[element, index] : c.indexes)

@@ -59,6 +59,7 @@ TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Pro
 {
     setWindowTitle(readOnly ? QStringLiteral("Table Viewer - Read Only Mode") : QStringLiteral("Table Viewer"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    grid_->setAccessibleName(QStringLiteral("Records"));
     grid_->setModel(model_.get());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers); // cells are edited in their own window
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -152,6 +152,8 @@ FormField RecordFormPages::addField(const FieldLayout &layout)
     field.number = layout.number;
     field.kind = layout.kind;
     field.control = FormField::createControl(layout, page->panel);
+    // A screen reader names the field by its label, also once the user renamed it.
+    label->setBuddy(field.control);
     field.label = label;
     field.page = page->panel;
     return field;

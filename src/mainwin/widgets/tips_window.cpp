@@ -42,6 +42,7 @@ TipsWindow::TipsWindow(const QString &hintsPath, Prompt &prompt, bool &displayTi
 {
     setWindowTitle(QStringLiteral("Tips"));
     text_->setReadOnly(true);
+    text_->setAccessibleName(QStringLiteral("Tip"));
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     styleTipText(text_);
     previous_->setToolTip(QStringLiteral("Display Previous Tip"));
