@@ -15,6 +15,7 @@
 #include "platform/message_box_prompt.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -87,6 +88,7 @@ TMultiImgControl::TMultiImgControl(QWidget *parent)
       print_(printPicture)
 {
     setToolTip(QStringLiteral("Graphical Field - Right Click to display Popup Menu"));
+    setFocusPolicy(Qt::StrongFocus);
     platform::paintFace(scrollBox_, QColor(0xC0, 0xC0, 0xC0));
     scrollBox_->setBackgroundRole(QPalette::Window);
     scrollBox_->setWidget(canvas_);
@@ -250,6 +252,17 @@ void TMultiImgControl::contextMenuEvent(QContextMenuEvent *event)
     if (readOnly_)
         return;
     preparedMenu()->exec(event->globalPos());
+}
+
+void TMultiImgControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey || readOnly_) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    preparedMenu()->exec(mapToGlobal(QPoint(0, 0)));
 }
 
 void TMultiImgControl::runCommand(PictureCommand command)
