@@ -36,8 +36,8 @@ inline bool insideOf(const QWidget *widget, const char *className)
     return false;
 }
 
-// A control that takes a value: a name is all a screen reader can say of it. The line
-// edit inside a combo or spin box is named by its owner.
+// A control that takes a value or an action: a name is all a screen reader can say of
+// it. The line edit inside a combo or spin box is named by its owner.
 inline bool isInputControl(const QWidget *widget)
 {
     if (insideOf(widget, "QComboBox") || insideOf(widget, "QAbstractSpinBox"))
@@ -45,9 +45,9 @@ inline bool isInputControl(const QWidget *widget)
     // Parts of a scroll area or a table, which the whole names.
     if (widget->inherits("QScrollBar") || widget->inherits("QHeaderView"))
         return false;
+    // A button that shows only a picture (or paints its own text) has no text to be read.
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
-               && button->text().isEmpty();
+        return button->text().isEmpty();
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
            || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
            || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)

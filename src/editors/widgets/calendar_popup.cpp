@@ -22,10 +22,11 @@ constexpr int kMargin = 4;
 constexpr int kButtonArea = 28;
 constexpr const char *kWeekdays[kCalendarColumns] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
-QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
+QToolButton *arrowButton(Qt::ArrowType arrow, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setArrowType(arrow);
+    button->setAccessibleName(name);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -35,6 +36,7 @@ QPushButton *bottomButton(QStyle::StandardPixmap icon, const QString &hint, QWid
 {
     auto *button = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
@@ -62,8 +64,8 @@ TfrmCalPop::TfrmCalPop(const QDate &start, TMyBtnEdit *field)
     const int height = 8 * line_ + kButtonArea;
     setFixedSize(width, height);
 
-    previous_ = arrowButton(Qt::LeftArrow, this);
-    next_ = arrowButton(Qt::RightArrow, this);
+    previous_ = arrowButton(Qt::LeftArrow, QStringLiteral("Previous Month"), this);
+    next_ = arrowButton(Qt::RightArrow, QStringLiteral("Next Month"), this);
     previous_->setGeometry(kMargin, kMargin, 2 * unit_, line_);
     next_->setGeometry(width - kMargin - 2 * unit_, kMargin, 2 * unit_, line_);
     connect(previous_, &QAbstractButton::clicked, this,

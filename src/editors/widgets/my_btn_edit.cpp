@@ -27,7 +27,12 @@ void TMyBtnEdit::setButtonVisible(bool visible)
     placeButton();
 }
 
-void TMyBtnEdit::setButtonHint(const QString &hint) { button_->setToolTip(hint); }
+// The button shows only dots: its hint is also what a screen reader calls it.
+void TMyBtnEdit::setButtonHint(const QString &hint)
+{
+    button_->setToolTip(hint);
+    button_->setAccessibleName(hint);
+}
 
 QString TMyBtnEdit::buttonHint() const { return button_->toolTip(); }
 

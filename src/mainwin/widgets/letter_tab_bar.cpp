@@ -75,6 +75,8 @@ LetterTabBar::LetterTabBar(QWidget *parent)
     scrollUp_->setToolTip(QStringLiteral("Scroll Letter Bar Up"));
     scrollDown_->setArrowType(Qt::DownArrow);
     scrollDown_->setToolTip(QStringLiteral("Scroll Letter Bar Down"));
+    for (QToolButton *arrow : {scrollUp_, scrollDown_})
+        arrow->setAccessibleName(arrow->toolTip());
     panel_->setToolTip(QStringLiteral("If Letter Tabs are disabled select Primary Sort Field"));
     for (int i = 0; i < kLetterCount; ++i) {
         auto *tab = new TColorButton(QChar(u'A' + i), panel_);

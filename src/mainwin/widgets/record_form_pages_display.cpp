@@ -133,6 +133,7 @@ void RecordFormPages::applyLabels()
             continue;
         labels_[p]->setText(names[qsizetype(p)]);
         labels_[p]->adjustSize();
+        nameByLabel(labels_[p]);
     }
     fit();
 }

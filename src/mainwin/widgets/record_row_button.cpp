@@ -102,6 +102,12 @@ void TFormatedButton::refreshToolTip()
             whole << texts_[i].text.trimmed();
     whole << QString::fromLatin1(kRowHint);
     setToolTip(whole.join(u'\n'));
+    // The row's texts are painted, not the button's own: a screen reader reads them here.
+    QStringList shown;
+    for (const RowColumnText &column : texts_)
+        if (!column.text.trimmed().isEmpty())
+            shown << column.text.trimmed();
+    setAccessibleName(shown.isEmpty() ? QStringLiteral("No Record") : shown.join(QStringLiteral(", ")));
 }
 
 void TFormatedButton::resizeEvent(QResizeEvent *event)
