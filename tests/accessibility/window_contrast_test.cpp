@@ -7,6 +7,8 @@
 
 #include "core/progress.h"
 #include "core/text_contrast.h"
+#include "editors/widgets/calculator_dialog.h"
+#include "editors/widgets/calendar_popup.h"
 #include "editors/widgets/currency_edit.h"
 #include "mainwin/widgets/letter_tab_bar.h"
 #include "mainwin/widgets/main_window.h"
@@ -22,6 +24,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace numora::mainwin {
@@ -180,7 +184,6 @@ protected:
     std::unique_ptr<TForm3> startedWindow()
     {
         auto window = test::startedWindow(settings, prompt, progress, settings::LetterTabs::Use, 2);
-        window->resize(1000, 700);
         window->show();
         // A market value below nought, so both currency colours show.
         constexpr int kMarketValue = 9;
@@ -269,6 +272,21 @@ TEST_P(WindowContrastTest, AReadOnlyRecordCanBeRead)
     auto window = startedWindow();
     window->findChild<RecordFormPages *>()->setEditable(false);
     EXPECT_EQ(unreadableOnEveryPage(*window).join(u'\n').toStdString(), "");
+}
+
+// Windows with a face of their own colour beside the main window.
+TEST_P(WindowContrastTest, TheSilverWindowsCanBeRead)
+{
+    const std::vector<std::pair<const char *, std::function<std::unique_ptr<QWidget>()>>> windows = {
+        {"Calculator", [] { return std::make_unique<editors::TCalcDlg>(); }},
+        {"Calendar", [] { return std::make_unique<editors::TfrmCalPop>(QDate(2026, 12, 14)); }},
+    };
+    for (const auto &[name, make] : windows) {
+        const std::unique_ptr<QWidget> window = make();
+        window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(unreadableTexts(window.get()).join(u'\n').toStdString(), "") << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, WindowContrastTest, testing::Values(Theme::Light, Theme::Dark),
