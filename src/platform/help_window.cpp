@@ -49,6 +49,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), browser_(new HelpBrowser(this))
 {
     setWindowTitle(productFullName() + QStringLiteral(" Help"));
+    browser_->setAccessibleName(windowTitle());
     resize(560, 480);
 
     auto *contents = new QPushButton(tr("&Contents"), this);

@@ -1,5 +1,7 @@
 #include "platform/strong_confirmation.h"
 
+#include "platform/painted_face.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,13 +21,19 @@ StrongConfirmation::StrongConfirmation(const StrongConfirmationText &text, QWidg
             entry_->setCursorPosition(cursor);
         });
     auto *warning = new QLabel(text.warningLine, this);
-    warning->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    // Red as far as the desktop's face lets it be read.
+    platform::paintFace(warning, palette().color(QPalette::Window), Qt::red);
+    QFont bold = warning->font();
+    bold.setBold(true);
+    warning->setFont(bold);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text.operationLine, this));
-    layout->addWidget(new QLabel(QStringLiteral("type in 'YES':"), this));
+    auto *entryLabel = new QLabel(QStringLiteral("type in 'YES':"), this);
+    entryLabel->setBuddy(entry_);
+    layout->addWidget(entryLabel);
     layout->addWidget(entry_);
     layout->addWidget(warning);
     layout->addWidget(buttons);

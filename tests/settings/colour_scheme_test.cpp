@@ -346,5 +346,33 @@ TEST(ColourApplicationTest, TextOnAFilledFaceIsKeptOnlyWhileItCanBeRead)
     EXPECT_NEAR(contrastRatio(gray, gray), 1.0, 1e-9);
 }
 
+TEST(ColourApplicationTest, UnreadableTextTakesTheNearestReadableShadeOfItsColour)
+{
+    struct Case {
+        const char *what;
+        QColor text;
+        QColor face;
+        bool sameHue; // the shade keeps the text's hue: a dim text stays grey, red stays red
+    };
+    const QColor gray(0x80, 0x80, 0x80);
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    const QColor dark(0x35, 0x35, 0x35);
+    const std::vector<Case> cases = {
+        {"an empty letter tab", gray, silver, true},
+        {"a negative amount", Qt::red, Qt::white, true},
+        {"a dark theme's text on silver", Qt::white, silver, false},
+        {"dim text on a dark face", QColor(0x60, 0x60, 0x60), dark, true},
+        {"yellow on white", Qt::yellow, Qt::white, true},
+    };
+    for (const Case &c : cases) {
+        const QColor shade = readableShadeOn(c.text, c.face);
+        EXPECT_GE(contrastRatio(shade, c.face), 4.5) << c.what;
+        if (c.sameHue) {
+            EXPECT_EQ(shade.hue(), c.text.hue()) << c.what << ": " << shade.name().toStdString();
+        }
+    }
+    EXPECT_EQ(readableShadeOn(Qt::blue, silver), QColor(Qt::blue)) << "4.7:1 is kept";
+}
+
 } // namespace
 } // namespace numora::settings

@@ -23,6 +23,7 @@ TUserAccountsDlg::TUserAccountsDlg(const settings::Folders &folders, Prompt &pro
       close_(new QPushButton(QStringLiteral("&Close"), this))
 {
     setWindowTitle(QStringLiteral("User Accounts"));
+    names_->setAccessibleName(QStringLiteral("User Accounts"));
     askText = [this](const QString &caption, const QString &question) -> std::optional<QString> {
         bool ok = false;
         const QString text = QInputDialog::getText(this, caption, question, QLineEdit::Normal, {}, &ok);

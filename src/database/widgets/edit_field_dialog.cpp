@@ -30,11 +30,13 @@ TEditFieldDlg::TEditFieldDlg(const QString &columnName, FieldEditorKind kind, QW
     switch (kind) {
     case FieldEditorKind::Line:
         line_ = new QLineEdit(this);
+        line_->setAccessibleName(columnName);
         layout->addWidget(line_);
         layout->addStretch();
         break;
     case FieldEditorKind::Memo:
         memo_ = new QPlainTextEdit(this);
+        memo_->setAccessibleName(columnName);
         autoWrap_ = new QCheckBox(QStringLiteral("Auto-Wrap"), this);
         autoWrap_->setChecked(wrapChoice);
         applyWrap(wrapChoice);

@@ -57,6 +57,7 @@ TLoadDatabaseDlg::TLoadDatabaseDlg(DatabaseChoice &choice, std::function<bool()>
     auto *left = new QVBoxLayout;
     left->addWidget(type);
     left->addWidget(list_, 1);
+    list_->setAccessibleName(QStringLiteral("Databases"));
     left->addWidget(new QLabel(QStringLiteral("Real File Name:"), this));
     left->addWidget(realFileName_);
     auto *layout = new QHBoxLayout(this);

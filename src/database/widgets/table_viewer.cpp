@@ -1,5 +1,7 @@
 #include "database/widgets/table_viewer.h"
 
+#include "platform/painted_face.h"
+
 #include "core/help_topics.h"
 #include "core/prompt.h"
 #include "database/database_manager.h"
@@ -57,6 +59,7 @@ TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Pro
 {
     setWindowTitle(readOnly ? QStringLiteral("Table Viewer - Read Only Mode") : QStringLiteral("Table Viewer"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    grid_->setAccessibleName(QStringLiteral("Records"));
     grid_->setModel(model_.get());
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers); // cells are edited in their own window
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -68,10 +71,7 @@ TTableViewerForm::TTableViewerForm(DatabaseManager &database, bool readOnly, Pro
     grid_->setColumnHidden(0, true);
     grid_->setColumnHidden(1, true);
     if (readOnly) {
-        QPalette silver = grid_->palette();
-        silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        silver.setColor(QPalette::AlternateBase, QColor(0xC0, 0xC0, 0xC0));
-        grid_->setPalette(silver);
+        platform::paintBase(grid_, QColor(0xC0, 0xC0, 0xC0));
     }
     fitColumns();
     buildNavigator(readOnly);

@@ -65,11 +65,15 @@ TAttachmentDlg::TAttachmentDlg(const QString &settingsFolder, const QString &att
     run_->setDefault(true);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Application:"), this), 0, 0);
+    auto *applicationLabel = new QLabel(QStringLiteral("Application:"), this);
+    applicationLabel->setBuddy(application_);
+    auto *fileLabel = new QLabel(QStringLiteral("Attached File:"), this);
+    fileLabel->setBuddy(file_);
+    grid->addWidget(applicationLabel, 0, 0);
     grid->addWidget(application_, 0, 1);
     grid->addWidget(add, 0, 2);
     grid->addWidget(delete_, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Attached File:"), this), 1, 0);
+    grid->addWidget(fileLabel, 1, 0);
     grid->addWidget(file_, 1, 1);
     grid->addWidget(select, 1, 2);
     auto *buttons = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "editors/widgets/calculator_dialog.h"
 
+#include "platform/painted_face.h"
+
 #include "editors/widgets/my_btn_edit.h"
 
 #include <QApplication>
@@ -22,9 +24,7 @@ TCalcDlg::TCalcDlg(TMyBtnEdit *field) : QDialog(field, Qt::Dialog | Qt::Frameles
 {
     setWindowTitle(QStringLiteral("Calculator"));
     setFixedSize(kSize);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(silver);
+    platform::paintFace(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
 
     auto *grid = new QGridLayout(this);

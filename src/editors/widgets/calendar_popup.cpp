@@ -1,5 +1,7 @@
 #include "editors/widgets/calendar_popup.h"
 
+#include "platform/painted_face.h"
+
 #include "editors/widgets/my_btn_edit.h"
 
 #include <QKeyEvent>
@@ -20,10 +22,11 @@ constexpr int kMargin = 4;
 constexpr int kButtonArea = 28;
 constexpr const char *kWeekdays[kCalendarColumns] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
-QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
+QToolButton *arrowButton(Qt::ArrowType arrow, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setArrowType(arrow);
+    button->setAccessibleName(name);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -33,6 +36,7 @@ QPushButton *bottomButton(QStyle::StandardPixmap icon, const QString &hint, QWid
 {
     auto *button = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
@@ -49,9 +53,7 @@ TfrmCalPop::TfrmCalPop(const QDate &start, TMyBtnEdit *field)
     QFont small(QStringLiteral("MS Sans Serif"));
     small.setPointSize(6);
     setFont(small);
-    QPalette silver = palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(silver);
+    platform::paintFace(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
 
     const QFontMetrics metrics(font());
@@ -62,8 +64,8 @@ TfrmCalPop::TfrmCalPop(const QDate &start, TMyBtnEdit *field)
     const int height = 8 * line_ + kButtonArea;
     setFixedSize(width, height);
 
-    previous_ = arrowButton(Qt::LeftArrow, this);
-    next_ = arrowButton(Qt::RightArrow, this);
+    previous_ = arrowButton(Qt::LeftArrow, QStringLiteral("Previous Month"), this);
+    next_ = arrowButton(Qt::RightArrow, QStringLiteral("Next Month"), this);
     previous_->setGeometry(kMargin, kMargin, 2 * unit_, line_);
     next_->setGeometry(width - kMargin - 2 * unit_, kMargin, 2 * unit_, line_);
     connect(previous_, &QAbstractButton::clicked, this,

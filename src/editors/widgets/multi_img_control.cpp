@@ -1,5 +1,7 @@
 #include "editors/widgets/multi_img_control.h"
 
+#include "platform/painted_face.h"
+
 #include "editors/widgets/full_slide_window.h"
 #include "editors/widgets/picture_canvas.h"
 #include "editors/widgets/picture_crop_mode.h"
@@ -16,6 +18,7 @@
 #include "scanning/widgets/picture_scanning.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -99,9 +102,8 @@ TMultiImgControl::TMultiImgControl(QWidget *parent)
       print_(printPicture)
 {
     setToolTip(QStringLiteral("Graphical Field - Right Click to display Popup Menu"));
-    QPalette silver = scrollBox_->palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    scrollBox_->setPalette(silver);
+    setFocusPolicy(Qt::StrongFocus);
+    platform::paintFace(scrollBox_, QColor(0xC0, 0xC0, 0xC0));
     scrollBox_->setBackgroundRole(QPalette::Window);
     scrollBox_->setWidget(canvas_);
     createActions();
@@ -276,6 +278,17 @@ void TMultiImgControl::contextMenuEvent(QContextMenuEvent *event)
         return;
     pointedAt_ = picturePointInView(canvas_->mapFrom(this, event->pos()), canvas_->size(), picture().size());
     preparedMenu()->exec(event->globalPos());
+}
+
+void TMultiImgControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey || readOnly_) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    preparedMenu()->exec(mapToGlobal(QPoint(0, 0)));
 }
 
 void TMultiImgControl::runCommand(PictureCommand command)

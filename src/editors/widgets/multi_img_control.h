@@ -120,6 +120,9 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The keyboard's way to the picture commands: the menu key or Shift+F10 opens the
+    // popup menu under the picture's top left corner.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createActions();

@@ -54,7 +54,7 @@ void TMultiMediaEdit::keyPressEvent(QKeyEvent *event)
     // on to the form unused.
     static const QList<int> moves{Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
     if (moves.contains(event->key()) || event->matches(QKeySequence::Copy) ||
-        event->matches(QKeySequence::SelectAll))
+        event->matches(QKeySequence::SelectAll) || isButtonKey(event))
         THandOffEdit::keyPressEvent(event);
     else
         event->ignore();

@@ -27,7 +27,12 @@ void TMyBtnEdit::setButtonVisible(bool visible)
     placeButton();
 }
 
-void TMyBtnEdit::setButtonHint(const QString &hint) { button_->setToolTip(hint); }
+// The button shows only dots: its hint is also what a screen reader calls it.
+void TMyBtnEdit::setButtonHint(const QString &hint)
+{
+    button_->setToolTip(hint);
+    button_->setAccessibleName(hint);
+}
 
 QString TMyBtnEdit::buttonHint() const { return button_->toolTip(); }
 
@@ -105,8 +110,20 @@ bool TMyBtnEdit::movesBetweenControls(Qt::FocusReason reason)
 
 bool TMyBtnEdit::acceptsCharacter(QChar) const { return true; }
 
+bool TMyBtnEdit::isButtonKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
+}
+
 void TMyBtnEdit::keyPressEvent(QKeyEvent *event)
 {
+    // The button's window from the keyboard, as Alt+Down opens a combo box's list.
+    if (isButtonKey(event)) {
+        if (!button_->isHidden() && button_->isEnabled())
+            buttonClicked();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     if (typed == u"\r" || typed == u"\n") {
         QApplication::beep();

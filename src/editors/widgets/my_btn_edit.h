@@ -72,6 +72,8 @@ protected:
     // Whether a focus change is a real move to or from another control rather than a
     // menu, a pop-up or another window coming and going.
     static bool movesBetweenControls(Qt::FocusReason reason);
+    // Alt+Down: the key that does what the field's button does.
+    static bool isButtonKey(const QKeyEvent *event);
 
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -31,6 +31,7 @@ TSelectFileDlg::TSelectFileDlg(const QString &caption, const QString &folder, QW
     files_->addItems(tableFiles(folder));
     auto *label = new QLabel(QStringLiteral("File &Name:"));
     label->setBuddy(edit_);
+    files_->setAccessibleName(QStringLiteral("Files"));
     connect(files_, &QListWidget::currentTextChanged, edit_, &QLineEdit::setText);
     QDialogButtonBox *buttons = okCancelHelp(*this);
     connect(files_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

@@ -161,6 +161,14 @@ QPushButton *button(const QString &caption, QLayout *layout)
     return made;
 }
 
+// The caption over a control, which a screen reader reads as the control's name.
+QLabel *namingLabel(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    return label;
+}
+
 } // namespace
 
 THtmlRepDlg::THtmlRepDlg(HtmlReportSources sources, Prompt &prompt, QWidget *parent)
@@ -304,7 +312,7 @@ QWidget *THtmlRepDlg::makeGeneralPage()
     browse->setFixedWidth(28);
     deleteFiles_ = button(QStringLiteral("&Delete"), folderRow);
     deleteFiles_->setToolTip(QStringLiteral("Delete all files in this directory"));
-    form->addRow(new QLabel(QStringLiteral("Generate HTML Report in this directory:")));
+    form->addRow(namingLabel(QStringLiteral("Generate HTML Report in this directory:"), folder_));
     form->addRow(folderRow);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"),
@@ -341,8 +349,8 @@ QWidget *THtmlRepDlg::makeDataPage()
     Binder bind{definition_, presenters_, [this](const Change &change) { edit(change); }};
 
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("All Data Fields:")));
     allFields_ = new QListWidget;
+    left->addWidget(namingLabel(QStringLiteral("All Data Fields:"), allFields_));
     allFields_->addItems(sources_.fieldNames);
     if (allFields_->count() > 0)
         allFields_->setCurrentRow(0);
@@ -357,8 +365,8 @@ QWidget *THtmlRepDlg::makeDataPage()
     moveDown_ = button(QStringLiteral("Move Down"), moves);
     moves->addStretch();
     auto *middle = new QVBoxLayout;
-    middle->addWidget(new QLabel(QStringLiteral("Selected Fields:")));
     selected_ = new QListWidget;
+    middle->addWidget(namingLabel(QStringLiteral("Selected Fields:"), selected_));
     middle->addWidget(selected_);
     auto *grouping = new QFormLayout;
     groupBy1_ = new QComboBox;
@@ -595,7 +603,7 @@ QWidget *THtmlRepDlg::makeLevelBox(int level)
         if (!file.isEmpty())
             templatePage->setText(file);
     });
-    grid->addWidget(new QLabel(QStringLiteral("Insert into this HTML Page:")), 5, 0, 1, 2);
+    grid->addWidget(namingLabel(QStringLiteral("Insert into this HTML Page:"), templatePage), 5, 0, 1, 2);
     grid->addWidget(templatePage, 6, 0);
     grid->addWidget(select, 6, 1);
     if (level > 0) {
@@ -604,7 +612,7 @@ QWidget *THtmlRepDlg::makeLevelBox(int level)
             bind.letter(letter, [](HtmlReportDefinition &d) -> quint8 & { return d.secondLevelLetter; });
         else
             bind.letter(letter, [](HtmlReportDefinition &d) -> quint8 & { return d.thirdLevelLetter; });
-        grid->addWidget(new QLabel(QStringLiteral("Start File Names With (a..z):")), 7, 0);
+        grid->addWidget(namingLabel(QStringLiteral("Start File Names With (a..z):"), letter), 7, 0);
         grid->addWidget(letter, 7, 1);
     }
     return box;
@@ -638,6 +646,7 @@ QWidget *THtmlRepDlg::makeHyperlinksPage()
     buttons->addStretch();
     layout->addLayout(buttons);
     pairs_ = new QTreeWidget;
+    pairs_->setAccessibleName(QStringLiteral("URL Links"));
     pairs_->setHeaderLabels({QStringLiteral("URL Link"), QStringLiteral("Target")});
     pairs_->setRootIsDecorated(false);
     // A field name is shown whole however long the names of the database are.

@@ -1,5 +1,7 @@
 #include "mainwin/widgets/hot_button.h"
 
+#include "settings/colour_scheme.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QTimer>
@@ -10,11 +12,17 @@ namespace {
 
 constexpr int kRecheckMilliseconds = 500;
 
+constexpr char kLitProperty[] = "numoraLit";
+
+// Red, or black, as far as the scheme's face lets it be read.
 void light(QAbstractButton *button, bool lit)
 {
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, lit ? QColor(Qt::red) : QColor(Qt::black));
+    const QColor face = palette.color(QPalette::Button);
+    palette.setColor(QPalette::ButtonText,
+                     settings::readableShadeOn(lit ? QColor(Qt::red) : QColor(Qt::black), face));
     button->setPalette(palette);
+    button->setProperty(kLitProperty, lit);
 }
 
 class HotButtonFilter : public QObject {
@@ -50,7 +58,7 @@ void makeHotButton(QAbstractButton *button, HotButtonKind kind)
 
 bool isLit(const QAbstractButton *button)
 {
-    return button->palette().color(QPalette::ButtonText) == QColor(Qt::red);
+    return button->property(kLitProperty).toBool();
 }
 
 } // namespace numora::mainwin

@@ -52,10 +52,9 @@ QColor TColorButton::letterColour() const
 {
     if (!isEnabled())
         return palette().color(QPalette::Disabled, QPalette::WindowText);
-    const QColor text = colours_.text.toQColor(palette());
-    // The selected tab's letter is the one the user looks for; an empty tab is dim on purpose.
-    return state() == settings::LetterTabState::Selected ? settings::readableTextOn(text, faceColour())
-                                                         : text;
+    // An empty tab is dim on purpose, but still a letter the user reads: a shade of its
+    // colour that can be read keeps it apart from the tabs with records.
+    return settings::readableShadeOn(colours_.text.toQColor(palette()), faceColour());
 }
 
 void TColorButton::paintEvent(QPaintEvent *)
@@ -97,6 +96,8 @@ LetterTabBar::LetterTabBar(QWidget *parent)
     scrollUp_->setToolTip(QStringLiteral("Scroll Letter Bar Up"));
     scrollDown_->setArrowType(Qt::DownArrow);
     scrollDown_->setToolTip(QStringLiteral("Scroll Letter Bar Down"));
+    for (QToolButton *arrow : {scrollUp_, scrollDown_})
+        arrow->setAccessibleName(arrow->toolTip());
     panel_->setToolTip(QStringLiteral("If Letter Tabs are disabled select Primary Sort Field"));
     for (int i = 0; i < kLetterCount; ++i) {
         auto *tab = new TColorButton(QChar(u'A' + i), panel_);

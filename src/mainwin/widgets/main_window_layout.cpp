@@ -13,6 +13,7 @@
 #include "mainwin/widgets/record_speed_bar.h"
 #include "mainwin/widgets/speed_bar.h"
 #include "mainwin/widgets/template_selector.h"
+#include "platform/painted_face.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -41,19 +42,14 @@ QWidget *placeholder(const QString &name, QWidget *parent)
 
 void paint(QWidget *widget, const QColor &background)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
-    widget->setPalette(palette);
+    platform::paintFace(widget, background);
     widget->setAutoFillBackground(true);
 }
 
 void paint(QWidget *widget, const QColor &text, const QColor &background)
 {
-    paint(widget, background);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
+    platform::paintFace(widget, background, text);
+    widget->setAutoFillBackground(true);
 }
 
 // A monitor may have gone since wnd.dat was written; the primary screen comes first.

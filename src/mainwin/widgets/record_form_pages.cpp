@@ -152,9 +152,17 @@ FormField RecordFormPages::addField(const FieldLayout &layout)
     field.number = layout.number;
     field.kind = layout.kind;
     field.control = FormField::createControl(layout, page->panel);
+    label->setBuddy(field.control);
+    nameByLabel(label);
     field.label = label;
     field.page = page->panel;
     return field;
+}
+
+void RecordFormPages::nameByLabel(const QLabel *label)
+{
+    if (QWidget *control = label->buddy())
+        control->setAccessibleName(label->text());
 }
 
 void RecordFormPages::wireField(const FormField &field)

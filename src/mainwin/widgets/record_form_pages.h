@@ -188,6 +188,9 @@ private:
     void buildPages(const FormLayout &layout);
     // The field's label and control on its page, not bound yet.
     FormField addField(const FieldLayout &layout);
+    // A screen reader names the field by its label, also once the user renamed it: a
+    // combo box's own name would otherwise be its value.
+    static void nameByLabel(const QLabel *label);
     void wireField(const FormField &field);
     void watchChanges(const FormField &field);
     // Pastes as much of the clipboard's text as the field's column holds, and says what

@@ -133,6 +133,7 @@ void RecordFormPages::applyLabels()
             continue;
         labels_[p]->setText(names[qsizetype(p)]);
         labels_[p]->adjustSize();
+        nameByLabel(labels_[p]);
     }
     fit();
 }
@@ -181,10 +182,13 @@ void RecordFormPages::applyColours()
         if (!label)
             continue;
         QPalette palette = label->palette();
+        const QColor background =
+            scheme.colour(settings::SchemeElement::FormLabelsBackground).toQColor(palette);
         palette.setColor(QPalette::WindowText,
-                         scheme.colour(settings::SchemeElement::FormLabelsText).toQColor(palette));
-        palette.setColor(QPalette::Window,
-                         scheme.colour(settings::SchemeElement::FormLabelsBackground).toQColor(palette));
+                         settings::readableShadeOn(
+                             scheme.colour(settings::SchemeElement::FormLabelsText).toQColor(palette),
+                             background));
+        palette.setColor(QPalette::Window, background);
         label->setPalette(palette);
     }
 }
@@ -198,7 +202,8 @@ void RecordFormPages::applyFieldColours(const FormField &field)
     const QPalette palette = QApplication::palette(field.control);
     const auto colours = [&](bool negative, bool editable) {
         const settings::ColourPair pair = settings::fieldColours(scheme, style, negative, editable);
-        return std::pair{pair.text.toQColor(palette), pair.background.toQColor(palette)};
+        const QColor background = pair.background.toQColor(palette);
+        return std::pair{settings::readableShadeOn(pair.text.toQColor(palette), background), background};
     };
     const auto [text, background] = colours(false, true);
     const auto [readOnlyText, readOnlyBackground] = colours(false, false);

@@ -102,6 +102,12 @@ void TFormatedButton::refreshToolTip()
             whole << texts_[i].text.trimmed();
     whole << QString::fromLatin1(kRowHint);
     setToolTip(whole.join(u'\n'));
+    // The row's texts are painted, not the button's own: a screen reader reads them here.
+    QStringList shown;
+    for (const RowColumnText &column : texts_)
+        if (!column.text.trimmed().isEmpty())
+            shown << column.text.trimmed();
+    setAccessibleName(shown.isEmpty() ? QStringLiteral("No Record") : shown.join(QStringLiteral(", ")));
 }
 
 void TFormatedButton::resizeEvent(QResizeEvent *event)
@@ -152,17 +158,23 @@ settings::ColourPair TFormatedButton::rowColours() const
             scheme_.colour(SchemeElement::RecordButtonBackground)};
 }
 
+QColor TFormatedButton::backgroundColour() const { return rowColours().background.toQColor(palette()); }
+
+QColor TFormatedButton::textColour() const
+{
+    return settings::readableShadeOn(rowColours().text.toQColor(palette()), backgroundColour());
+}
+
 void TFormatedButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const settings::ColourPair colours = rowColours();
-    painter.fillRect(rect(), colours.background.toQColor(palette()));
+    painter.fillRect(rect(), backgroundColour());
     QStyleOptionButton frame;
     frame.initFrom(this);
     frame.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_FrameButtonBevel, &frame, &painter, this);
 
-    painter.setPen(colours.text.toQColor(palette()));
+    painter.setPen(textColour());
     const QList<QRect> rects = textRects();
     for (int i = 0; i < rects.size() && i < texts_.size(); ++i) {
         const Qt::Alignment horizontal = texts_[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft;

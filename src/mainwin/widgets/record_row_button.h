@@ -56,6 +56,10 @@ public:
     void applyColours(const settings::ColourScheme &scheme);
     // The colours the row paints with now, for its selected state.
     settings::ColourPair rowColours() const;
+    // As the row draws them: the scheme's text, or the shade of it that can be read on
+    // the scheme's background.
+    QColor backgroundColour() const;
+    QColor textColour() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -52,6 +52,7 @@ RecordSpeedBar::RecordSpeedBar(QWidget *parent)
     for (int i = 0; i < looks.size(); ++i) {
         auto *button = new QToolButton(this);
         button->setToolTip(looks[i].hint);
+        button->setAccessibleName(looks[i].hint); // it shows only an icon
         button->setIcon(QIcon::fromTheme(looks[i].icon));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);

@@ -36,6 +36,7 @@ ReminderWindow::ReminderWindow(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Reminder"));
     text_->setReadOnly(true);
+    text_->setAccessibleName(QStringLiteral("Reminder"));
     text_->setFocusPolicy(Qt::NoFocus);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

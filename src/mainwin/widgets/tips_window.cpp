@@ -1,5 +1,7 @@
 #include "mainwin/widgets/tips_window.h"
 
+#include "platform/painted_face.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -21,10 +23,7 @@ void styleTipText(QPlainTextEdit *text)
     QFont arial(QStringLiteral("Arial"), kTextPointSize);
     arial.setStyleHint(QFont::SansSerif);
     text->setFont(arial);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::Base, Qt::cyan); // aqua
-    palette.setColor(QPalette::Text, Qt::black);
-    text->setPalette(palette);
+    platform::paintBase(text, Qt::cyan); // aqua
     text->setAutoFillBackground(true);
     const QFontMetrics metrics(arial);
     text->setMinimumSize(kTextColumns * metrics.averageCharWidth(), kTextRows * metrics.lineSpacing());
@@ -43,6 +42,7 @@ TipsWindow::TipsWindow(const QString &hintsPath, Prompt &prompt, bool &displayTi
 {
     setWindowTitle(QStringLiteral("Tips"));
     text_->setReadOnly(true);
+    text_->setAccessibleName(QStringLiteral("Tip"));
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     styleTipText(text_);
     previous_->setToolTip(QStringLiteral("Display Previous Tip"));

@@ -24,6 +24,7 @@ SecurityOptionsPage::SecurityOptionsPage(const settings::ProgramOptions &options
 {
     auto *root = new QGroupBox(QStringLiteral("Data Root Directory:"), this);
     (new QVBoxLayout(root))->addWidget(dataRoot_);
+    dataRoot_->setAccessibleName(root->title());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(password_);
     layout->addWidget(publicFilesAccess_);

@@ -20,6 +20,7 @@ ColorsOptionsPage::ColorsOptionsPage(settings::ColourScheme &scheme, const QStri
       save_(new QPushButton(QStringLiteral("&Save"), this)), load_(new QPushButton(QStringLiteral("&Load"), this))
 {
     elements_->setObjectName(QStringLiteral("elements"));
+    elements_->setAccessibleName(QStringLiteral("Elements"));
     save_->setObjectName(QStringLiteral("save"));
     load_->setObjectName(QStringLiteral("load"));
     // The names line up by their spaces ("DW   - ...") only in a fixed-pitch font.

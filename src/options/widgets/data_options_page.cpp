@@ -65,7 +65,10 @@ DataOptionsPage::DataOptionsPage(settings::FieldNameList &fieldNames, settings::
     load->setEnabled(templates_ != nullptr);
     save->setEnabled(templates_ != nullptr);
     auto *edit = new QVBoxLayout;
-    edit->addWidget(new QLabel(QStringLiteral("New Label:"), labels));
+    auto *newLabelCaption = new QLabel(QStringLiteral("New Label:"), labels);
+    newLabelCaption->setBuddy(newLabel_);
+    nameList_->setAccessibleName(labels->title());
+    edit->addWidget(newLabelCaption);
     edit->addWidget(newLabel_);
     edit->addWidget(change);
     edit->addStretch();

@@ -31,6 +31,7 @@ DateOptionsPage::DateOptionsPage(const QStringList &dateFieldNames, const settin
 
     auto *fields = new QGroupBox(QStringLiteral("Date Fields"), this);
     (new QVBoxLayout(fields))->addWidget(dateFields_);
+    dateFields_->setAccessibleName(fields->title());
     dateFields_->addItems(dateFieldNames);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(fields, 1);

@@ -109,6 +109,8 @@ TFilterDlg::TFilterDlg(const FilterDialogContext &context, database::FilterState
     middle->addStretch();
     auto *allLabel = new QLabel(QStringLiteral("All Fields:"), this);
     auto *usedLabel = new QLabel(QStringLiteral("Fields Used In Filter:"), this);
+    allLabel->setBuddy(allFields_);
+    usedLabel->setBuddy(usedFields_);
     auto *grid = new QGridLayout;
     grid->addWidget(allLabel, 0, 0);
     grid->addWidget(usedLabel, 0, 2);

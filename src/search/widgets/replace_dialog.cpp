@@ -132,6 +132,9 @@ void TReplaceDlg::buildControls()
     dateEdit1_->setDateFormat(settings::DateFormat::MonthDayYear);
     dateEdit1_->hideFontAndColourItems();
     dateEdit1_->setHelpContext(help::Replace);
+    // One of the three stands under the caption, by the field's kind.
+    for (QWidget *value : std::initializer_list<QWidget *>{edit2_, memo1_, dateEdit1_})
+        value->setAccessibleName(QStringLiteral("Replace With"));
 
     startFrom_ = new QButtonGroup(this);
     QGroupBox *startBox = radioGroup(

@@ -109,6 +109,7 @@ TSummaryDlg::TSummaryDlg(SummarySources sources, QWidget *parent)
     auto *summaryByLabel = new QLabel(QStringLiteral("Summary By:"));
     summaryByLabel->setBuddy(comboBox1_);
     label5_->setBuddy(comboBox2_);
+    stringGrid1_->setAccessibleName(QStringLiteral("Summary"));
     auto *fields = new QVBoxLayout;
     fields->addWidget(summaryByLabel);
     fields->addWidget(comboBox1_);

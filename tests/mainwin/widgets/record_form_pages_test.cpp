@@ -766,8 +766,12 @@ TEST_F(RecordFormPagesTest, FindMarksOneFieldAtATime)
 TEST_F(RecordFormPagesTest, NotEditableFormTakesNoInput)
 {
     form().setEditable(false);
-    const QColor greyText = QApplication::palette(control<QWidget>(Description)).color(QPalette::Disabled, QPalette::Text);
-    EXPECT_EQ(control<QWidget>(Description)->palette().color(QPalette::Disabled, QPalette::Text), greyText)
+    const QPalette style = QApplication::palette(control<QWidget>(Description));
+    const QColor greyText = style.color(QPalette::Disabled, QPalette::Text);
+    // The style's grey, darkened as far as the record's values need to be read on the
+    // edit background.
+    EXPECT_EQ(control<QWidget>(Description)->palette().color(QPalette::Disabled, QPalette::Text),
+              settings::readableShadeOn(greyText, style.color(QPalette::Base)))
         << "the fields of a record in use are greyed";
     EXPECT_FALSE(control<QLineEdit>(Description)->isEnabled());
     EXPECT_FALSE(control<editors::TLookup>(Country)->isEnabled());
