@@ -8,6 +8,7 @@
 #include "reports/natural_size.h"
 #include "reports/print_run.h"
 #include "reports/report_picture.h"
+#include "reports/record_subject.h"
 #include "reports/report_records.h"
 #include "store/table.h"
 
@@ -102,8 +103,11 @@ private:
     void readNextLabel()
     {
         content_.clear();
+        subjects_.clear();
         for (int i = 0; i < settings_.recordsPerLabel && !records_.atEnd(); ++i) {
             content_.push_back(readLabelRecord(table_, entries_, values_));
+            // Named now: the table moves on before the label prints.
+            subjects_.push_back(recordSubject(table_));
             records_.next();
         }
     }
@@ -150,13 +154,24 @@ private:
         for (size_t record = 0; record < content_.size(); ++record) {
             if (record > 0)
                 writer_.setLinePosition(writer_.linePosition() + writer_.lineHeight() / 2);
-            for (const LabelField &field : content_[record]) {
-                // Every field moves down only: nothing after this one could show.
-                if (!inside(label))
-                    return;
-                printField(field, label);
-            }
+            writer_.ownTextDrawn();
+            const bool labelFull = !printFields(content_[record], label);
+            writer_.subjectTextDrawn([&] { return subjects_[record]; });
+            if (labelFull)
+                return;
         }
+    }
+
+    // False when the label is full before the last field.
+    bool printFields(const LabelRecord &fields, QSizeF label)
+    {
+        for (const LabelField &field : fields) {
+            // Every field moves down only: nothing after this one could show.
+            if (!inside(label))
+                return false;
+            printField(field, label);
+        }
+        return true;
     }
 
     void printField(const LabelField &field, QSizeF label)
@@ -206,6 +221,7 @@ private:
     const ReportEntries &entries_;
     const ValueText &values_;
     std::vector<LabelRecord> content_;
+    std::vector<QString> subjects_; // recordSubject() of each of content_
     int copiesLeft_ = 0;
 };
 
