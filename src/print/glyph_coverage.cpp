@@ -11,12 +11,6 @@ namespace {
 
 constexpr size_t kBasicPlane = 0x10000;
 
-// C0 and C1 controls (a tab or line break left in a field) are no characters to print.
-bool isControl(char32_t character)
-{
-    return character < 0x20 || (character >= 0x7F && character < 0xA0);
-}
-
 FontSpec coverageKey(const FontSpec &font)
 {
     FontSpec key;
@@ -38,7 +32,7 @@ bool GlyphCoverage::covers(const FontSpec &font, const QString &text)
             character = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             ++i;
         }
-        if (!isControl(character) && !coversCharacter(answers, character))
+        if (!coversCharacter(answers, character))
             return false;
     }
     return true;

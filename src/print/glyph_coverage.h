@@ -17,7 +17,8 @@ namespace numora::print {
 class GlyphCoverage {
 public:
     // Whether every character of `text` that is drawn as a glyph has one in `font` or in
-    // one of its fallbacks. Controls and invisible marks need none.
+    // one of its fallbacks. Controls and invisible marks are drawn as no glyph at all, so
+    // they need none.
     bool covers(const FontSpec &font, const QString &text);
 
 private:

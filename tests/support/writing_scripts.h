@@ -43,16 +43,17 @@ inline constexpr char32_t kUncoveredCharacter = 0xE000;
 
 inline QString uncoveredCharacter() { return QString::fromUcs4(&kUncoveredCharacter, 1); }
 
-// Why kUncoveredCharacter cannot stand for a character no font has on this machine (an
-// installed font has a glyph for it); empty when it can.
-inline QString uncoveredCharacterDrawn()
+// Why `character` cannot stand for one no font has on this machine (an installed font
+// has a glyph for it); empty when it can.
+inline QString uncoveredCharacterDrawn(char32_t character = kUncoveredCharacter)
 {
     for (const QString &family : QFontDatabase::families()) {
         QFont font(family);
         font.setStyleStrategy(QFont::NoFontMerging);
-        if (QRawFont::fromFont(font).supportsCharacter(kUncoveredCharacter))
-            return QStringLiteral("the installed font \"%1\" draws U+E000, the character printed as one no font has")
-                .arg(family);
+        if (QRawFont::fromFont(font).supportsCharacter(character))
+            return QStringLiteral("the installed font \"%1\" draws U+%2, printed as a character no font has")
+                .arg(family)
+                .arg(quint32(character), 4, 16, QChar(u'0'));
     }
     return {};
 }
