@@ -33,6 +33,10 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 l
 done
 grep -q '^ Version: [0-9]' "$work/info.txt" || fail "the package has no version"
 echo "Depends: $depends"
+recommends=$(sed -n 's/^ Recommends: //p' "$work/info.txt")
+for fonts in fonts-noto-core fonts-noto-cjk; do
+    [[ "$recommends" == *"$fonts"* ]] || fail "Recommends lacks $fonts, without which Greek, Arabic or CJK coin names print as empty boxes: $recommends"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 for program in "$work"/root/usr/bin/*; do
