@@ -76,7 +76,7 @@ struct LabelPrinter::Job {
 class LabelSteps {
 public:
     LabelSteps(print::PageWriter &writer, const LabelSettings &settings, const Logo &logo,
-               int copies, ReportRecords &records, const store::Table &table,
+               int copies, ReportRecords &records, store::Table &table,
                const ReportEntries &entries, const ValueText &values)
         : writer_(writer), settings_(settings), logo_(logo), copies_(copies), records_(records),
           table_(table), entries_(entries), values_(values)
@@ -103,11 +103,10 @@ private:
     void readNextLabel()
     {
         content_.clear();
-        subjects_.clear();
+        places_.clear();
         for (int i = 0; i < settings_.recordsPerLabel && !records_.atEnd(); ++i) {
             content_.push_back(readLabelRecord(table_, entries_, values_));
-            // Named now: the table moves on before the label prints.
-            subjects_.push_back(recordSubject(table_));
+            places_.push_back(table_.bookmark());
             records_.next();
         }
     }
@@ -156,10 +155,21 @@ private:
                 writer_.setLinePosition(writer_.linePosition() + writer_.lineHeight() / 2);
             writer_.ownTextDrawn();
             const bool labelFull = !printFields(content_[record], label);
-            writer_.subjectTextDrawn([&] { return subjects_[record]; });
+            writer_.subjectTextDrawn([&] { return subjectOf(places_[record]); });
             if (labelFull)
                 return;
         }
+    }
+
+    // The name of a record read before the table moved on. Rarely asked (a printout names
+    // one record at most), so the labels do not read it for every record: the table goes
+    // back to the record for it, and the walk puts the table back where it stands.
+    QString subjectOf(const store::Bookmark &place)
+    {
+        const QString subject = table_.gotoBookmark(place) ? recordSubject(table_)
+                                                           : QStringLiteral("record %1").arg(place.recno);
+        records_.resume();
+        return subject;
     }
 
     // False when the label is full before the last field.
@@ -217,11 +227,11 @@ private:
     const Logo &logo_;
     const int copies_;
     ReportRecords &records_;
-    const store::Table &table_;
+    store::Table &table_;
     const ReportEntries &entries_;
     const ValueText &values_;
     std::vector<LabelRecord> content_;
-    std::vector<QString> subjects_; // recordSubject() of each of content_
+    std::vector<store::Bookmark> places_; // where each of content_ was read
     int copiesLeft_ = 0;
 };
 

@@ -124,9 +124,17 @@ TEST_F(ScriptsInPrintTest, ACharacterNoFontHasIsToldOnceNamingItsFirstRecord)
     fixture.add({.description = QStringLiteral("Peace dollar"), .notes = uncoveredCharacter()});
     for (const Printout &printout : printouts()) {
         SCOPED_TRACE(printout.name);
-        const print::PrintResult result = printout.start(folder.file(QStringLiteral("coins.pdf")))->run({});
+        const QString pdf = folder.file(QStringLiteral("coins.pdf"));
+        const print::PrintResult result = printout.start(pdf)->run({});
         ASSERT_EQ(result.outcome, print::PrintOutcome::Completed) << result.error.toStdString();
         EXPECT_EQ(result.notice, noticeFor(QStringLiteral("record 2 (Trade dollar %1)").arg(uncoveredCharacter())));
+        // Naming the record took nothing from the printout: every coin is there, once.
+        if (test::popplerInstalled()) {
+            const QString printed = test::pdfText(pdf);
+            for (const QString &coin : {QStringLiteral("Morgan dollar"), QStringLiteral("Trade dollar"),
+                                       QStringLiteral("Peace dollar")})
+                EXPECT_EQ(printed.count(coin), 1) << coin.toStdString() << " in:\n" << printed.toStdString();
+        }
     }
 }
 
