@@ -197,6 +197,8 @@ int printReport(const Options &options)
         printError(QStringLiteral("%1 could not be written: %2").arg(options.output, result.error));
         return PrintFailed;
     }
+    if (!result.notice.isEmpty())
+        printError(QString(result.notice).replace(u'\r', u' '));
     std::printf("%d pages\n", result.pages);
     return Printed;
 }

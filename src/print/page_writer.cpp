@@ -1,6 +1,7 @@
 #include "print/page_writer.h"
 
 #include "print/footer_band.h"
+#include "print/missing_glyphs.h"
 #include "print/default_paper.h"
 #include "core/log_categories.h"
 #include "print/origin_shift.h"
@@ -91,6 +92,7 @@ struct PageWriter::State {
     PageSetup setup;
     QSizeF sheet;
     TextMeasure measure;
+    MissingGlyphs missingGlyphs;
     std::unique_ptr<MemoBuffer> memo;
 
     FontSpec font;
@@ -150,8 +152,10 @@ struct PageWriter::State {
     {
         if (text.isEmpty())
             return;
-        if (auto run = shift.apply(TextRun{text, font, colour, QPointF(x, baselineY), clip}))
+        if (auto run = shift.apply(TextRun{text, font, colour, QPointF(x, baselineY), clip})) {
+            missingGlyphs.drawn(run->font, run->text);
             surface.text(*run);
+        }
     }
 
     // A photograph of many megapixels printed two inches wide needs no more pixels than
@@ -258,6 +262,7 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
     s.aborted = false;
     s.pageNumber = 0;
     s.lastStatus.clear();
+    s.missingGlyphs.clear();
     EventPacer pacer(control.serveEvents);
 
     PrintResult result;
@@ -315,6 +320,7 @@ PrintResult PageWriter::run(const PageEvents &events, const RunControl &control)
             fail(reasonOf(error));
     }
     s.control = nullptr;
+    result.notice = s.missingGlyphs.notice();
     return result;
 }
 
@@ -520,6 +526,13 @@ void PageWriter::lineTo(QPointF point)
 }
 
 void PageWriter::setOrigin(QPointF offset, const QRectF &band) { state_->shift.set(offset, band); }
+
+void PageWriter::ownTextDrawn() { state_->missingGlyphs.ownTextDrawn(); }
+
+void PageWriter::subjectTextDrawn(const std::function<QString()> &name)
+{
+    state_->missingGlyphs.subjectTextDrawn(name);
+}
 
 int PageWriter::pageNumber() const { return state_->pageNumber; }
 

@@ -93,6 +93,9 @@ struct PrintResult {
     PrintOutcome outcome = PrintOutcome::Completed;
     QString error; // the reason of a failure, for the user
     int pages = 0;
+    // What the user should know of a printout that ran: characters no installed font
+    // has (missing_glyphs.h). Empty when there is nothing to say.
+    QString notice{};
 };
 
 // How a run talks to whoever waits for it.
@@ -199,6 +202,13 @@ public:
     // unshifted sheet coordinates); an empty band clears the shift. Labels print each
     // label as a little page of its own this way.
     void setOrigin(QPointF offset, const QRectF &band);
+
+    // Text that no installed font can draw is noted as it is drawn, and the result's
+    // notice names the first subject (a record) whose text it was: the layout says whose
+    // text was drawn since the last of these calls. Text it says nothing of is the
+    // printout's own.
+    void ownTextDrawn();
+    void subjectTextDrawn(const std::function<QString()> &name);
 
     int pageNumber() const;
     bool aborted() const;

@@ -213,7 +213,9 @@ void ColumnsLayout::printSimpleCells()
     QStringList cells;
     for (const Column &column : columns_)
         cells << (context_.entries[column.first].standsAlone() ? QString() : textCell(column));
+    writer_.ownTextDrawn();
     writer_.printCells(cells);
+    context_.recordTextDrawn();
 }
 
 QString ColumnsLayout::textCell(const Column &column)
@@ -267,7 +269,9 @@ double ColumnsLayout::printMemoCells(bool continuing, double top, int lines)
         memo.load(text);
         memo.setPosition(resume);
         memo.setBounds(start, end);
+        writer_.ownTextDrawn();
         resume = memo.print(lines);
+        context_.recordTextDrawn();
         lowest = std::max(lowest, writer_.linePosition());
     }
     return lowest;

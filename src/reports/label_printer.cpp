@@ -8,6 +8,7 @@
 #include "reports/natural_size.h"
 #include "reports/print_run.h"
 #include "reports/report_picture.h"
+#include "reports/record_subject.h"
 #include "reports/report_records.h"
 #include "store/table.h"
 
@@ -75,7 +76,7 @@ struct LabelPrinter::Job {
 class LabelSteps {
 public:
     LabelSteps(print::PageWriter &writer, const LabelSettings &settings, const Logo &logo,
-               int copies, ReportRecords &records, const store::Table &table,
+               int copies, ReportRecords &records, store::Table &table,
                const ReportEntries &entries, const ValueText &values)
         : writer_(writer), settings_(settings), logo_(logo), copies_(copies), records_(records),
           table_(table), entries_(entries), values_(values)
@@ -102,8 +103,10 @@ private:
     void readNextLabel()
     {
         content_.clear();
+        places_.clear();
         for (int i = 0; i < settings_.recordsPerLabel && !records_.atEnd(); ++i) {
             content_.push_back(readLabelRecord(table_, entries_, values_));
+            places_.push_back(table_.bookmark());
             records_.next();
         }
     }
@@ -150,13 +153,35 @@ private:
         for (size_t record = 0; record < content_.size(); ++record) {
             if (record > 0)
                 writer_.setLinePosition(writer_.linePosition() + writer_.lineHeight() / 2);
-            for (const LabelField &field : content_[record]) {
-                // Every field moves down only: nothing after this one could show.
-                if (!inside(label))
-                    return;
-                printField(field, label);
-            }
+            writer_.ownTextDrawn();
+            const bool labelFull = !printFields(content_[record], label);
+            writer_.subjectTextDrawn([&] { return subjectOf(places_[record]); });
+            if (labelFull)
+                return;
         }
+    }
+
+    // The name of a record read before the table moved on. Rarely asked (a printout names
+    // one record at most), so the labels do not read it for every record: the table goes
+    // back to the record for it, and the walk puts the table back where it stands.
+    QString subjectOf(const store::Bookmark &place)
+    {
+        const QString subject = table_.gotoBookmark(place) ? recordSubject(table_)
+                                                           : QStringLiteral("record %1").arg(place.recno);
+        records_.resume();
+        return subject;
+    }
+
+    // False when the label is full before the last field.
+    bool printFields(const LabelRecord &fields, QSizeF label)
+    {
+        for (const LabelField &field : fields) {
+            // Every field moves down only: nothing after this one could show.
+            if (!inside(label))
+                return false;
+            printField(field, label);
+        }
+        return true;
     }
 
     void printField(const LabelField &field, QSizeF label)
@@ -202,10 +227,11 @@ private:
     const Logo &logo_;
     const int copies_;
     ReportRecords &records_;
-    const store::Table &table_;
+    store::Table &table_;
     const ReportEntries &entries_;
     const ValueText &values_;
     std::vector<LabelRecord> content_;
+    std::vector<store::Bookmark> places_; // where each of content_ was read
     int copiesLeft_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "reports/report_context.h"
 
+#include "reports/record_subject.h"
+
 namespace numora::reports {
 
 void ReportContext::useBodyFont() const
@@ -20,6 +22,11 @@ void ReportContext::useEmphasis(bool bold, bool italic, bool underline) const
 }
 
 double ReportContext::rightEdge() const { return writer.pageWidth() - writer.margins().right; }
+
+void ReportContext::recordTextDrawn() const
+{
+    writer.subjectTextDrawn([this] { return recordSubject(table); });
+}
 
 int linesForBody(print::PageWriter &writer, bool pageHasBody)
 {

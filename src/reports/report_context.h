@@ -33,6 +33,9 @@ struct ReportContext {
     void useEmphasis(bool bold, bool italic, bool underline) const;
     // Where the right margin begins.
     double rightEdge() const;
+    // The text drawn since the writer last heard whose it was is the record's the table
+    // stands on (PageWriter::subjectTextDrawn).
+    void recordTextDrawn() const;
 };
 
 // Lines the page can still take. While the body has printed nothing on the page, that is

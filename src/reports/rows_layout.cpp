@@ -119,7 +119,9 @@ RowsLayout::Entry RowsLayout::printMemo(size_t position)
     memo.load(text);
     memo.setPosition(resume);
     memo.setBounds(valueStart(), context_.rightEdge());
+    writer_.ownTextDrawn();
     resume = memo.print(linesForBody(writer_, pageHasBody_));
+    context_.recordTextDrawn();
     return resume == 0 ? Entry::Printed : Entry::Continues;
 }
 
@@ -162,7 +164,10 @@ void RowsLayout::printTextGroup(size_t position)
         value += QStringLiteral("  ") + context_.values.of(entries[joined]);
         context_.totals.add(joined);
     }
-    printLabelled(entries[position].name, value);
+    printLabel(entries[position].name);
+    writer_.ownTextDrawn();
+    writer_.printCellsLine({value});
+    context_.recordTextDrawn();
 }
 
 void RowsLayout::printTotalsHeading()

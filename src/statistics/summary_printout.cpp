@@ -72,7 +72,7 @@ bool SummaryPrintout::printPage()
     printLine(table_.header, true, true);
     setTabs({Justify::Left, Justify::Right, Justify::Right, Justify::Right});
     while (nextRow_ < table_.rows.size() && roomForLine())
-        printLine(table_.rows[nextRow_++], false, false);
+        printGroup(nextRow_++);
     if (nextRow_ < table_.rows.size() || !roomForLine())
         return true;
     setTabs({Justify::Right, Justify::Right, Justify::Right, Justify::Right});
@@ -114,6 +114,16 @@ void SummaryPrintout::printLine(const QStringList &cells, bool bold, bool italic
     writer_.setBold(bold);
     writer_.setItalic(italic);
     writer_.printCellsLine(cells);
+}
+
+void SummaryPrintout::printGroup(size_t row)
+{
+    const QStringList &cells = table_.rows[row];
+    writer_.ownTextDrawn();
+    printLine(cells, false, false);
+    writer_.subjectTextDrawn([&] {
+        return QStringLiteral("summary line %1 (%2)").arg(row + 1).arg(cells.value(0));
+    });
 }
 
 // A line is printed only where it ends above the bottom margin. Every line of the table is

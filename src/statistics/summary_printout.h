@@ -30,6 +30,8 @@ private:
     void printTitle();
     void setTabs(const std::array<print::Justify, 4> &justify);
     void printLine(const QStringList &cells, bool bold, bool italic);
+    // One group's line, which a message about characters no font has names.
+    void printGroup(size_t row);
     bool roomForLine() const;
 
     print::PageWriter &writer_;

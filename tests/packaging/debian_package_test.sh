@@ -37,6 +37,10 @@ version=$(sed -n 's/^ Version: //p' "$work/info.txt")
 [ "${version%-*}" = "$("$build/tools/numora-dbf" --version | cut -d' ' -f2)" ] ||
     fail "the package's version $version is not the program's"
 echo "Depends: $depends"
+recommends=$(sed -n 's/^ Recommends: //p' "$work/info.txt")
+for fonts in fonts-noto-core fonts-noto-cjk; do
+    [[ "$recommends" == *"$fonts"* ]] || fail "Recommends lacks $fonts, without which Greek, Arabic or CJK coin names print as empty boxes: $recommends"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 for program in "$work"/root/usr/bin/*; do

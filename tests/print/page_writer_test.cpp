@@ -1,6 +1,8 @@
+#include "print/missing_glyphs.h"
 #include "print/page_writer.h"
 #include "print/recording_surface.h"
 #include "support/qt_printers.h"
+#include "support/writing_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -567,6 +569,62 @@ TEST(PageWriterRun, StatusFillsInThePageAndBothLines)
                      QStringLiteral("Printing Page 1\rPrinting Report Page\r 100%"),
                      QStringLiteral("Printing Page 1\rPrinting Report Page\r%p stays 100%"),
                      QStringLiteral("Printing Page 2\rPrinting Report Page\r%p stays 100%")}));
+}
+
+} // namespace
+
+namespace {
+
+// A private-use character outside the Basic Multilingual Plane.
+constexpr char32_t kBeyondTheBasicPlane = 0xF0001;
+
+// What a printout that drew `texts` (its own text, no record's) says of missing glyphs.
+QString noticeAfterPrinting(const QStringList &texts, const FontSpec &font = arial(10))
+{
+    RecordingSurface surface;
+    PageWriter writer(surface, letter());
+    return writer
+        .run(PageEvents{[&] { writer.setFont(font); },
+                        {},
+                        {},
+                        [&] {
+                            for (const QString &text : texts)
+                                writer.printLine(text);
+                            return false;
+                        },
+                        {}})
+        .notice;
+}
+
+// Only characters that print as glyphs are checked: a tab or line break left in a field,
+// combining accents and invisible joiners are no missing glyphs, in any style.
+TEST(PageWriterGlyphs, OnlyCharactersThatNoFontDrawsAreTold)
+{
+    for (const char32_t character : {numora::test::kUncoveredCharacter, kBeyondTheBasicPlane}) {
+        if (const QString drawn = numora::test::uncoveredCharacterDrawn(character); !drawn.isEmpty())
+            GTEST_SKIP() << drawn.toStdString();
+    }
+    const QString lacking = QString::fromLatin1(kMissingGlyphsNotice).arg(QString::fromLatin1(kThisPrintout));
+    const QString uncovered = numora::test::uncoveredCharacter();
+    FontSpec boldItalic = arial(10);
+    boldItalic.bold = boldItalic.italic = true;
+    struct Case {
+        const char *what;
+        QStringList texts;
+        FontSpec font;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"plain text", {QStringLiteral("Morgan dollar 1881-S")}, arial(10), QString()},
+        {"controls", {QStringLiteral("Morgan\tdollar\r\n1881\u0085\u0001\u001B\u007F")}, arial(10), QString()},
+        {"combining accent", {QStringLiteral("Bre\u0301sil")}, boldItalic, QString()},
+        {"joiners", {QStringLiteral("a\u200Db\u200Cc\u2060d")}, arial(10), QString()},
+        {"private use", {QStringLiteral("Morgan"), QStringLiteral("dollar ") + uncovered}, arial(10), lacking},
+        {"in another font", {uncovered}, boldItalic, lacking},
+        {"past the basic plane", {QStringLiteral("Mint ") + QString::fromUcs4(&kBeyondTheBasicPlane, 1)}, arial(10), lacking},
+    };
+    for (const Case &given : cases)
+        EXPECT_EQ(noticeAfterPrinting(given.texts, given.font), given.notice) << given.what;
 }
 
 } // namespace

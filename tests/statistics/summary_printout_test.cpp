@@ -1,5 +1,10 @@
+#include "print/missing_glyphs.h"
+#include "print/pdf_surface.h"
 #include "print/recording_surface.h"
 #include "statistics/summary_printout.h"
+#include "support/pdf_reading.h"
+#include "support/temp_folder.h"
+#include "support/writing_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +149,50 @@ TEST_F(SummaryPrintoutTest, ALongTableGoesOnOverPagesWithTheHeaderOnEachAndTotal
     EXPECT_EQ(names, expected);
     EXPECT_EQ(totals, 1);
     EXPECT_TRUE(find(surface.pageCount() - 1, QStringLiteral("Total :")).has_value());
+}
+
+// Groups named in every script print as they are; a character no installed font has is
+// told once, naming the first line that holds it, or the printout when only its title
+// (the field name) does.
+TEST(SummaryPrintoutScripts, EveryScriptPrintsAndACharacterNoFontHasIsTold)
+{
+    std::vector<SummaryGroup> groups;
+    for (const test::ScriptWord &word : test::kScriptWords)
+        groups.push_back({word.word, 1, Decimal::fromInteger(1)});
+    if (const QString missing = test::missingScriptFont(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    if (test::popplerInstalled()) {
+        test::TempFolder folder;
+        const QString pdf = folder.file(QStringLiteral("summary.pdf"));
+        print::PdfSurface surface(pdf);
+        print::PageWriter writer(surface, summaryPageSetup());
+        const SummaryTable table = summaryTable(groups, QStringLiteral("Country"), QStringLiteral("Market Value"));
+        SummaryPrintout printout(writer, table);
+        const print::PrintResult result = writer.run(printout.events());
+        ASSERT_EQ(result.outcome, print::PrintOutcome::Completed);
+        EXPECT_EQ(result.notice, QString());
+        const QString printed = test::pdfTypedText(pdf);
+        for (const test::ScriptWord &word : test::kScriptWords)
+            EXPECT_TRUE(printed.contains(word.word)) << word.script << " is missing from:\n"
+                                                    << printed.toStdString();
+    }
+
+    if (const QString drawn = test::uncoveredCharacterDrawn(); !drawn.isEmpty())
+        GTEST_SKIP() << drawn.toStdString();
+    const QString uncovered = test::uncoveredCharacter();
+    const auto noticeOf = [](const QString &groupField, std::vector<SummaryGroup> rows) {
+        print::RecordingSurface surface;
+        print::PageWriter writer(surface, summaryPageSetup());
+        const SummaryTable table = summaryTable(rows, groupField, QStringLiteral("Market Value"));
+        SummaryPrintout printout(writer, table);
+        return writer.run(printout.events()).notice;
+    };
+    const QString notice = QString::fromLatin1(print::kMissingGlyphsNotice);
+    groups.push_back({QStringLiteral("Atlantis ") + uncovered, 1, Decimal::fromInteger(1)});
+    EXPECT_EQ(noticeOf(QStringLiteral("Country"), groups),
+              notice.arg(QStringLiteral("summary line %1 (Atlantis %2)").arg(groups.size()).arg(uncovered)));
+    EXPECT_EQ(noticeOf(QStringLiteral("Country ") + uncovered, {{QStringLiteral("Peru"), 1, Decimal::fromInteger(1)}}),
+              notice.arg(QString::fromLatin1(print::kThisPrintout)));
 }
 
 } // namespace

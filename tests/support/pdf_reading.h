@@ -34,6 +34,16 @@ inline QString pdfText(const QString &pdf)
     return popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
+// The text as it was typed, for scripts pdftotext gives back in other forms: a CJK
+// character as the radical that shares its glyph, Arabic letters in their joined shapes
+// and inside direction marks. Compatibility normalisation takes the forms back.
+inline QString pdfTypedText(const QString &pdf)
+{
+    QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    return text;
+}
+
 inline bool popplerInstalled() { return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(); }
 
 } // namespace numora::test

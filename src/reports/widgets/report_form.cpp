@@ -103,6 +103,7 @@ void TReportForm::finish()
     switch (result_.outcome) {
     case print::PrintOutcome::Completed:
         showStatus(QStringLiteral("\rReport Completed!"));
+        tellNotice();
         if (abandoned_) {
             leave();
             break;
@@ -111,6 +112,8 @@ void TReportForm::finish()
         break;
     case print::PrintOutcome::Cancelled:
         showStatus(QStringLiteral("\rReport Canceled!"));
+        // The pages a printer took before the cancel lack the characters too.
+        tellNotice();
         if (abandoned_)
             leave();
         break;
@@ -120,6 +123,12 @@ void TReportForm::finish()
         done(Rejected);
         break;
     }
+}
+
+void TReportForm::tellNotice()
+{
+    if (!result_.notice.isEmpty())
+        prompt_.inform(result_.notice, MessageKind::Warning);
 }
 
 void TReportForm::showStatus(const QString &status) { status_->setText(asLines(status)); }

@@ -2,8 +2,9 @@
 // TReportForm, "Report Status Screen" ("Report Status" for the summary): the small window a printout runs in. It shows the
 // run's status lines under "Printing Status" and offers "&Cancel" while it runs; at the
 // end the button becomes OK. A completed run closes the window after half a second, a
-// cancelled one waits for the user, and a failure shows its reason once. A printout to a
-// printer needs one installed: without, the user is warned and nothing runs.
+// cancelled one waits for the user, and a failure shows its reason once. A run that
+// printed characters no installed font has says so in one warning at its end. A printout
+// to a printer needs one installed: without, the user is warned and nothing runs.
 //
 // The run starts once the window is on screen; the caller shows it modally (exec()) and
 // reads result() afterwards, e.g. to preview a spool only when the run completed.
@@ -57,6 +58,8 @@ protected:
 private:
     void start();
     void finish();
+    // What the run found worth telling (characters no font has), once, as a warning.
+    void tellNotice();
     void showStatus(const QString &status);
     void closeSoon();
     // Accepted only after a completed run.

@@ -1,11 +1,13 @@
 #include "reports/widgets/report_form.h"
 
+#include "print/missing_glyphs.h"
 #include "print/recording_surface.h"
 #include "reports/print_run.h"
 #include "reports/report_fixture.h"
 #include "reports/report_run.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_folder.h"
+#include "support/writing_scripts.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -221,6 +223,43 @@ TEST(ReportFormTest, AReportRunsToPdfAndSpoolWithoutAPrinter)
     }
     EXPECT_TRUE(ReportRun::toPrinter({fixture.definition}, sources, std::make_unique<print::RecordingSurface>())
                     ->needsPrinter());
+}
+
+// Coins whose names hold a character no installed font has, over several pages: the PDF
+// is still written, and the user hears of it once, at the end, with the first record.
+TEST(ReportFormTest, CharactersNoFontHasAreToldOnceAfterThePrintout)
+{
+    if (const QString drawn = test::uncoveredCharacterDrawn(); !drawn.isEmpty())
+        GTEST_SKIP() << drawn.toStdString();
+    const QString uncovered = test::uncoveredCharacter();
+    test::ReportFixture fixture;
+    for (int record = 1; record <= 120; ++record) {
+        const bool lacking = record % 40 == 7;
+        fixture.add(test::ReportRecord{QStringLiteral("Coin %1%2").arg(record).arg(lacking ? uncovered : QString())});
+    }
+    fixture.definition.addEntry(test::report_field::Description, 250);
+    test::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("report.pdf"));
+    const std::unique_ptr<ReportRun> run =
+        ReportRun::toPdf({fixture.definition},
+                         {.table = fixture.table(),
+                          .fieldNames = fixture.fieldNames,
+                          .dateFormatOf = [](int) { return settings::DateFormat::MonthDayYear; },
+                          .today = QStringLiteral("12/13/2026"),
+                          .printStart = {},
+                          .printEnd = {}},
+                         pdf);
+    ScriptedPrompt prompt;
+    TReportForm form(*run, prompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 10000));
+    EXPECT_EQ(form.result().outcome, print::PrintOutcome::Completed);
+    EXPECT_GT(form.result().pages, 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompt.shown[0].text, QString::fromLatin1(print::kMissingGlyphsNotice)
+                                        .arg(QStringLiteral("record 7 (Coin 7%1)").arg(uncovered)));
 }
 
 } // namespace
