@@ -7,6 +7,8 @@
 #include "accounts/widgets/login_dialog.h"
 #include "accounts/widgets/password_dialog.h"
 #include "accounts/widgets/user_account_dialog.h"
+#include "collection/widgets/collection_mapping_dialog.h"
+#include "collection/widgets/collection_report_dialog.h"
 #include "core/progress.h"
 #include "database/widgets/database_info_dialog.h"
 #include "database/widgets/edit_field_dialog.h"
@@ -24,7 +26,11 @@
 #include "platform/strong_confirmation.h"
 #include "reports/widgets/load_template_dialog.h"
 #include "reports/widgets/print_type_dialog.h"
+#include "scanning/scanner_session.h"
+#include "scanning/widgets/scan_window.h"
+#include "scanning/widgets/select_scanner_window.h"
 #include "support/catalogue_folders.h"
+#include "support/sane_test_backend.h"
 #include "support/scripted_prompt.h"
 #include "support/started_window.h"
 
@@ -160,6 +166,8 @@ TEST_F(AccessibleNamesTest, EveryOtherWindowNamesEveryControl)
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
     };
+    test::SaneTestBackend saneBackend;
+    scanning::ScannerSession scanner;
     const std::vector<Making> makings = {
         {"Login", [] { return std::make_unique<accounts::TLoginDlg>(QStringLiteral("Login"), accounts::LoginFields{}); }},
         {"Password", [] { return std::make_unique<accounts::TPasswordDlg>(QStringLiteral("Password?")); }},
@@ -195,6 +203,19 @@ TEST_F(AccessibleNamesTest, EveryOtherWindowNamesEveryControl)
         {"Reminder", [] { return std::make_unique<ReminderWindow>(); }},
         {"Help", [] { return std::make_unique<platform::HelpWindow>(); }},
         {"Progress", [] { return std::make_unique<platform::ProgressWindow>(); }},
+        {"Import Collection",
+         [] {
+             const QList<collection::SourceField> fields{{QStringLiteral("country"), QStringLiteral("Country")},
+                                                         {QStringLiteral("grade"), QStringLiteral("Grade")}};
+             return std::make_unique<collection::TCollectionMappingDlg>(
+                 QStringLiteral("GCstar"), fields, collection::defaultMapping(QStringLiteral("GCstar"), fields),
+                 QStringList{QStringLiteral("Coin Description"), QStringLiteral("Country")});
+         }},
+        {"Import Collection Report",
+         [this] { return std::make_unique<collection::TCollectionReportDlg>(collection::CollectionImportReport{}, prompt); }},
+        {"Select Scanner",
+         [this, &scanner] { return std::make_unique<scanning::SelectScannerWindow>(scanner, collection.databaseFolder(), prompt); }},
+        {"Scan", [this, &scanner] { return std::make_unique<scanning::ScanWindow>(scanner, QStringLiteral("test:0"), prompt); }},
     };
     std::map<QString, QStringList> unnamed;
     for (const Making &making : makings) {

@@ -2,6 +2,7 @@
 
 #include "collection/widgets/collection_buttons.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,9 +15,11 @@ namespace numora::collection {
 
 namespace {
 
-QComboBox *targetChoice(const QStringList &fieldNames, int target)
+// Named by the source field it places, which is what a screen reader says of the row.
+QComboBox *targetChoice(const QString &sourceCaption, const QStringList &fieldNames, int target)
 {
     auto *box = new QComboBox;
+    box->setAccessibleName(sourceCaption + QStringLiteral(" Goes To"));
     box->addItem(QStringLiteral("Notes"), kToNotes);
     for (const int field : mappableFields()) {
         const QString name = fieldNames.value(field - 1);
@@ -44,14 +47,19 @@ TCollectionMappingDlg::TCollectionMappingDlg(const QString &formatName, const QL
     intro->setWordWrap(true);
     table_->setHorizontalHeaderLabels({QStringLiteral("%1 Field").arg(formatName), QStringLiteral("Goes To")});
     table_->verticalHeader()->hide();
+    // With no row header there is no corner to click, though Qt keeps its button.
+    if (auto *corner = table_->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        corner->hide();
+    table_->setAccessibleName(QStringLiteral("Fields"));
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < int(fields.size()); ++row) {
         const SourceField &field = fields[row];
-        auto *caption = new QTableWidgetItem(field.caption.isEmpty() ? field.key : field.caption);
+        const QString shown = field.caption.isEmpty() ? field.key : field.caption;
+        auto *caption = new QTableWidgetItem(shown);
         caption->setToolTip(field.key);
         table_->setItem(row, 0, caption);
-        table_->setCellWidget(row, 1, targetChoice(fieldNames, mapping.targetOf(field.key)));
+        table_->setCellWidget(row, 1, targetChoice(shown, fieldNames, mapping.targetOf(field.key)));
     }
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

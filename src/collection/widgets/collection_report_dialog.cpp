@@ -23,6 +23,7 @@ TCollectionReportDlg::TCollectionReportDlg(const CollectionImportReport &report,
     };
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setAccessibleName(QStringLiteral("Report"));
     QDialogButtonBox *buttons = okCancelHelp(*this, false);
     buttons->addButton(save_, QDialogButtonBox::ActionRole);
     connect(save_, &QPushButton::clicked, this, &TCollectionReportDlg::save);

@@ -37,7 +37,9 @@ SelectScannerWindow::SelectScannerWindow(ScannerSession &session, const QString 
     connect(session_.worker(), &ScannerWorker::failed, this, &SelectScannerWindow::searchFailed);
 
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("&Scanners:"), this));
+    auto *listLabel = new QLabel(QStringLiteral("&Scanners:"), this);
+    listLabel->setBuddy(list_);
+    column->addWidget(listLabel);
     column->addWidget(list_, 1);
     column->addWidget(status_);
     column->addWidget(busy_);
