@@ -8,6 +8,17 @@ cd "$work"
 export NUMORA_HOME="$work/home"
 export QT_LOGGING_RULES="numora.prompt.info=true"
 unset QT_QPA_PLATFORM
+# The scripts click where a window's controls lie, and the desktop's sans-serif font decides
+# that: it is the same font on every machine, whichever others are installed.
+cat >"$work/fonts.conf" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <alias binding="strong"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+</fontconfig>
+XML
+export FONTCONFIG_FILE="$work/fonts.conf"
 data="$NUMORA_HOME/DATA"
 pid=""
 
