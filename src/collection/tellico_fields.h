@@ -1,0 +1,27 @@
+#pragma once
+// What a Tellico collection says about itself before its entries: its kind (only coins are
+// read) and its fields, as <fields><field name title type flags/></fields>, where
+// <field name="_default"/> stands for the fields Tellico gives every coin collection.
+#include <QList>
+#include <QString>
+
+namespace numora::collection {
+
+struct TellicoField {
+    QString name;
+    QString title;
+    int type = 1;
+    int flags = 0;
+
+    // Tellico's field types as its documentation numbers them.
+    static constexpr int kImageType = 10;
+    bool isImage() const { return type == kImageType; }
+};
+
+// The fields <field name="_default"/> stands for in a coin collection.
+QList<TellicoField> tellicoCoinFields();
+
+// Empty for a coin collection; else why the file is not read, naming what it holds.
+QString tellicoCollectionRefusal(const QString &type);
+
+}  // namespace numora::collection
