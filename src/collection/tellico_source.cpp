@@ -154,6 +154,18 @@ bool enterCollection(QXmlStreamReader &reader)
     return false;
 }
 
+// A field declared again (a default one given its own caption) is one field, declared last.
+void declare(QList<TellicoField> &fields, const TellicoField &field)
+{
+    for (TellicoField &known : fields) {
+        if (known.name == field.name) {
+            known = field;
+            return;
+        }
+    }
+    fields += field;
+}
+
 void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
 {
     while (reader.readNextStartElement()) {
@@ -161,12 +173,13 @@ void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
             const QXmlStreamAttributes attributes = reader.attributes();
             const QString name = attributes.value(QLatin1String("name")).toString();
             if (name == QLatin1String("_default")) {
-                fields += tellicoCoinFields();
+                for (const TellicoField &field : tellicoCoinFields())
+                    declare(fields, field);
             } else if (!name.isEmpty()) {
                 QString title = attributes.value(QLatin1String("title")).toString();
-                fields += TellicoField{name, title.isEmpty() ? name : title,
-                                       attributes.value(QLatin1String("type")).toInt(),
-                                       attributes.value(QLatin1String("flags")).toInt()};
+                declare(fields, TellicoField{name, title.isEmpty() ? name : title,
+                                             attributes.value(QLatin1String("type")).toInt(),
+                                             attributes.value(QLatin1String("flags")).toInt()});
             }
         }
         reader.skipCurrentElement();
@@ -322,6 +335,9 @@ OpenedSource openTellico(const QString &path)
     }
     if (reader.hasError())
         return {nullptr, xmlFailure(reader, *device), false};
+    // A part of the ZIP must be closed before the ZIP itself, which the source then owns.
+    reader.setDevice(nullptr);
+    device.reset();
 
     auto source = std::make_unique<TellicoSource>(std::move(*file), std::move(fields), count, std::move(images));
     if (!source->start(error))

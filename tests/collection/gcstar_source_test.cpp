@@ -39,12 +39,6 @@ Read readAll(const QString &path)
     return read;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
 TEST(GcstarCollection, EveryValueAndPictureOfEveryCoinArrives)
 {
     TempFolder folder, elsewhere;
@@ -141,7 +135,7 @@ TEST(GcstarRefusals, DamagedForeignAndHostileFilesAreRefusedWithTheirReason)
     for (const auto &hostile : cases) {
         SCOPED_TRACE(hostile.name);
         TempFolder folder;
-        ASSERT_TRUE(writeBytes(folder.file("coins.gcs"), hostile.bytes));
+        ASSERT_TRUE(writeFixtureFile(folder.file("coins.gcs"), hostile.bytes));
         const OpenedSource opened = openGcstar(folder.file("coins.gcs"));
         EXPECT_FALSE(opened.source);
         EXPECT_TRUE(opened.error.startsWith(QString::fromUtf8(hostile.message))) << opened.error.toStdString();
@@ -158,14 +152,14 @@ TEST(GcstarPictures, APictureThatCannotBeReadSaysWhyAndItsCoinStillArrives)
     const QList<PictureCase> cases = {
         {"climbing out with ..",
          [](const TempFolder &, const TempFolder &outside) {
-             return writeBytes(outside.file("x.png"), encodedFixturePicture("x.png"))
+             return writeFixtureFile(outside.file("x.png"), encodedFixturePicture("x.png"))
                         ? "../" + QFileInfo(outside.path()).fileName() + "/x.png"
                         : QString();
          },
          "lies outside the collection's folder, so it was not read."},
         {"a link inside pointing out",
          [](const TempFolder &collection, const TempFolder &outside) {
-             return writeBytes(outside.file("x.png"), encodedFixturePicture("x.png")) &&
+             return writeFixtureFile(outside.file("x.png"), encodedFixturePicture("x.png")) &&
                             QFile::link(outside.file("x.png"), collection.file("link.png"))
                         ? QStringLiteral("link.png")
                         : QString();
@@ -185,7 +179,7 @@ TEST(GcstarPictures, APictureThatCannotBeReadSaysWhyAndItsCoinStillArrives)
          "is 2,048 MiB, larger than the 64 MiB Numora takes for one picture."},
         {"not a picture",
          [](const TempFolder &collection, const TempFolder &) {
-             return writeBytes(collection.file("notes.png"), "text") ? QStringLiteral("notes.png") : QString();
+             return writeFixtureFile(collection.file("notes.png"), "text") ? QStringLiteral("notes.png") : QString();
          },
          "holds no picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF)."},
         {"missing", [](const TempFolder &, const TempFolder &) { return QStringLiteral("gone.png"); }, "is not there."},
@@ -195,7 +189,7 @@ TEST(GcstarPictures, APictureThatCannotBeReadSaysWhyAndItsCoinStillArrives)
         TempFolder collection, outside;
         const QString path = picture.place(collection, outside);
         ASSERT_FALSE(path.isEmpty());
-        ASSERT_TRUE(writeBytes(collection.file("coins.gcs"),
+        ASSERT_TRUE(writeFixtureFile(collection.file("coins.gcs"),
                                gcstarDocument("GCcoins", QStringLiteral(" <item id=\"1\" name=\"Kept\" front=\"%1\"/>\n")
                                                              .arg(path.toHtmlEscaped()))));
         const Read read = readAll(collection.file("coins.gcs"));

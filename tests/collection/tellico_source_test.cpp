@@ -115,7 +115,7 @@ TEST_P(TellicoLayouts, EveryValueAndPictureOfEveryCoinArrives)
     }
 }
 
-TEST_P(TellicoLayouts, FieldsCarryTheCollectionsOwnCaptionsWithoutThePictureFields)
+TEST_P(TellicoLayouts, FieldsCarryTheCollectionsOwnCaptionsOnceEachWithoutThePictureFields)
 {
     TempFolder folder;
     const OpenedSource opened = openTellico(writeTellicoCoins(folder.path(), GetParam()));
@@ -126,19 +126,13 @@ TEST_P(TellicoLayouts, FieldsCarryTheCollectionsOwnCaptionsWithoutThePictureFiel
     EXPECT_EQ(keys, QStringList({"title", "type", "denomination", "year", "mintmark", "country", "currency", "set",
                                  "grade", "service", "pur_date", "pur_price", "location", "gift", "comments",
                                  "provenance", "mint_place", "legacy_note"}));
-    EXPECT_EQ(captions.mid(9, 3), QStringList({"Grading Service", "Purchase Date", "Purchase Price"}));
+    EXPECT_EQ(captions.mid(9, 3), QStringList({"Grading Service", "Purchase Date", "Bought for"}));
     EXPECT_EQ(captions.mid(15), QStringList({"Provenance", "Prägestätte", "legacy_note"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, TellicoLayouts,
                          testing::Values(TellicoLayout::PicturesInZip, TellicoLayout::OldNameInZip,
                                          TellicoLayout::PicturesBeside, TellicoLayout::PicturesInXml));
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 QByteArray oneCoin(const QString &obverse)
 {
@@ -187,22 +181,22 @@ TEST(TellicoRefusals, DamagedHostileAndForeignFilesAreRefusedWithTheirReason)
          "one part of a file."},
         {"ZIP without a collection", [](const QString &path) { return writeZip(path, {{"readme.txt", "hello"}}); },
          "The file is a ZIP but not a Tellico collection: it holds no tellico.xml."},
-        {"billion laughs", [](const QString &path) { return writeBytes(path, kBillionLaughs); },
+        {"billion laughs", [](const QString &path) { return writeFixtureFile(path, kBillionLaughs); },
          "The file declares XML entities of its own, which no catalogue program writes; it is not read, as they can "
          "swell it beyond memory."},
         {"book collection",
-         [](const QString &path) { return writeBytes(path, tellicoDocument("1", "<entry id=\"1\"/>")); },
+         [](const QString &path) { return writeFixtureFile(path, tellicoDocument("1", "<entry id=\"1\"/>")); },
          "This Tellico file holds a book collection, not coins."},
         {"board game collection",
-         [](const QString &path) { return writeBytes(path, tellicoDocument("12", "")); },
+         [](const QString &path) { return writeFixtureFile(path, tellicoDocument("12", "")); },
          "This Tellico file holds a board game collection, not coins."},
         {"unknown collection type",
-         [](const QString &path) { return writeBytes(path, tellicoDocument("99", "")); },
+         [](const QString &path) { return writeFixtureFile(path, tellicoDocument("99", "")); },
          "This Tellico file holds a collection of type \"99\", which Numora does not know, not coins."},
-        {"other XML", [](const QString &path) { return writeBytes(path, "<?xml version=\"1.0\"?><html/>"); },
+        {"other XML", [](const QString &path) { return writeFixtureFile(path, "<?xml version=\"1.0\"?><html/>"); },
          "The file is not a Tellico collection."},
         {"XML cut short",
-         [](const QString &path) { return writeBytes(path, oneCoin("x.png").left(oneCoin("x.png").indexOf("<obverse>"))); },
+         [](const QString &path) { return writeFixtureFile(path, oneCoin("x.png").left(oneCoin("x.png").indexOf("<obverse>"))); },
          "The collection ends early, at line 6: the file is incomplete, perhaps cut short while it was copied."},
         {"no file at all", [](const QString &) { return true; }, "cannot be opened"},
     };
@@ -246,7 +240,7 @@ TEST(TellicoPictures, APictureThatCannotBeTakenSaysWhyAndItsCoinStillArrives)
     for (const PictureCase &picture : cases) {
         SCOPED_TRACE(picture.name);
         TempFolder folder;
-        ASSERT_TRUE(writeBytes(folder.file("secret.png"), png));
+        ASSERT_TRUE(writeFixtureFile(folder.file("secret.png"), png));
         const QString path = folder.file("coins.tc");
         ASSERT_TRUE(writeZip(path, QList<ZipPart>{{"tellico.xml", oneCoin(picture.id)}} + picture.pictures));
         if (picture.claimedSize != 0) {
