@@ -212,6 +212,34 @@ TEST(TellicoRefusals, DamagedHostileAndForeignFilesAreRefusedWithTheirReason)
     }
 }
 
+TEST(TellicoRefusals, AFileCutShortAfterItWasOpenedFailsWithItsReasonInsteadOfEndingEarly)
+{
+    TempFolder folder;
+    QString entries = "<fields><field name=\"_default\"/></fields>\n";
+    for (int i = 1; i <= 2000; ++i)
+        entries += QStringLiteral("  <entry id=\"%1\"><title>Coin %1</title></entry>\n").arg(i);
+    const QByteArray xml = tellicoDocument("8", entries);
+    const QString path = folder.file("coins.tc");
+    ASSERT_TRUE(writeFixtureFile(path, xml));
+    const OpenedSource opened = openTellico(path);
+    ASSERT_TRUE(opened.source) << opened.error.toStdString();
+    EXPECT_EQ(opened.source->recordCount(), 2000);
+
+    SourceRecord record;
+    ASSERT_EQ(opened.source->next(record), ReadStatus::Record);
+    EXPECT_EQ(record.values, Values({{"title", "Coin 1"}}));
+    ASSERT_TRUE(QFile::resize(path, xml.size() / 2));
+    qint64 read = 1;
+    ReadStatus status;
+    while ((status = opened.source->next(record)) == ReadStatus::Record)
+        ++read;
+    EXPECT_EQ(status, ReadStatus::Failed);
+    EXPECT_LT(read, 2000);
+    EXPECT_TRUE(opened.source->error().startsWith("The collection ends early, at line"))
+        << opened.source->error().toStdString();
+    EXPECT_EQ(opened.source->next(record), ReadStatus::Failed);
+}
+
 struct PictureCase {
     const char *name;
     QString id;
