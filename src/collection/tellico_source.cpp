@@ -9,14 +9,12 @@
 #include "collection/source_pictures.h"
 #include "collection/tellico_entry.h"
 #include "collection/tellico_fields.h"
+#include "collection/tellico_inline_images.h"
 #include "collection/zip_archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace numora::collection {
 
@@ -84,60 +82,6 @@ private:
     QString xmlEntry_;
 };
 
-// The XML's own base64 images, each set aside as a file (named by its order, never by the
-// id the file gives it) or with the reason it could not be.
-class InlineImages {
-public:
-    void take(QXmlStreamReader &reader)
-    {
-        const QString id = reader.attributes().value(QLatin1String("id")).toString();
-        const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements);
-        if (id.isEmpty() || reasons_.contains(id) || paths_.contains(id))
-            return;
-        // Base64 takes four characters for three bytes.
-        const qint64 claimed = qint64(text.size()) / 4 * 3;
-        if (claimed > kMaxSourcePictureBytes + 3) {
-            reasons_.insert(id, pictureTooLarge(id, mebibytes(claimed)));
-            return;
-        }
-        const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
-        if (!folder_)
-            folder_ = std::make_unique<QTemporaryDir>();
-        QSaveFile file(folder_->filePath(QString::number(paths_.size() + reasons_.size())));
-        if (!folder_->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            reasons_.insert(id, QStringLiteral("The picture \"%1\" could not be set aside while reading: %2.")
-                                    .arg(id, folder_->isValid() ? file.errorString() : folder_->errorString()));
-            return;
-        }
-        paths_.insert(id, file.fileName());
-    }
-
-    // False when the XML holds no image of that id.
-    bool find(const QString &id, SourcePicture &picture) const
-    {
-        if (reasons_.contains(id)) {
-            picture.missingReason = reasons_.value(id);
-            return true;
-        }
-        if (!paths_.contains(id))
-            return false;
-        QFile file(paths_.value(id));
-        if (!file.open(QIODevice::ReadOnly)) {
-            picture.missingReason = QStringLiteral("The picture \"%1\" set aside while reading cannot be read back: %2.")
-                                        .arg(id, file.errorString());
-            return true;
-        }
-        takePicture(picture, file.readAll(), id);
-        return true;
-    }
-
-private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QHash<QString, QString> paths_;
-    QHash<QString, QString> reasons_;
-};
-
 bool isRoot(QXmlStreamReader &reader)
 {
     return reader.name() == QLatin1String("tellico") || reader.name() == QLatin1String("bookcase");
@@ -188,7 +132,7 @@ void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
 
 class TellicoSource : public CollectionSource {
 public:
-    TellicoSource(TellicoFile file, QList<TellicoField> fields, qint64 count, std::unique_ptr<InlineImages> images)
+    TellicoSource(TellicoFile file, QList<TellicoField> fields, qint64 count, std::unique_ptr<TellicoInlineImages> images)
         : file_(std::move(file)), fields_(std::move(fields)), count_(count), images_(std::move(images))
     {
         const QFileInfo info(file_.path());
@@ -281,7 +225,7 @@ private:
     TellicoFile file_;
     QList<TellicoField> fields_;
     qint64 count_;
-    std::unique_ptr<InlineImages> images_;
+    std::unique_ptr<TellicoInlineImages> images_;
     QString filesFolder_;
     std::unique_ptr<QIODevice> device_;
     QXmlStreamReader reader_;
@@ -315,7 +259,7 @@ OpenedSource openTellico(const QString &path)
 
     QList<TellicoField> fields;
     qint64 count = 0;
-    auto images = std::make_unique<InlineImages>();
+    auto images = std::make_unique<TellicoInlineImages>();
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("fields")) {
             readFields(reader, fields);
