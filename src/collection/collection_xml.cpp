@@ -39,6 +39,18 @@ QString xmlFailure(const QXmlStreamReader &reader, const QIODevice &device)
     return QStringLiteral("The collection is damaged at line %1: %2.").arg(reader.lineNumber()).arg(reader.errorString());
 }
 
+QList<std::pair<QString, QString>> joinRepeatedKeys(QList<std::pair<QString, QString>> sorted)
+{
+    QList<std::pair<QString, QString>> joined;
+    for (auto &[key, value] : sorted) {
+        if (!joined.isEmpty() && joined.last().first == key)
+            joined.last().second += QStringLiteral("; ") + value;
+        else
+            joined += {std::move(key), std::move(value)};
+    }
+    return joined;
+}
+
 QString joinRows(const QList<QStringList> &rows)
 {
     QStringList joined;

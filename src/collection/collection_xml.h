@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace numora::collection {
 
 // The most an XML collection may take, unpacked: far beyond any real collection's text,
@@ -32,6 +34,10 @@ struct XmlNode {
 XmlNode readNode(QXmlStreamReader &reader, int depth);
 // The node's children as rows, each child's own children (or its text) the columns.
 QString rowsValue(const XmlNode &node);
+
+// Values sorted by field, a field given twice (as an attribute and an element, or as one
+// value and a list) made one, its values joined with "; ".
+QList<std::pair<QString, QString>> joinRepeatedKeys(QList<std::pair<QString, QString>> sorted);
 
 // Rows of columns as one value: "a - b; c - d", empty columns left out.
 QString joinRows(const QList<QStringList> &rows);

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace numora::collection {
 
 namespace {
@@ -88,12 +90,20 @@ QString collectionRefusal(const QString &type)
 }
 
 struct GcstarItem {
-    QHash<QString, QString> values;
+    QList<std::pair<QString, QString>> values;  // in the order of the keys
     QList<std::pair<QString, QString>> pictures;  // field key -> path
 };
 
-// Reads the current <item> to its end; keys it meets first are added to `keys`.
-GcstarItem readItem(QXmlStreamReader &reader, QStringList &keys)
+// The fields the items use, in the order they first appear, found in constant time: a
+// hostile file may use hundreds of thousands of them.
+struct GcstarKeys {
+    QStringList order;
+    QHash<QString, qsizetype> position;
+};
+
+// Reads the current <item> to its end. Keys met first are added to `keys` when `learn` is
+// set (the first pass over the file), else left out: the fields were announced already.
+GcstarItem readItem(QXmlStreamReader &reader, GcstarKeys &keys, bool learn)
 {
     GcstarItem item;
     auto keep = [&](const QString &key, const QString &value) {
@@ -103,9 +113,13 @@ GcstarItem readItem(QXmlStreamReader &reader, QStringList &keys)
             item.pictures += {key, value.trimmed()};
             return;
         }
-        if (!keys.contains(key))
-            keys += key;
-        item.values.insert(key, value.trimmed());
+        if (!keys.position.contains(key)) {
+            if (!learn)
+                return;
+            keys.position.insert(key, keys.order.size());
+            keys.order += key;
+        }
+        item.values += {key, value.trimmed()};
     };
     for (const QXmlStreamAttribute &attribute : reader.attributes())
         keep(attribute.name().toString(), attribute.value().toString());
@@ -114,12 +128,16 @@ GcstarItem readItem(QXmlStreamReader &reader, QStringList &keys)
         const XmlNode node = readNode(reader, 2);
         keep(node.name, node.children.isEmpty() ? node.text : rowsValue(node));
     }
+    std::stable_sort(item.values.begin(), item.values.end(), [&keys](const auto &a, const auto &b) {
+        return keys.position.value(a.first) < keys.position.value(b.first);
+    });
+    item.values = joinRepeatedKeys(std::move(item.values));
     return item;
 }
 
 class GcstarSource : public CollectionSource {
 public:
-    GcstarSource(QString path, QStringList keys, qint64 count)
+    GcstarSource(QString path, GcstarKeys keys, qint64 count)
         : file_(path), folder_(QFileInfo(path).absolutePath()), keys_(std::move(keys)), count_(count)
     {
     }
@@ -142,7 +160,7 @@ public:
     QList<SourceField> fields() const override
     {
         QList<SourceField> shown;
-        for (const QString &key : keys_)
+        for (const QString &key : keys_.order)
             shown += SourceField{key, caption(key)};
         return shown;
     }
@@ -158,15 +176,10 @@ public:
                 reader_.skipCurrentElement();
                 continue;
             }
-            QStringList learned = keys_;
-            const GcstarItem item = readItem(reader_, learned);
+            GcstarItem item = readItem(reader_, keys_, false);
             if (reader_.hasError())
                 break;
-            record = SourceRecord{};
-            for (const QString &key : keys_) {
-                if (item.values.contains(key))
-                    record.values += {key, item.values.value(key)};
-            }
+            record = SourceRecord{std::move(item.values), {}, {}};
             for (const GcstarPictureField &field : kPictureFields) {
                 for (const auto &[key, path] : item.pictures) {
                     if (key == field.key)
@@ -205,7 +218,7 @@ private:
 
     QFile file_;
     QString folder_;
-    QStringList keys_;
+    GcstarKeys keys_;
     qint64 count_;
     QXmlStreamReader reader_;
     QString error_;
@@ -232,11 +245,11 @@ OpenedSource openGcstar(const QString &path)
     if (!refusal.isEmpty())
         return {nullptr, refusal, false};
 
-    QStringList keys;
+    GcstarKeys keys;
     qint64 count = 0;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("item")) {
-            (void)readItem(reader, keys);
+            (void)readItem(reader, keys, true);
             ++count;
         } else {
             reader.skipCurrentElement();

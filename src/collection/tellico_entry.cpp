@@ -38,15 +38,6 @@ QString singleValue(const XmlNode &node)
     return rowsValue(node);
 }
 
-qsizetype fieldIndex(const QList<TellicoField> &fields, const QString &name)
-{
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (fields[i].name == name)
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 QString tellicoDate(const QString &year, const QString &month, const QString &day)
@@ -61,22 +52,22 @@ QString tellicoDate(const QString &year, const QString &month, const QString &da
     return parts.join(QLatin1Char('-'));
 }
 
-TellicoEntry readTellicoEntry(QXmlStreamReader &reader, QList<TellicoField> &fields, bool learn)
+TellicoEntry readTellicoEntry(QXmlStreamReader &reader, TellicoFields &fields, bool learn)
 {
     QList<std::pair<qsizetype, QString>> found;
     TellicoEntry entry;
     while (reader.readNextStartElement()) {
         // Three levels: a table's container, its rows and their columns.
         const XmlNode node = readNode(reader, 3);
-        qsizetype index = fieldIndex(fields, node.name);
+        qsizetype index = fields.find(node.name);
         const bool plural = index < 0 && node.name.endsWith(QLatin1Char('s'));
         if (plural)
-            index = fieldIndex(fields, node.name.chopped(1));
+            index = fields.find(node.name.chopped(1));
         if (index < 0) {
             if (!learn)
                 continue;
-            fields += TellicoField{node.name, node.name, 1, 0};
-            index = fields.size() - 1;
+            fields.declare(TellicoField{node.name, node.name, 1, 0});
+            index = fields.find(node.name);
         }
         const QString value = plural ? rowsValue(node) : singleValue(node);
         if (value.isEmpty())
@@ -89,6 +80,7 @@ TellicoEntry readTellicoEntry(QXmlStreamReader &reader, QList<TellicoField> &fie
     std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[index, value] : found)
         entry.values += {fields[index].name, value};
+    entry.values = joinRepeatedKeys(std::move(entry.values));
     return entry;
 }
 

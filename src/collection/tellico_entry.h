@@ -20,7 +20,7 @@ struct TellicoEntry {
 // Reads the current <entry> to its end. An element naming no declared field becomes a new
 // field when `learn` is set (the first pass over the file), so nothing an entry holds is
 // dropped for want of a declaration.
-TellicoEntry readTellicoEntry(QXmlStreamReader &reader, QList<TellicoField> &fields, bool learn);
+TellicoEntry readTellicoEntry(QXmlStreamReader &reader, TellicoFields &fields, bool learn);
 
 // A date from its parts: "yyyy-MM-dd" when whole; a part Tellico left out stays out
 // ("1999", "1999-04") rather than being invented.

@@ -4,6 +4,17 @@
 
 namespace numora::collection {
 
+void TellicoFields::declare(const TellicoField &field)
+{
+    const qsizetype known = find(field.name);
+    if (known >= 0) {
+        list_[known] = field;
+        return;
+    }
+    index_.insert(field.name, list_.size());
+    list_ += field;
+}
+
 QList<TellicoField> tellicoCoinFields()
 {
     constexpr int line = 1, para = 2, choice = 3, check = 4, number = 6, date = 12, dependent = 11;

@@ -98,19 +98,7 @@ bool enterCollection(QXmlStreamReader &reader)
     return false;
 }
 
-// A field declared again (a default one given its own caption) is one field, declared last.
-void declare(QList<TellicoField> &fields, const TellicoField &field)
-{
-    for (TellicoField &known : fields) {
-        if (known.name == field.name) {
-            known = field;
-            return;
-        }
-    }
-    fields += field;
-}
-
-void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
+void readFields(QXmlStreamReader &reader, TellicoFields &fields)
 {
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("field")) {
@@ -118,10 +106,10 @@ void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
             const QString name = attributes.value(QLatin1String("name")).toString();
             if (name == QLatin1String("_default")) {
                 for (const TellicoField &field : tellicoCoinFields())
-                    declare(fields, field);
+                    fields.declare(field);
             } else if (!name.isEmpty()) {
                 QString title = attributes.value(QLatin1String("title")).toString();
-                declare(fields, TellicoField{name, title.isEmpty() ? name : title,
+                fields.declare(TellicoField{name, title.isEmpty() ? name : title,
                                              attributes.value(QLatin1String("type")).toInt(),
                                              attributes.value(QLatin1String("flags")).toInt()});
             }
@@ -132,7 +120,7 @@ void readFields(QXmlStreamReader &reader, QList<TellicoField> &fields)
 
 class TellicoSource : public CollectionSource {
 public:
-    TellicoSource(TellicoFile file, QList<TellicoField> fields, qint64 count, std::unique_ptr<TellicoInlineImages> images)
+    TellicoSource(TellicoFile file, TellicoFields fields, qint64 count, std::unique_ptr<TellicoInlineImages> images)
         : file_(std::move(file)), fields_(std::move(fields)), count_(count), images_(std::move(images))
     {
         const QFileInfo info(file_.path());
@@ -158,7 +146,7 @@ public:
     QList<SourceField> fields() const override
     {
         QList<SourceField> shown;
-        for (const TellicoField &field : fields_) {
+        for (const TellicoField &field : fields_.list()) {
             if (!field.isImage())
                 shown += SourceField{field.name, field.title};
         }
@@ -223,7 +211,7 @@ private:
     }
 
     TellicoFile file_;
-    QList<TellicoField> fields_;
+    TellicoFields fields_;
     qint64 count_;
     std::unique_ptr<TellicoInlineImages> images_;
     QString filesFolder_;
@@ -257,7 +245,7 @@ OpenedSource openTellico(const QString &path)
     if (!refusal.isEmpty())
         return {nullptr, refusal, false};
 
-    QList<TellicoField> fields;
+    TellicoFields fields;
     qint64 count = 0;
     auto images = std::make_unique<TellicoInlineImages>();
     while (reader.readNextStartElement()) {

@@ -64,7 +64,7 @@ TEST(GcstarCollection, EveryValueAndPictureOfEveryCoinArrives)
                                               {"currency", "Shilling"},
                                               {"condition", "VF & toned"},
                                               {"metal", "Silver"},
-                                              {"comments", "Bought at the fair\nin Köln"},
+                                              {"comments", "First owner unknown; Bought at the fair\nin Köln"},
                                               {"references", "KM - 856; S - 4080"}}));
     EXPECT_EQ(read.records[1].values, Values({{"name", "Dime"}, {"country", "USA"}, {"year", "1964"}}));
 

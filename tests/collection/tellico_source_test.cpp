@@ -61,7 +61,7 @@ const QList<ExpectedRecord> kCoins = {
       {"provenance", "Smith - 1950; Jones - 1980"},
       {"mint_place", "Münze <Berlin>"}},
      {{"obverse", "Obverse", "obv1.png"}, {"reverse", "Reverse", "rev1.bmp"}}},
-    {{{"title", "1999 Euro"}, {"year", "1999"}, {"pur_date", "2001-03"}, {"gift", "true"},
+    {{{"title", "1999 Euro"}, {"year", "1999; 2000"}, {"pur_date", "2001-03"}, {"gift", "true"},
       {"legacy_note", "kept from an older file"}},
      {{"obverse", "Obverse", "obv2.png"}}},
     {{{"title", "Plain"}}, {}},
