@@ -12,8 +12,9 @@ bool enterRoot(QXmlStreamReader &reader, QString &error)
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             if (!reader.entityDeclarations().isEmpty()) {
-                error = QStringLiteral("The file declares XML entities of its own, which no catalogue "
-                                       "program writes; it is not read, as they can swell it beyond memory.");
+                error = QStringLiteral(
+                    "The file declares XML entities of its own, which no catalogue "
+                    "program writes; it is not read, as they can swell it beyond memory.");
                 return false;
             }
             break;
@@ -30,13 +31,17 @@ QString xmlFailure(const QXmlStreamReader &reader, const QIODevice &device)
 {
     const auto *entry = dynamic_cast<const ZipEntryDevice *>(&device);
     const auto *file = dynamic_cast<const QFileDevice *>(&device);
-    if ((entry != nullptr && entry->failed()) || (file != nullptr && file->error() != QFileDevice::NoError))
+    if ((entry != nullptr && entry->failed())
+        || (file != nullptr && file->error() != QFileDevice::NoError))
         return QStringLiteral("The collection cannot be read: %1.").arg(device.errorString());
     if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return QStringLiteral("The collection ends early, at line %1: the file is incomplete, perhaps cut "
-                              "short while it was copied.")
+        return QStringLiteral(
+                   "The collection ends early, at line %1: the file is incomplete, perhaps cut "
+                   "short while it was copied.")
             .arg(reader.lineNumber());
-    return QStringLiteral("The collection is damaged at line %1: %2.").arg(reader.lineNumber()).arg(reader.errorString());
+    return QStringLiteral("The collection is damaged at line %1: %2.")
+        .arg(reader.lineNumber())
+        .arg(reader.errorString());
 }
 
 QList<std::pair<QString, QString>> joinRepeatedKeys(QList<std::pair<QString, QString>> sorted)
@@ -103,4 +108,4 @@ QString rowsValue(const XmlNode &node)
     return joinRows(rows);
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

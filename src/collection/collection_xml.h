@@ -42,4 +42,4 @@ QList<std::pair<QString, QString>> joinRepeatedKeys(QList<std::pair<QString, QSt
 // Rows of columns as one value: "a - b; c - d", empty columns left out.
 QString joinRows(const QList<QStringList> &rows);
 
-}  // namespace numora::collection
+} // namespace numora::collection

@@ -85,13 +85,15 @@ QString collectionRefusal(const QString &type)
     if (type == QLatin1String("GCcoins"))
         return {};
     if (kinds.contains(type))
-        return QStringLiteral("This GCstar file holds a %1 collection, not coins.").arg(kinds.value(type));
-    return QStringLiteral("This GCstar file holds a collection of kind \"%1\", not coins.").arg(type);
+        return QStringLiteral("This GCstar file holds a %1 collection, not coins.")
+            .arg(kinds.value(type));
+    return QStringLiteral("This GCstar file holds a collection of kind \"%1\", not coins.")
+        .arg(type);
 }
 
 struct GcstarItem {
-    QList<std::pair<QString, QString>> values;  // in the order of the keys
-    QList<std::pair<QString, QString>> pictures;  // field key -> path
+    QList<std::pair<QString, QString>> values;   // in the order of the keys
+    QList<std::pair<QString, QString>> pictures; // field key -> path
 };
 
 // The fields the items use, in the order they first appear, found in constant time: a
@@ -138,14 +140,15 @@ GcstarItem readItem(QXmlStreamReader &reader, GcstarKeys &keys, bool learn)
 class GcstarSource : public CollectionSource {
 public:
     GcstarSource(QString path, GcstarKeys keys, qint64 count)
-        : file_(path), folder_(QFileInfo(path).absolutePath()), keys_(std::move(keys)), count_(count)
-    {
-    }
+        : file_(path), folder_(QFileInfo(path).absolutePath()), keys_(std::move(keys)),
+          count_(count)
+    {}
 
     [[nodiscard]] bool start(QString &error)
     {
         if (!file_.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(file_.fileName(), file_.errorString());
+            error = QStringLiteral("The file \"%1\" cannot be opened: %2.")
+                        .arg(file_.fileName(), file_.errorString());
             return false;
         }
         reader_.setDevice(&file_);
@@ -206,10 +209,12 @@ private:
         const QString resolved = QDir::cleanPath(QDir(folder_).filePath(path));
         const QString canonical = QFileInfo(resolved).canonicalFilePath();
         const QString within = QFileInfo(folder_).canonicalFilePath() + QLatin1Char('/');
-        if (!resolved.startsWith(QDir::cleanPath(folder_) + QLatin1Char('/')) ||
-            (!canonical.isEmpty() && !canonical.startsWith(within))) {
+        if (!resolved.startsWith(QDir::cleanPath(folder_) + QLatin1Char('/'))
+            || (!canonical.isEmpty() && !canonical.startsWith(within))) {
             picture.missingReason =
-                QStringLiteral("The picture \"%1\" lies outside the collection's folder, so it was not read.").arg(path);
+                QStringLiteral(
+                    "The picture \"%1\" lies outside the collection's folder, so it was not read.")
+                    .arg(path);
             return picture;
         }
         readPictureFile(picture, resolved);
@@ -224,16 +229,21 @@ private:
     QString error_;
 };
 
-}  // namespace
+} // namespace
 
 OpenedSource openGcstar(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {nullptr, QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path, file.errorString()), false};
+        return {
+            nullptr,
+            QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path, file.errorString()),
+            false};
     if (file.size() > kMaxCollectionXmlBytes) {
-        return {nullptr, QStringLiteral("The file is %1, more than the %2 Numora reads as one collection.")
-                             .arg(mebibytes(file.size()), mebibytes(kMaxCollectionXmlBytes)), false};
+        return {nullptr,
+                QStringLiteral("The file is %1, more than the %2 Numora reads as one collection.")
+                    .arg(mebibytes(file.size()), mebibytes(kMaxCollectionXmlBytes)),
+                false};
     }
     QXmlStreamReader reader(&file);
     QString error;
@@ -241,7 +251,8 @@ OpenedSource openGcstar(const QString &path)
         return {nullptr, error.isEmpty() ? xmlFailure(reader, file) : error, false};
     if (reader.name() != QLatin1String("collection"))
         return {nullptr, QStringLiteral("The file is not a GCstar collection."), false};
-    const QString refusal = collectionRefusal(reader.attributes().value(QLatin1String("type")).toString());
+    const QString refusal =
+        collectionRefusal(reader.attributes().value(QLatin1String("type")).toString());
     if (!refusal.isEmpty())
         return {nullptr, refusal, false};
 
@@ -264,4 +275,4 @@ OpenedSource openGcstar(const QString &path)
     return {std::move(source), {}, false};
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

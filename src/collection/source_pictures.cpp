@@ -33,7 +33,8 @@ QString pictureFormat(const QByteArray &bytes)
 
 QString pictureTooLarge(const QString &name, const QString &size)
 {
-    return QStringLiteral("The picture \"%1\" is %2, larger than the %3 Numora takes for one picture.")
+    return QStringLiteral(
+               "The picture \"%1\" is %2, larger than the %3 Numora takes for one picture.")
         .arg(name, size, mebibytes(kMaxSourcePictureBytes));
 }
 
@@ -42,7 +43,9 @@ void takePicture(SourcePicture &picture, QByteArray bytes, const QString &name)
     if (pictureFormat(bytes).isEmpty()) {
         picture.bytes.clear();
         picture.missingReason =
-            QStringLiteral("\"%1\" holds no picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF).").arg(name);
+            QStringLiteral(
+                "\"%1\" holds no picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF).")
+                .arg(name);
         return;
     }
     picture.bytes = std::move(bytes);
@@ -58,7 +61,8 @@ void readPictureFile(SourcePicture &picture, const QString &path)
     }
     // Devices and pipes never end; folders are no pictures.
     if (!info.isFile()) {
-        picture.missingReason = QStringLiteral("\"%1\" is not a picture file, so it was not read.").arg(path);
+        picture.missingReason =
+            QStringLiteral("\"%1\" is not a picture file, so it was not read.").arg(path);
         return;
     }
     if (info.size() > kMaxSourcePictureBytes) {
@@ -67,8 +71,8 @@ void readPictureFile(SourcePicture &picture, const QString &path)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        picture.missingReason =
-            QStringLiteral("The picture file \"%1\" cannot be read: %2.").arg(path, file.errorString());
+        picture.missingReason = QStringLiteral("The picture file \"%1\" cannot be read: %2.")
+                                    .arg(path, file.errorString());
         return;
     }
     // The file may have grown since its size was taken.
@@ -78,11 +82,11 @@ void readPictureFile(SourcePicture &picture, const QString &path)
         return;
     }
     if (file.error() != QFileDevice::NoError) {
-        picture.missingReason =
-            QStringLiteral("The picture file \"%1\" cannot be read: %2.").arg(path, file.errorString());
+        picture.missingReason = QStringLiteral("The picture file \"%1\" cannot be read: %2.")
+                                    .arg(path, file.errorString());
         return;
     }
     takePicture(picture, std::move(bytes), path);
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

@@ -20,4 +20,4 @@ void readPictureFile(SourcePicture &picture, const QString &path);
 // The reason given for a picture the cap refuses.
 QString pictureTooLarge(const QString &name, const QString &size);
 
-}  // namespace numora::collection
+} // namespace numora::collection

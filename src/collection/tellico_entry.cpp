@@ -12,7 +12,8 @@ QString padded(const QString &part, int width)
 {
     bool isNumber = false;
     const int number = part.toInt(&isNumber);
-    return isNumber && number >= 0 ? QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')) : part;
+    return isNumber && number >= 0 ? QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'))
+                                   : part;
 }
 
 const XmlNode *child(const XmlNode &node, QLatin1StringView name)
@@ -32,13 +33,14 @@ QString singleValue(const XmlNode &node)
     const XmlNode *month = child(node, QLatin1StringView("month"));
     const XmlNode *day = child(node, QLatin1StringView("day"));
     if (year != nullptr || month != nullptr || day != nullptr) {
-        return tellicoDate(year ? year->text.trimmed() : QString(), month ? month->text.trimmed() : QString(),
+        return tellicoDate(year ? year->text.trimmed() : QString(),
+                           month ? month->text.trimmed() : QString(),
                            day ? day->text.trimmed() : QString());
     }
     return rowsValue(node);
 }
 
-}  // namespace
+} // namespace
 
 QString tellicoDate(const QString &year, const QString &month, const QString &day)
 {
@@ -77,11 +79,12 @@ TellicoEntry readTellicoEntry(QXmlStreamReader &reader, TellicoFields &fields, b
         else
             found += {index, value};
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[index, value] : found)
         entry.values += {fields[index].name, value};
     entry.values = joinRepeatedKeys(std::move(entry.values));
     return entry;
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

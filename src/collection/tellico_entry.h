@@ -13,7 +13,7 @@
 namespace numora::collection {
 
 struct TellicoEntry {
-    QList<std::pair<QString, QString>> values;  // in field order
+    QList<std::pair<QString, QString>> values;   // in field order
     QList<std::pair<qsizetype, QString>> images; // field index -> image id
 };
 
@@ -26,4 +26,4 @@ TellicoEntry readTellicoEntry(QXmlStreamReader &reader, TellicoFields &fields, b
 // ("1999", "1999-04") rather than being invented.
 QString tellicoDate(const QString &year, const QString &month, const QString &day);
 
-}  // namespace numora::collection
+} // namespace numora::collection

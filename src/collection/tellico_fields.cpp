@@ -44,18 +44,20 @@ QString tellicoCollectionRefusal(const QString &type)
 {
     // By Tellico's own numbers, from 1.
     static const char *const kinds[] = {
-        "custom", "book", "video", "music", "bibliography", "comic book", "wine",
-        "coin", "stamp", "trading card", "video game", "file catalogue", "board game",
+        "custom", "book",  "video",        "music",      "bibliography",   "comic book", "wine",
+        "coin",   "stamp", "trading card", "video game", "file catalogue", "board game",
     };
     bool isNumber = false;
     const int number = type.toInt(&isNumber);
     if (isNumber && number == 8)
         return {};
     if (isNumber && number >= 1 && number <= int(std::size(kinds)))
-        return QStringLiteral("This Tellico file holds a %1 collection, not coins.").arg(QLatin1String(kinds[number - 1]));
-    return QStringLiteral("This Tellico file holds a collection of type \"%1\", which Numora does not know, "
-                          "not coins.")
+        return QStringLiteral("This Tellico file holds a %1 collection, not coins.")
+            .arg(QLatin1String(kinds[number - 1]));
+    return QStringLiteral(
+               "This Tellico file holds a collection of type \"%1\", which Numora does not know, "
+               "not coins.")
         .arg(type);
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

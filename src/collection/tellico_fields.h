@@ -41,4 +41,4 @@ QList<TellicoField> tellicoCoinFields();
 // Empty for a coin collection; else why the file is not read, naming what it holds.
 QString tellicoCollectionRefusal(const QString &type);
 
-}  // namespace numora::collection
+} // namespace numora::collection

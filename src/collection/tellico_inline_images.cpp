@@ -24,10 +24,11 @@ void TellicoInlineImages::take(QXmlStreamReader &reader)
     if (!folder_)
         folder_ = std::make_unique<QTemporaryDir>();
     QSaveFile file(folder_->filePath(QString::number(paths_.size() + reasons_.size())));
-    if (!folder_->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        reasons_.insert(id, QStringLiteral("The picture \"%1\" could not be set aside while reading: %2.")
-                                .arg(id, folder_->isValid() ? file.errorString() : folder_->errorString()));
+    if (!folder_->isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        reasons_.insert(
+            id, QStringLiteral("The picture \"%1\" could not be set aside while reading: %2.")
+                    .arg(id, folder_->isValid() ? file.errorString() : folder_->errorString()));
         return;
     }
     paths_.insert(id, file.fileName());
@@ -43,12 +44,13 @@ bool TellicoInlineImages::find(const QString &id, SourcePicture &picture) const
         return false;
     QFile file(paths_.value(id));
     if (!file.open(QIODevice::ReadOnly)) {
-        picture.missingReason = QStringLiteral("The picture \"%1\" set aside while reading cannot be read back: %2.")
-                                    .arg(id, file.errorString());
+        picture.missingReason =
+            QStringLiteral("The picture \"%1\" set aside while reading cannot be read back: %2.")
+                .arg(id, file.errorString());
         return true;
     }
     takePicture(picture, file.readAll(), id);
     return true;
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

@@ -28,4 +28,4 @@ private:
     QHash<QString, QString> reasons_;
 };
 
-}  // namespace numora::collection
+} // namespace numora::collection

@@ -27,7 +27,8 @@ public:
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path, file.errorString());
+            error = QStringLiteral("The file \"%1\" cannot be opened: %2.")
+                        .arg(path, file.errorString());
             return std::nullopt;
         }
         TellicoFile opened;
@@ -46,7 +47,8 @@ public:
                 return opened;
             }
         }
-        error = QStringLiteral("The file is a ZIP but not a Tellico collection: it holds no tellico.xml.");
+        error = QStringLiteral(
+            "The file is a ZIP but not a Tellico collection: it holds no tellico.xml.");
         return std::nullopt;
     }
 
@@ -54,19 +56,22 @@ public:
     {
         if (zip_) {
             QString why;
-            std::unique_ptr<QIODevice> device = zip_->stream(xmlEntry_, kMaxCollectionXmlBytes, why);
+            std::unique_ptr<QIODevice> device =
+                zip_->stream(xmlEntry_, kMaxCollectionXmlBytes, why);
             if (!device)
                 error = QStringLiteral("The Tellico file cannot be read: %1.").arg(why);
             return device;
         }
         auto file = std::make_unique<QFile>(path_);
         if (!file->open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(path_, file->errorString());
+            error = QStringLiteral("The file \"%1\" cannot be opened: %2.")
+                        .arg(path_, file->errorString());
             return nullptr;
         }
         if (file->size() > kMaxCollectionXmlBytes) {
-            error = QStringLiteral("The file is %1, more than the %2 Numora reads as one collection.")
-                        .arg(mebibytes(file->size()), mebibytes(kMaxCollectionXmlBytes));
+            error =
+                QStringLiteral("The file is %1, more than the %2 Numora reads as one collection.")
+                    .arg(mebibytes(file->size()), mebibytes(kMaxCollectionXmlBytes));
             return nullptr;
         }
         return file;
@@ -110,8 +115,8 @@ void readFields(QXmlStreamReader &reader, TellicoFields &fields)
             } else if (!name.isEmpty()) {
                 QString title = attributes.value(QLatin1String("title")).toString();
                 fields.declare(TellicoField{name, title.isEmpty() ? name : title,
-                                             attributes.value(QLatin1String("type")).toInt(),
-                                             attributes.value(QLatin1String("flags")).toInt()});
+                                            attributes.value(QLatin1String("type")).toInt(),
+                                            attributes.value(QLatin1String("flags")).toInt()});
             }
         }
         reader.skipCurrentElement();
@@ -120,8 +125,10 @@ void readFields(QXmlStreamReader &reader, TellicoFields &fields)
 
 class TellicoSource : public CollectionSource {
 public:
-    TellicoSource(TellicoFile file, TellicoFields fields, qint64 count, std::unique_ptr<TellicoInlineImages> images)
-        : file_(std::move(file)), fields_(std::move(fields)), count_(count), images_(std::move(images))
+    TellicoSource(TellicoFile file, TellicoFields fields, qint64 count,
+                  std::unique_ptr<TellicoInlineImages> images)
+        : file_(std::move(file)), fields_(std::move(fields)), count_(count),
+          images_(std::move(images))
     {
         const QFileInfo info(file_.path());
         filesFolder_ = info.dir().filePath(info.completeBaseName() + QStringLiteral("_files"));
@@ -183,10 +190,12 @@ private:
     {
         SourcePicture picture{field.name, field.title, {}, {}};
         // Ids are file names Tellico made; one that climbs out of its folder is not followed.
-        if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')) || id == QLatin1String("..") ||
-            id == QLatin1String(".")) {
+        if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))
+            || id == QLatin1String("..") || id == QLatin1String(".")) {
             picture.missingReason =
-                QStringLiteral("The picture name \"%1\" is not a plain file name, so it was not followed.").arg(id);
+                QStringLiteral(
+                    "The picture name \"%1\" is not a plain file name, so it was not followed.")
+                    .arg(id);
             return picture;
         }
         const QString entry = QStringLiteral("images/") + id;
@@ -195,18 +204,22 @@ private:
             if (bytes.error.isEmpty())
                 takePicture(picture, std::move(bytes.bytes), id);
             else
-                picture.missingReason = QStringLiteral("The picture \"%1\" cannot be taken: %2.").arg(id, bytes.error);
+                picture.missingReason =
+                    QStringLiteral("The picture \"%1\" cannot be taken: %2.").arg(id, bytes.error);
             return picture;
         }
         const QFileInfo beside(QDir(filesFolder_).filePath(id));
-        if (beside.exists() && beside.canonicalFilePath().startsWith(QFileInfo(filesFolder_).canonicalFilePath() + '/')) {
+        if (beside.exists()
+            && beside.canonicalFilePath().startsWith(QFileInfo(filesFolder_).canonicalFilePath()
+                                                     + '/')) {
             readPictureFile(picture, beside.filePath());
             return picture;
         }
         if (images_ && images_->find(id, picture))
             return picture;
-        picture.missingReason = QStringLiteral("The picture \"%1\" is neither in the file nor in the folder \"%2\".")
-                                    .arg(id, filesFolder_);
+        picture.missingReason =
+            QStringLiteral("The picture \"%1\" is neither in the file nor in the folder \"%2\".")
+                .arg(id, filesFolder_);
         return picture;
     }
 
@@ -220,7 +233,7 @@ private:
     QString error_;
 };
 
-}  // namespace
+} // namespace
 
 OpenedSource openTellico(const QString &path)
 {
@@ -238,10 +251,13 @@ OpenedSource openTellico(const QString &path)
     if (!isRoot(reader))
         return {nullptr, QStringLiteral("The file is not a Tellico collection."), false};
     if (!enterCollection(reader)) {
-        return {nullptr, reader.hasError() ? xmlFailure(reader, *device)
-                                           : QStringLiteral("The Tellico file holds no collection."), false};
+        return {nullptr,
+                reader.hasError() ? xmlFailure(reader, *device)
+                                  : QStringLiteral("The Tellico file holds no collection."),
+                false};
     }
-    const QString refusal = tellicoCollectionRefusal(reader.attributes().value(QLatin1String("type")).toString());
+    const QString refusal =
+        tellicoCollectionRefusal(reader.attributes().value(QLatin1String("type")).toString());
     if (!refusal.isEmpty())
         return {nullptr, refusal, false};
 
@@ -271,10 +287,11 @@ OpenedSource openTellico(const QString &path)
     reader.setDevice(nullptr);
     device.reset();
 
-    auto source = std::make_unique<TellicoSource>(std::move(*file), std::move(fields), count, std::move(images));
+    auto source = std::make_unique<TellicoSource>(std::move(*file), std::move(fields), count,
+                                                  std::move(images));
     if (!source->start(error))
         return {nullptr, error, false};
     return {std::move(source), {}, false};
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

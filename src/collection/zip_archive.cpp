@@ -26,7 +26,7 @@ QString tooLargeMessage(qint64 cap)
         .arg(mebibytes(cap));
 }
 
-}  // namespace
+} // namespace
 
 QString mebibytes(qint64 bytes)
 {
@@ -39,10 +39,7 @@ ZipEntryDevice::ZipEntryDevice(zip_file *file, qint64 cap) : file_(file), cap_(c
     QIODevice::open(QIODevice::ReadOnly);
 }
 
-ZipEntryDevice::~ZipEntryDevice()
-{
-    zip_fclose(file_);
-}
+ZipEntryDevice::~ZipEntryDevice() { zip_fclose(file_); }
 
 qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
 {
@@ -77,7 +74,8 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QString &path, QString &error
         case ZIP_ER_NOZIP:
         case ZIP_ER_INCONS:
         case ZIP_ER_EOF:
-            error = QStringLiteral("the file is damaged or incomplete, perhaps cut short while it was copied");
+            error = QStringLiteral(
+                "the file is damaged or incomplete, perhaps cut short while it was copied");
             break;
         default:
             error = libzipMessage(code);
@@ -87,10 +85,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QString &path, QString &error
     return std::unique_ptr<ZipArchive>(new ZipArchive(archive));
 }
 
-ZipArchive::~ZipArchive()
-{
-    zip_discard(archive_);
-}
+ZipArchive::~ZipArchive() { zip_discard(archive_); }
 
 bool ZipArchive::contains(const QString &name) const
 {
@@ -107,14 +102,18 @@ zip_file *ZipArchive::openEntry(const QString &name, qint64 cap, QString &error)
         return nullptr;
     }
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > zip_uint64_t(cap)) {
-        error = QStringLiteral("\"%1\" claims %2, more than the %3 Numora reads from one part of a file")
-                    .arg(name, mebibytes(qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(INT64_MAX)))),
-                         mebibytes(cap));
+        error =
+            QStringLiteral(
+                "\"%1\" claims %2, more than the %3 Numora reads from one part of a file")
+                .arg(name,
+                     mebibytes(qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(INT64_MAX)))),
+                     mebibytes(cap));
         return nullptr;
     }
     zip_file *file = zip_fopen(archive_, utf8.constData(), 0);
     if (file == nullptr)
-        error = QStringLiteral("\"%1\" cannot be unpacked: %2").arg(name, QString::fromUtf8(zip_strerror(archive_)));
+        error = QStringLiteral("\"%1\" cannot be unpacked: %2")
+                    .arg(name, QString::fromUtf8(zip_strerror(archive_)));
     return file;
 }
 
@@ -128,7 +127,8 @@ ZipArchive::Entry ZipArchive::read(const QString &name, qint64 cap) const
     for (;;) {
         const qint64 got = device->read(chunk, sizeof chunk);
         if (got < 0) {
-            entry.error = QStringLiteral("\"%1\" cannot be unpacked: %2").arg(name, device->errorString());
+            entry.error =
+                QStringLiteral("\"%1\" cannot be unpacked: %2").arg(name, device->errorString());
             entry.bytes.clear();
             return entry;
         }
@@ -138,7 +138,8 @@ ZipArchive::Entry ZipArchive::read(const QString &name, qint64 cap) const
     }
 }
 
-std::unique_ptr<ZipEntryDevice> ZipArchive::stream(const QString &name, qint64 cap, QString &error) const
+std::unique_ptr<ZipEntryDevice> ZipArchive::stream(const QString &name, qint64 cap,
+                                                   QString &error) const
 {
     zip_file *file = openEntry(name, cap, error);
     if (file == nullptr)
@@ -146,4 +147,4 @@ std::unique_ptr<ZipEntryDevice> ZipArchive::stream(const QString &name, qint64 c
     return std::unique_ptr<ZipEntryDevice>(new ZipEntryDevice(file, cap));
 }
 
-}  // namespace numora::collection
+} // namespace numora::collection

@@ -50,13 +50,14 @@ public:
 
     struct Entry {
         QByteArray bytes;
-        QString error;  // non-empty when nothing was read: missing, too large or damaged
+        QString error; // non-empty when nothing was read: missing, too large or damaged
     };
     // The whole entry, refused when it claims or inflates to more than `cap` bytes.
     [[nodiscard]] Entry read(const QString &name, qint64 cap) const;
 
     // The entry as a stream, or null with `error` set (missing, or claiming more than `cap`).
-    [[nodiscard]] std::unique_ptr<ZipEntryDevice> stream(const QString &name, qint64 cap, QString &error) const;
+    [[nodiscard]] std::unique_ptr<ZipEntryDevice> stream(const QString &name, qint64 cap,
+                                                         QString &error) const;
 
 private:
     explicit ZipArchive(zip *archive) : archive_(archive) {}
@@ -67,4 +68,4 @@ private:
 // "2,048 MiB": sizes in messages, rounded up so a size just over a cap never reads as the cap.
 QString mebibytes(qint64 bytes);
 
-}  // namespace numora::collection
+} // namespace numora::collection

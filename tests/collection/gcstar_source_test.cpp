@@ -52,21 +52,23 @@ TEST(GcstarCollection, EveryValueAndPictureOfEveryCoinArrives)
     QStringList keys, captions;
     for (const SourceField &field : read.opened.source->fields())
         keys += field.key, captions += field.caption;
-    EXPECT_EQ(keys, QStringList({"name", "country", "year", "value", "currency", "condition", "metal", "comments",
-                                 "references"}));
-    EXPECT_EQ(captions, QStringList({"Name", "Country", "Year", "Value", "Currency", "Condition", "Metal", "Comments",
-                                     "References"}));
+    EXPECT_EQ(keys, QStringList({"name", "country", "year", "value", "currency", "condition",
+                                 "metal", "comments", "references"}));
+    EXPECT_EQ(captions, QStringList({"Name", "Country", "Year", "Value", "Currency", "Condition",
+                                     "Metal", "Comments", "References"}));
 
-    EXPECT_EQ(read.records[0].values, Values({{"name", "Half Crown"},
-                                              {"country", "United Kingdom"},
-                                              {"year", "1937"},
-                                              {"value", "2.5"},
-                                              {"currency", "Shilling"},
-                                              {"condition", "VF & toned"},
-                                              {"metal", "Silver"},
-                                              {"comments", "First owner unknown; Bought at the fair\nin Köln"},
-                                              {"references", "KM - 856; S - 4080"}}));
-    EXPECT_EQ(read.records[1].values, Values({{"name", "Dime"}, {"country", "USA"}, {"year", "1964"}}));
+    EXPECT_EQ(read.records[0].values,
+              Values({{"name", "Half Crown"},
+                      {"country", "United Kingdom"},
+                      {"year", "1937"},
+                      {"value", "2.5"},
+                      {"currency", "Shilling"},
+                      {"condition", "VF & toned"},
+                      {"metal", "Silver"},
+                      {"comments", "First owner unknown; Bought at the fair\nin Köln"},
+                      {"references", "KM - 856; S - 4080"}}));
+    EXPECT_EQ(read.records[1].values,
+              Values({{"name", "Dime"}, {"country", "USA"}, {"year", "1964"}}));
 
     struct Expected {
         int record;
@@ -83,7 +85,8 @@ TEST(GcstarCollection, EveryValueAndPictureOfEveryCoinArrives)
     int seen[2] = {0, 0};
     for (const Expected &expected : pictures) {
         SCOPED_TRACE(expected.role);
-        const SourcePicture &picture = read.records[expected.record].pictures[seen[expected.record]++];
+        const SourcePicture &picture =
+            read.records[expected.record].pictures[seen[expected.record]++];
         EXPECT_EQ(picture.role, expected.role);
         EXPECT_EQ(picture.caption, expected.caption);
         if (expected.picture == nullptr) {
@@ -115,21 +118,25 @@ const QByteArray kBillionLaughs = R"(<?xml version="1.0"?>
 
 TEST(GcstarRefusals, DamagedForeignAndHostileFilesAreRefusedWithTheirReason)
 {
-    const QByteArray coin = gcstarDocument("GCcoins", " <item id=\"1\" name=\"Dime\">\n  <comments>x</comments>\n </item>\n");
+    const QByteArray coin = gcstarDocument(
+        "GCcoins", " <item id=\"1\" name=\"Dime\">\n  <comments>x</comments>\n </item>\n");
     const struct {
         const char *name;
         QByteArray bytes;
         const char *message;
     } cases[] = {
-        {"film collection", gcstarDocument("GCfilms", ""), "This GCstar file holds a film collection, not coins."},
+        {"film collection", gcstarDocument("GCfilms", ""),
+         "This GCstar file holds a film collection, not coins."},
         {"home-made kind", gcstarDocument("GCmyshells", ""),
          "This GCstar file holds a collection of kind \"GCmyshells\", not coins."},
         {"other XML", "<?xml version=\"1.0\"?><tellico/>", "The file is not a GCstar collection."},
         {"billion laughs", kBillionLaughs,
-         "The file declares XML entities of its own, which no catalogue program writes; it is not read, as they can "
+         "The file declares XML entities of its own, which no catalogue program writes; it is not "
+         "read, as they can "
          "swell it beyond memory."},
         {"cut short", coin.left(coin.indexOf("<comments>") + 12),
-         "The collection ends early, at line 7: the file is incomplete, perhaps cut short while it was copied."},
+         "The collection ends early, at line 7: the file is incomplete, perhaps cut short while it "
+         "was copied."},
         {"not XML", "\x89PNG\r\n", "The collection is damaged at line 1: "},
     };
     for (const auto &hostile : cases) {
@@ -138,7 +145,8 @@ TEST(GcstarRefusals, DamagedForeignAndHostileFilesAreRefusedWithTheirReason)
         ASSERT_TRUE(writeFixtureFile(folder.file("coins.gcs"), hostile.bytes));
         const OpenedSource opened = openGcstar(folder.file("coins.gcs"));
         EXPECT_FALSE(opened.source);
-        EXPECT_TRUE(opened.error.startsWith(QString::fromUtf8(hostile.message))) << opened.error.toStdString();
+        EXPECT_TRUE(opened.error.startsWith(QString::fromUtf8(hostile.message)))
+            << opened.error.toStdString();
     }
 }
 
@@ -159,13 +167,14 @@ TEST(GcstarPictures, APictureThatCannotBeReadSaysWhyAndItsCoinStillArrives)
          "lies outside the collection's folder, so it was not read."},
         {"a link inside pointing out",
          [](const TempFolder &collection, const TempFolder &outside) {
-             return writeFixtureFile(outside.file("x.png"), encodedFixturePicture("x.png")) &&
-                            QFile::link(outside.file("x.png"), collection.file("link.png"))
+             return writeFixtureFile(outside.file("x.png"), encodedFixturePicture("x.png"))
+                            && QFile::link(outside.file("x.png"), collection.file("link.png"))
                         ? QStringLiteral("link.png")
                         : QString();
          },
          "lies outside the collection's folder, so it was not read."},
-        {"a device by absolute path", [](const TempFolder &, const TempFolder &) { return QStringLiteral("/dev/zero"); },
+        {"a device by absolute path",
+         [](const TempFolder &, const TempFolder &) { return QStringLiteral("/dev/zero"); },
          "\"/dev/zero\" is not a picture file, so it was not read."},
         {"a folder", [](const TempFolder &, const TempFolder &outside) { return outside.path(); },
          "is not a picture file, so it was not read."},
@@ -173,34 +182,42 @@ TEST(GcstarPictures, APictureThatCannotBeReadSaysWhyAndItsCoinStillArrives)
          [](const TempFolder &collection, const TempFolder &) {
              QFile file(collection.file("big.png"));
              // Sparse: the size is claimed, not written.
-             return file.open(QIODevice::WriteOnly) && file.resize(qint64(2048) * 1024 * 1024) ? QStringLiteral("big.png")
-                                                                                                : QString();
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(2048) * 1024 * 1024)
+                        ? QStringLiteral("big.png")
+                        : QString();
          },
          "is 2,048 MiB, larger than the 64 MiB Numora takes for one picture."},
         {"not a picture",
          [](const TempFolder &collection, const TempFolder &) {
-             return writeFixtureFile(collection.file("notes.png"), "text") ? QStringLiteral("notes.png") : QString();
+             return writeFixtureFile(collection.file("notes.png"), "text")
+                        ? QStringLiteral("notes.png")
+                        : QString();
          },
          "holds no picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF)."},
-        {"missing", [](const TempFolder &, const TempFolder &) { return QStringLiteral("gone.png"); }, "is not there."},
+        {"missing",
+         [](const TempFolder &, const TempFolder &) { return QStringLiteral("gone.png"); },
+         "is not there."},
     };
     for (const PictureCase &picture : cases) {
         SCOPED_TRACE(picture.name);
         TempFolder collection, outside;
         const QString path = picture.place(collection, outside);
         ASSERT_FALSE(path.isEmpty());
-        ASSERT_TRUE(writeFixtureFile(collection.file("coins.gcs"),
-                               gcstarDocument("GCcoins", QStringLiteral(" <item id=\"1\" name=\"Kept\" front=\"%1\"/>\n")
-                                                             .arg(path.toHtmlEscaped()))));
+        ASSERT_TRUE(writeFixtureFile(
+            collection.file("coins.gcs"),
+            gcstarDocument("GCcoins",
+                           QStringLiteral(" <item id=\"1\" name=\"Kept\" front=\"%1\"/>\n")
+                               .arg(path.toHtmlEscaped()))));
         const Read read = readAll(collection.file("coins.gcs"));
         ASSERT_TRUE(read.opened.source) << read.opened.error.toStdString();
         ASSERT_EQ(read.records.size(), 1);
         EXPECT_EQ(read.records[0].values, Values({{"name", "Kept"}}));
         ASSERT_EQ(read.records[0].pictures.size(), 1);
         EXPECT_TRUE(read.records[0].pictures[0].bytes.isEmpty());
-        EXPECT_TRUE(read.records[0].pictures[0].missingReason.endsWith(QString::fromUtf8(picture.reason)))
+        EXPECT_TRUE(
+            read.records[0].pictures[0].missingReason.endsWith(QString::fromUtf8(picture.reason)))
             << read.records[0].pictures[0].missingReason.toStdString();
     }
 }
 
-}  // namespace
+} // namespace

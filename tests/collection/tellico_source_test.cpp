@@ -22,11 +22,12 @@ using namespace numora::test;
 namespace numora::test {
 void PrintTo(TellicoLayout layout, std::ostream *out)
 {
-    const char *names[] = {"pictures in the ZIP", "old name in the ZIP", "pictures beside", "pictures in the XML"};
+    const char *names[] = {"pictures in the ZIP", "old name in the ZIP", "pictures beside",
+                           "pictures in the XML"};
     *out << names[int(layout)];
 }
 
-}  // namespace numora::test
+} // namespace numora::test
 
 namespace {
 
@@ -61,7 +62,10 @@ const QList<ExpectedRecord> kCoins = {
       {"provenance", "Smith - 1950; Jones - 1980"},
       {"mint_place", "Münze <Berlin>"}},
      {{"obverse", "Obverse", "obv1.png"}, {"reverse", "Reverse", "rev1.bmp"}}},
-    {{{"title", "1999 Euro"}, {"year", "1999; 2000"}, {"pur_date", "2001-03"}, {"gift", "true"},
+    {{{"title", "1999 Euro"},
+      {"year", "1999; 2000"},
+      {"pur_date", "2001-03"},
+      {"gift", "true"},
       {"legacy_note", "kept from an older file"}},
      {{"obverse", "Obverse", "obv2.png"}}},
     {{{"title", "Plain"}}, {}},
@@ -123,23 +127,26 @@ TEST_P(TellicoLayouts, FieldsCarryTheCollectionsOwnCaptionsOnceEachWithoutThePic
     QStringList keys, captions;
     for (const SourceField &field : opened.source->fields())
         keys += field.key, captions += field.caption;
-    EXPECT_EQ(keys, QStringList({"title", "type", "denomination", "year", "mintmark", "country", "currency", "set",
-                                 "grade", "service", "pur_date", "pur_price", "location", "gift", "comments",
-                                 "provenance", "mint_place", "legacy_note"}));
+    EXPECT_EQ(keys, QStringList({"title", "type", "denomination", "year", "mintmark", "country",
+                                 "currency", "set", "grade", "service", "pur_date", "pur_price",
+                                 "location", "gift", "comments", "provenance", "mint_place",
+                                 "legacy_note"}));
     EXPECT_EQ(captions.mid(9, 3), QStringList({"Grading Service", "Purchase Date", "Bought for"}));
     EXPECT_EQ(captions.mid(15), QStringList({"Provenance", "Prägestätte", "legacy_note"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, TellicoLayouts,
                          testing::Values(TellicoLayout::PicturesInZip, TellicoLayout::OldNameInZip,
-                                         TellicoLayout::PicturesBeside, TellicoLayout::PicturesInXml));
+                                         TellicoLayout::PicturesBeside,
+                                         TellicoLayout::PicturesInXml));
 
 QByteArray oneCoin(const QString &obverse)
 {
-    return tellicoDocument(QStringLiteral("8"), QStringLiteral("<fields><field name=\"_default\"/></fields>\n"
-                                                               "  <entry id=\"1\"><title>Kept</title>"
-                                                               "<obverse>%1</obverse></entry>\n")
-                                                    .arg(obverse));
+    return tellicoDocument(QStringLiteral("8"),
+                           QStringLiteral("<fields><field name=\"_default\"/></fields>\n"
+                                          "  <entry id=\"1\"><title>Kept</title>"
+                                          "<obverse>%1</obverse></entry>\n")
+                               .arg(obverse));
 }
 
 const QByteArray kBillionLaughs = R"(<?xml version="1.0"?>
@@ -171,35 +178,53 @@ TEST(TellicoRefusals, DamagedHostileAndForeignFilesAreRefusedWithTheirReason)
              QFile file(writeTellicoCoins(QFileInfo(path).path(), TellicoLayout::PicturesInZip));
              return file.fileName() == path && file.resize(file.size() / 2);
          },
-         "The Tellico file cannot be read: the file is damaged or incomplete, perhaps cut short while it was copied."},
+         "The Tellico file cannot be read: the file is damaged or incomplete, perhaps cut short "
+         "while it was copied."},
         {"ZIP whose collection claims more than is ever read",
          [](const QString &path) {
-             return writeZip(path, {{"tellico.xml", oneCoin("x.png")}}) &&
-                    claimUnpackedSize(path, "tellico.xml", 600u * 1024 * 1024);
+             return writeZip(path, {{"tellico.xml", oneCoin("x.png")}})
+                    && claimUnpackedSize(path, "tellico.xml", 600u * 1024 * 1024);
          },
-         "The Tellico file cannot be read: \"tellico.xml\" claims 600 MiB, more than the 512 MiB Numora reads from "
+         "The Tellico file cannot be read: \"tellico.xml\" claims 600 MiB, more than the 512 MiB "
+         "Numora reads from "
          "one part of a file."},
-        {"ZIP without a collection", [](const QString &path) { return writeZip(path, {{"readme.txt", "hello"}}); },
+        {"ZIP without a collection",
+         [](const QString &path) {
+             return writeZip(path, {{"readme.txt", "hello"}});
+         },
          "The file is a ZIP but not a Tellico collection: it holds no tellico.xml."},
-        {"billion laughs", [](const QString &path) { return writeFixtureFile(path, kBillionLaughs); },
-         "The file declares XML entities of its own, which no catalogue program writes; it is not read, as they can "
+        {"billion laughs",
+         [](const QString &path) { return writeFixtureFile(path, kBillionLaughs); },
+         "The file declares XML entities of its own, which no catalogue program writes; it is not "
+         "read, as they can "
          "swell it beyond memory."},
         {"book collection",
-         [](const QString &path) { return writeFixtureFile(path, tellicoDocument("2", "<entry id=\"1\"/>")); },
+         [](const QString &path) {
+             return writeFixtureFile(path, tellicoDocument("2", "<entry id=\"1\"/>"));
+         },
          "This Tellico file holds a book collection, not coins."},
         {"board game collection",
          [](const QString &path) { return writeFixtureFile(path, tellicoDocument("13", "")); },
          "This Tellico file holds a board game collection, not coins."},
-        {"custom collection", [](const QString &path) { return writeFixtureFile(path, tellicoDocument("1", "")); },
+        {"custom collection",
+         [](const QString &path) { return writeFixtureFile(path, tellicoDocument("1", "")); },
          "This Tellico file holds a custom collection, not coins."},
         {"unknown collection type",
          [](const QString &path) { return writeFixtureFile(path, tellicoDocument("99", "")); },
-         "This Tellico file holds a collection of type \"99\", which Numora does not know, not coins."},
-        {"other XML", [](const QString &path) { return writeFixtureFile(path, "<?xml version=\"1.0\"?><html/>"); },
+         "This Tellico file holds a collection of type \"99\", which Numora does not know, not "
+         "coins."},
+        {"other XML",
+         [](const QString &path) {
+             return writeFixtureFile(path, "<?xml version=\"1.0\"?><html/>");
+         },
          "The file is not a Tellico collection."},
         {"XML cut short",
-         [](const QString &path) { return writeFixtureFile(path, oneCoin("x.png").left(oneCoin("x.png").indexOf("<obverse>"))); },
-         "The collection ends early, at line 6: the file is incomplete, perhaps cut short while it was copied."},
+         [](const QString &path) {
+             return writeFixtureFile(path,
+                                     oneCoin("x.png").left(oneCoin("x.png").indexOf("<obverse>")));
+         },
+         "The collection ends early, at line 6: the file is incomplete, perhaps cut short while it "
+         "was copied."},
         {"no file at all", [](const QString &) { return true; }, "cannot be opened"},
     };
     for (const HostileFile &hostile : cases) {
@@ -209,7 +234,8 @@ TEST(TellicoRefusals, DamagedHostileAndForeignFilesAreRefusedWithTheirReason)
         ASSERT_TRUE(hostile.write(path));
         const OpenedSource opened = openTellico(path);
         EXPECT_FALSE(opened.source);
-        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(hostile.message))) << opened.error.toStdString();
+        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(hostile.message)))
+            << opened.error.toStdString();
         EXPECT_FALSE(opened.passwordRequired);
     }
 }
@@ -246,7 +272,7 @@ struct PictureCase {
     const char *name;
     QString id;
     QList<ZipPart> pictures;
-    quint32 claimedSize;  // what the first picture's headers claim instead of its size; 0: the truth
+    quint32 claimedSize; // what the first picture's headers claim instead of its size; 0: the truth
     const char *reason;
 };
 
@@ -256,15 +282,37 @@ TEST(TellicoPictures, APictureThatCannotBeTakenSaysWhyAndItsCoinStillArrives)
     // A picture that unpacks beyond the cap costs only its packed size in the file.
     const QByteArray huge = png + QByteArray(kMaxSourcePictureBytes + 1 - png.size(), '\0');
     const QList<PictureCase> cases = {
-        {"2 GB claim", "big.png", {{"images/big.png", png}}, 2048u * 1024 * 1024, "claims 2,048 MiB, more than the 64 MiB"},
-        {"over the cap when unpacked", "huge.png", {{"images/huge.png", huge}}, 0, "claims 65 MiB, more than the 64 MiB"},
-        {"understating its size", "huge.png", {{"images/huge.png", huge}}, 1000,
-         "\"images/huge.png\" cannot be unpacked: it unpacks to more than the 64 MiB Numora reads from one part of a "
+        {"2 GB claim",
+         "big.png",
+         {{"images/big.png", png}},
+         2048u * 1024 * 1024,
+         "claims 2,048 MiB, more than the 64 MiB"},
+        {"over the cap when unpacked",
+         "huge.png",
+         {{"images/huge.png", huge}},
+         0,
+         "claims 65 MiB, more than the 64 MiB"},
+        {"understating its size",
+         "huge.png",
+         {{"images/huge.png", huge}},
+         1000,
+         "\"images/huge.png\" cannot be unpacked: it unpacks to more than the 64 MiB Numora reads "
+         "from one part of a "
          "file."},
-        {"not a picture", "notes.png", {{"images/notes.png", "just some text"}}, 0,
+        {"not a picture",
+         "notes.png",
+         {{"images/notes.png", "just some text"}},
+         0,
          "\"notes.png\" holds no picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF)."},
-        {"missing", "gone.png", {}, 0, "The picture \"gone.png\" is neither in the file nor in the folder"},
-        {"climbing out of its folder", "../secret.png", {}, 0,
+        {"missing",
+         "gone.png",
+         {},
+         0,
+         "The picture \"gone.png\" is neither in the file nor in the folder"},
+        {"climbing out of its folder",
+         "../secret.png",
+         {},
+         0,
          "The picture name \"../secret.png\" is not a plain file name, so it was not followed."},
     };
     for (const PictureCase &picture : cases) {
@@ -272,7 +320,8 @@ TEST(TellicoPictures, APictureThatCannotBeTakenSaysWhyAndItsCoinStillArrives)
         TempFolder folder;
         ASSERT_TRUE(writeFixtureFile(folder.file("secret.png"), png));
         const QString path = folder.file("coins.tc");
-        ASSERT_TRUE(writeZip(path, QList<ZipPart>{{"tellico.xml", oneCoin(picture.id)}} + picture.pictures));
+        ASSERT_TRUE(writeZip(path, QList<ZipPart>{{"tellico.xml", oneCoin(picture.id)}}
+                                       + picture.pictures));
         if (picture.claimedSize != 0) {
             ASSERT_TRUE(claimUnpackedSize(path, picture.pictures[0].name, picture.claimedSize));
         }
@@ -282,9 +331,10 @@ TEST(TellicoPictures, APictureThatCannotBeTakenSaysWhyAndItsCoinStillArrives)
         EXPECT_EQ(read.records[0].values, Values({{"title", "Kept"}}));
         ASSERT_EQ(read.records[0].pictures.size(), 1);
         EXPECT_TRUE(read.records[0].pictures[0].bytes.isEmpty());
-        EXPECT_TRUE(read.records[0].pictures[0].missingReason.contains(QString::fromUtf8(picture.reason)))
+        EXPECT_TRUE(
+            read.records[0].pictures[0].missingReason.contains(QString::fromUtf8(picture.reason)))
             << read.records[0].pictures[0].missingReason.toStdString();
     }
 }
 
-}  // namespace
+} // namespace

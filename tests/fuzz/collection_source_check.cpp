@@ -12,7 +12,7 @@ void readWholeSource(const collection::OpenedSource &opened)
     using namespace collection;
     if (!opened.source) {
         if (opened.error.isEmpty())
-            std::abort();  // a refusal without its reason
+            std::abort(); // a refusal without its reason
         return;
     }
     QSet<QString> keys;
@@ -28,16 +28,16 @@ void readWholeSource(const collection::OpenedSource &opened)
                 std::abort();
         }
         for (const SourcePicture &picture : record.pictures) {
-            if (picture.bytes.isEmpty() == picture.missingReason.isEmpty() ||
-                picture.bytes.size() > kMaxSourcePictureBytes ||
-                (!picture.bytes.isEmpty() && pictureFormat(picture.bytes).isEmpty()))
+            if (picture.bytes.isEmpty() == picture.missingReason.isEmpty()
+                || picture.bytes.size() > kMaxSourcePictureBytes
+                || (!picture.bytes.isEmpty() && pictureFormat(picture.bytes).isEmpty()))
                 std::abort();
         }
     }
     // The first pass counted what the second hands out, unless the file failed between them.
-    if ((status == ReadStatus::Failed) == opened.source->error().isEmpty() ||
-        (status == ReadStatus::End && opened.source->recordCount() != records))
+    if ((status == ReadStatus::Failed) == opened.source->error().isEmpty()
+        || (status == ReadStatus::End && opened.source->recordCount() != records))
         std::abort();
 }
 
-}  // namespace numora::fuzz
+} // namespace numora::fuzz

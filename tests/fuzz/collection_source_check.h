@@ -8,4 +8,4 @@ namespace numora::fuzz {
 
 void readWholeSource(const collection::OpenedSource &opened);
 
-}  // namespace numora::fuzz
+} // namespace numora::fuzz

@@ -10,6 +10,7 @@ using namespace numora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::readWholeSource(collection::openGcstar(fuzz::writeInput(QStringLiteral("coins.gcs"), data, size)));
+    fuzz::readWholeSource(
+        collection::openGcstar(fuzz::writeInput(QStringLiteral("coins.gcs"), data, size)));
     return 0;
 }

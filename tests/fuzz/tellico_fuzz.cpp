@@ -9,6 +9,7 @@ using namespace numora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::readWholeSource(collection::openTellico(fuzz::writeInput(QStringLiteral("coins.tc"), data, size)));
+    fuzz::readWholeSource(
+        collection::openTellico(fuzz::writeInput(QStringLiteral("coins.tc"), data, size)));
     return 0;
 }
