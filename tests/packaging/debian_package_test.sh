@@ -30,7 +30,7 @@ echo "the package holds the programs, the desktop files, the manual pages and th
 
 dpkg-deb -I "$deb" >"$work/info.txt"
 depends=$(sed -n 's/^ Depends: //p' "$work/info.txt")
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libgif7; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libgif7 libzip4; do
     [[ "$depends" == *"$library "* || "$depends" == *"$library," ]] || fail "Depends lacks $library: $depends"
 done
 version=$(sed -n 's/^ Version: //p' "$work/info.txt")
