@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace numora::collection {
 
 namespace {
@@ -149,29 +151,29 @@ private:
 
     void addPictures(SourceRecord &record)
     {
-        bool anyRead = false;
-        for (const ValueColumn &column : std::as_const(photos_)) {
-            const qint64 id = pictureId(column.index);
-            if (id == 0)
-                continue;
-            record.pictures.append(pictures_.read(OpenNumismatPictures::Table::Photos, id, pictureRole(column.name)));
-            anyRead = anyRead || !record.pictures.last().bytes.isEmpty();
-        }
+        for (const ValueColumn &column : std::as_const(photos_))
+            addPicture(record, OpenNumismatPictures::Table::Photos, column.index, pictureRole(column.name));
+        const bool anyRead = std::any_of(record.pictures.cbegin(), record.pictures.cend(),
+                                         [](const SourcePicture &picture) { return !picture.bytes.isEmpty(); });
         // The thumbnail is a small copy of a side; it stands in only for a coin with no other picture.
-        if (!anyRead && thumbnail_ >= 0) {
-            const qint64 id = pictureId(thumbnail_);
-            if (id != 0)
-                record.pictures.append(
-                    pictures_.read(OpenNumismatPictures::Table::Thumbnails, id, QStringLiteral("thumbnail")));
-        }
+        if (!anyRead && thumbnail_ >= 0)
+            addPicture(record, OpenNumismatPictures::Table::Thumbnails, thumbnail_, QStringLiteral("thumbnail"));
     }
 
-    // 0 for no picture: OpenNumismat leaves the column empty, and ids start at 1.
-    qint64 pictureId(int column) const
+    // An empty column or 0 is no picture: OpenNumismat's ids start at 1.
+    void addPicture(SourceRecord &record, OpenNumismatPictures::Table table, int column, const QString &role)
     {
-        if (coins_.isInteger(column))
-            return coins_.integer(column);
-        return coins_.isNull(column) ? 0 : coins_.text(column).toLongLong();
+        if (coins_.isNull(column))
+            return;
+        bool isNumber = true;
+        const qint64 id = coins_.isInteger(column) ? coins_.integer(column) : coins_.text(column).toLongLong(&isNumber);
+        if (!isNumber) {
+            record.pictures.append({role, {}, {},
+                                    QStringLiteral("\"%1\" does not name a picture of the file.").arg(coins_.text(column))});
+            return;
+        }
+        if (id != 0)
+            record.pictures.append(pictures_.read(table, id, role));
     }
 
     ReadStatus fail(const QString &reason)

@@ -346,6 +346,7 @@ TEST(OpenNumismatSource, PicturesItCannotTakeAreNamedNotLoaded)
         QVariant stored;
         qint64 limit;
         QString missingReason;
+        QVariant reference = 1;  // what the coin's obverse column holds
     };
     const QByteArray webp = encodedPicture(patternPicture(64, 64, 7), "WEBP");
     const QList<Case> cases{
@@ -358,6 +359,8 @@ TEST(OpenNumismatSource, PicturesItCannotTakeAreNamedNotLoaded)
          "Picture 1 is not a WebP, JPEG, PNG or GIF picture."},
         {"text instead of bytes", QString("obverse.jpg"), kMaxSourcePictureBytes, "Picture 1 holds no picture."},
         {"nothing", QVariant(), kMaxSourcePictureBytes, "Picture 1 holds no picture."},
+        {"a file name for an id", webp, kMaxSourcePictureBytes, "\"obverse.jpg\" does not name a picture of the file.",
+         "obverse.jpg"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,7 +369,7 @@ TEST(OpenNumismatSource, PicturesItCannotTakeAreNamedNotLoaded)
         {
             OpenNumismatFixture file(path, 10);
             (void)file.exec("INSERT INTO photos (id, image) VALUES (1, ?1)", {c.stored});
-            (void)file.addCoin({{"title", "Thaler"}, {"obverseimg", 1}});
+            (void)file.addCoin({{"title", "Thaler"}, {"obverseimg", c.reference}});
         }
         OpenedSource opened = openOpenNumismat(path, {}, c.limit);
         ASSERT_TRUE(opened.source);
