@@ -195,15 +195,23 @@ private:
     QString error_;
 };
 
+OpenedSource cannotRead(const QString &reason)
+{
+    return {nullptr, QStringLiteral("This file cannot be read as an OpenNumismat collection: %1").arg(reason), false};
+}
+
 }  // namespace
 
 OpenedSource openOpenNumismat(const QString &path, const QString &password, qint64 maxPictureBytes)
 {
     auto reader = std::make_unique<SqliteReader>();
     if (!reader->open(path))
-        return {nullptr, QStringLiteral("This file cannot be read as an OpenNumismat collection: %1").arg(reader->error()),
-                false};
+        return cannotRead(reader->error());
     const QString refusal = notReadable(*reader);
+    // A damaged page where the settings are would otherwise pass for another program's file.
+    const QString damage = reader->damage();
+    if (!damage.isEmpty())
+        return cannotRead(damage);
     if (!refusal.isEmpty())
         return {nullptr, refusal, false};
     OpenedSource protectedFile = refusedPassword(*reader, password);

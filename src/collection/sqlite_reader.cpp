@@ -88,6 +88,20 @@ bool SqliteReader::readable()
     return true;
 }
 
+QString SqliteReader::damage() const
+{
+    switch (sqlite3_errcode(db_)) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+        return QString::fromUtf8(sqlite3_errmsg(db_));
+    default:
+        return {};
+    }
+}
+
 bool SqliteReader::hasTable(const QString &table)
 {
     return singleText(*this, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",

@@ -29,6 +29,10 @@ public:
     [[nodiscard]] bool open(const QString &path);
     QString error() const { return error_; }
 
+    // SQLite's reason when the last query failed because the file is damaged or could not
+    // be read, rather than because what it asked for is not there; empty otherwise.
+    QString damage() const;
+
     bool hasTable(const QString &table);
     // The table's columns in the order the table was created with.
     QStringList columns(const QString &table);

@@ -278,6 +278,17 @@ TEST(OpenNumismatSource, FilesThatAreNotCollectionsItReadsSayWhy)
         {"no version", sampleThen("DELETE FROM settings WHERE title = 'Version'"),
          "This OpenNumismat collection does not say its version; only versions 10 and 11 can be read."},
         {"no coins", sampleThen("DROP TABLE coins"), "This OpenNumismat collection has no table of coins."},
+        {"damaged where the settings are",
+         [](const QString &path) {
+             writeSampleCollection(path, 10);
+             const qint64 page = OpenNumismatFixture::reopen(path).number(
+                 "SELECT rootpage FROM sqlite_master WHERE name = 'settings'");
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek((page - 1) * 1024));
+             ASSERT_EQ(file.write(QByteArray(1024, '\xA5')), 1024);
+         },
+         "This file cannot be read as an OpenNumismat collection: database disk image is malformed"},
         {"missing file", [](const QString &) {},
          "This file cannot be read as an OpenNumismat collection: The file could not be opened: No such file or "
          "directory"},
