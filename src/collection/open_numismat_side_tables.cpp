@@ -7,6 +7,8 @@ namespace numora::collection {
 namespace {
 
 const QLatin1String kAction("action");
+const QLatin1String kCatalogName("catalog");
+const QLatin1String kCatalogNumber("number");
 
 QString quoted(const QString &identifier)
 {
@@ -53,13 +55,12 @@ QString priceCaption(const QString &action, const QString &column)
 }
 
 // The first catalogue's grade prices are version 10's price1..4; a coin's n-th catalogue
-// number is its catalognum<n>.
+// number is its catalognum<n>, with the catalogue's name before it ("KM 123") as a
+// collector types it into version 10's field.
 QString catalogKey(int row, const QString &column)
 {
-    if (column == QLatin1String("number"))
+    if (column == kCatalogNumber)
         return QStringLiteral("catalognum%1").arg(row);
-    if (column == QLatin1String("catalog"))
-        return QStringLiteral("catalog%1").arg(row);
     if (row == 1 && column.startsWith(QLatin1String("price")))
         return column;
     return QStringLiteral("catalog%1%2").arg(row).arg(column);
@@ -71,10 +72,8 @@ QString catalogCaption(int row, const QString &column)
     const QString known = knownCaption(key);
     if (!known.isEmpty())
         return known;
-    if (column == QLatin1String("number"))
+    if (column == kCatalogNumber)
         return QStringLiteral("Catalog #%1").arg(row);
-    if (column == QLatin1String("catalog"))
-        return QStringLiteral("Catalog %1").arg(row);
     QString what = englishCaption(column);
     if (column.startsWith(QLatin1String("price")))
         what = QStringLiteral("Price ") + column.mid(5);
@@ -149,7 +148,8 @@ void OpenNumismatSideTables::declareCatalogFields(SqliteReader &reader)
     const int rows = most ? most->toInt() : 0;
     for (int row = 1; row <= rows; ++row)
         for (const QString &column : std::as_const(catalogs_.columns))
-            declare(catalogKey(row, column), catalogCaption(row, column));
+            if (column != kCatalogName || !catalogs_.columns.contains(kCatalogNumber))
+                declare(catalogKey(row, column), catalogCaption(row, column));
 }
 
 bool OpenNumismatSideTables::addTo(qint64 coinId, SourceRecord &record, QString &error)
@@ -187,11 +187,18 @@ bool OpenNumismatSideTables::addCatalogs(qint64 coinId, SourceRecord &record, QS
         return true;
     catalogs_.rows.reset();
     catalogs_.rows.bind(1, coinId);
+    const int name = int(catalogs_.columns.indexOf(kCatalogName));
+    const int number = int(catalogs_.columns.indexOf(kCatalogNumber));
     for (int row = 1; catalogs_.rows.step(); ++row) {
         for (int column = 0; column < catalogs_.columns.size(); ++column) {
+            if (column == name && number >= 0)
+                continue;
+            QString value = columnText(catalogs_.rows, column, catalogs_.dates[column]);
+            if (column == number && name >= 0)
+                value = QStringList{columnText(catalogs_.rows, name, false), value}.join(u' ').trimmed();
             const QString key = catalogKey(row, catalogs_.columns[column]);
             if (declared_.contains(key))
-                addValue(record, key, columnText(catalogs_.rows, column, catalogs_.dates[column]));
+                addValue(record, key, value);
         }
     }
     if (catalogs_.rows.failed())

@@ -3,8 +3,8 @@
 // their own, prices(coin_id, action, date, price, currency...), and its catalogue numbers
 // and grade prices in catalogs(coin_id, catalog, number, price1..8...). Their rows are
 // handed on as the fields version 10 had in the coin itself (paydate, payprice, saledate,
-// saleprice, catalognum1..N, price1..N), so one mapping serves both versions; whatever
-// those tables add beyond that becomes a field of its own.
+// saleprice, catalognum1..N with the catalogue's name, price1..N), so one mapping serves
+// both versions; whatever those tables add beyond that becomes a field of its own.
 
 #include "collection/collection_source.h"
 #include "collection/sqlite_reader.h"

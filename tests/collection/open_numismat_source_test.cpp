@@ -95,8 +95,7 @@ TEST(OpenNumismatSource, EveryValueOfEveryCoinOfBothVersions)
         {10, {with(kDenariusBoth, {{"catalognum1", "RIC 207"}}), kMark, {{"status", "wish"}}}},
         // Version 11 keeps them in tables of their own; they come out under the same keys.
         {11,
-         {with(kDenariusBoth, {{"paycurrency", "EUR"}, {"catalog1", "RIC"}, {"catalognum1", "207"},
-                               {"catalog2", "BMC"}, {"catalognum2", "12"}}),
+         {with(kDenariusBoth, {{"paycurrency", "EUR"}, {"catalognum1", "RIC 207"}, {"catalognum2", "BMC 12"}}),
           with(kMark, {{"saledate", "2021-01-02"}, {"saleprice", "30"}, {"salecurrency", "USD"},
                        {"auctionprice", "25"}, {"auctioncurrency", "EUR"}}),
           {{"status", "wish"}}}},
@@ -139,7 +138,6 @@ TEST(OpenNumismatSource, CaptionsAreTheFilesOwnTitlesElseEnglish)
         {11, true, "paycurrency", "Purchase currency"},
         {11, true, "auctiondate", "Auction date"},
         {11, true, "catalognum2", "Catalog #2"},
-        {11, true, "catalog2", "Catalog 2"},
         {11, true, "catalog2price1", "Catalog 2 price 1"},
     };
     for (const Case &c : cases) {
