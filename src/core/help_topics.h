@@ -51,6 +51,7 @@ enum Context : int {
     PasswordDialog = 173, // changing a password
     LoadDatabase = 180, // "Load Database" and the database information window
     TableViewer = 181, // the Table Viewer and its field editors
+    CollectionImport = 182, // Import Collection: the field choice and the report
     PrintReport = 190, // "Print Report", its preview and the "Print" chooser
     PrintLabels = 191, // "Print Labels" and its preview
 };
@@ -99,6 +100,7 @@ inline constexpr Topic topics[] = {
     {PasswordDialog, "password.html", "Changing your password"},
     {LoadDatabase, "load-database.html", "Loading, creating and deleting databases"},
     {TableViewer, "table-viewer.html", "The Table Viewer"},
+    {CollectionImport, "collection-import.html", "Importing a collection from another program"},
     {Maintenance, "maintenance.html", "Database maintenance"},
     {MaintenanceLog, "maintenance-log.html", "The maintenance log"},
     {PrintReport, "print-report.html", "Printing a report"},

@@ -205,17 +205,22 @@ ChangeResult RecordChanges::remove(store::Table &table)
 }
 
 ChangeResult RecordChanges::copyRecord(const store::Table &source, store::Table &target,
-                                       int firstColumn, bool asNewRecord)
+                                       int firstColumn, bool asNewRecord, const RowWriter &complete)
 {
     ChangeResult result = asNewRecord ? append(target) : edit(target);
     if (!result)
         return result;
+    bool completed = true;
     result = attempt(
         [&] {
             for (int column = firstColumn; column < int(target.fields().size()); ++column)
                 target.copyColumnFrom(column, source, column);
+            if (complete)
+                completed = complete(target);
         },
         Retry::Never);
+    if (result && !completed)
+        result = ChangeResult(ChangeFailure::Other, {});
     if (result)
         result = post(target);
     if (!result && target.isEditing())

@@ -66,15 +66,18 @@ public:
     // the row in its state for the caller to cancel or try again.
     ChangeResult post(store::Table &table);
     ChangeResult remove(store::Table &table);
-    // Copies columns `firstColumn` on of the source's current record into the target's
-    // current record (or a new one) and stores it through the same hooks as a post.
-    ChangeResult copyRecord(const store::Table &source, store::Table &target, int firstColumn,
-                            bool asNewRecord);
-
     // Puts the target's current row into edit state, lets `write` fill it (false: damaged
     // data stopped it, and the writer has said so) and stores it. A failure leaves the
     // row as it was.
     using RowWriter = std::function<bool(store::Table &)>;
+
+    // Copies columns `firstColumn` on of the source's current record into the target's
+    // current record (or a new one) and stores it through the same hooks as a post.
+    // `complete`, when given, finishes the row before it is stored (a new row has its
+    // number by then); false refuses the row, and the writer keeps why.
+    ChangeResult copyRecord(const store::Table &source, store::Table &target, int firstColumn,
+                            bool asNewRecord, const RowWriter &complete = {});
+
     ChangeResult writeRow(store::Table &target, const RowWriter &write);
 
     // Shows `text` with the failure's reason below it and returns the button chosen.

@@ -649,6 +649,49 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
     return written;
 }
 
+AppendedRows appendRows(const ExchangeSide &side, store::Table &source, const LookupLearning &learning,
+                        const AppendHooks &hooks)
+{
+    AppendedRows result;
+    ImportReport &report = result.report;
+    report.opened = true;
+    store::Table &records = side.database.recordTable();
+    ImportPass pass(side, report);
+    LookupCollector lookups(learning);
+    {
+        std::optional<store::BulkUpdate> bulk;
+        if (!pass.start(bulk))
+            return result;
+        result.started = true;
+        const database::RecordChanges::NumberBlocks numbers(pass.changes(), records, kNumberBlockSize);
+        const int postsBefore = pass.changes().counterPosts();
+        try {
+            const store::ReadPass reading(source);
+            for (source.first(); !source.eof(); source.next()) {
+                ++report.read;
+                if (const database::ChangeResult copied = pass.changes().copyRecord(
+                        source, records, database::record_column::FirstField, true, hooks.complete);
+                    !copied) {
+                    pass.refused(copied);
+                    if (hooks.refused)
+                        hooks.refused(copied);
+                } else {
+                    ++report.stored;
+                    lookups.collect(records);
+                }
+                pass.tick();
+            }
+        } catch (const store::DatabaseError &error) {
+            result.readFailure = failureReason(error);
+        }
+        report.counterPosts = pass.changes().counterPosts() - postsBefore;
+        pass.end(*bulk);
+    }
+    pass.finish();
+    report.learnedValues = lookups.learn(side.prompt);
+    return result;
+}
+
 namespace {
 
 // Why the source cannot be imported into `records`, or empty when it can: it must have
@@ -703,42 +746,16 @@ ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder
         return report;
     }
     report.opened = true;
-    ImportPass pass(side, report);
-    LookupCollector lookups(learning);
-    QString readFailure;
-    {
-        std::optional<store::BulkUpdate> bulk;
-        if (!pass.start(bulk))
-            return report;
-        const database::RecordChanges::NumberBlocks numbers(pass.changes(), records, kNumberBlockSize);
-        const int postsBefore = pass.changes().counterPosts();
-        try {
-            const store::ReadPass reading(source);
-            for (source.first(); !source.eof(); source.next()) {
-                ++report.read;
-                if (const database::ChangeResult copied =
-                        pass.changes().copyRecord(source, records, database::record_column::FirstField, true);
-                    !copied) {
-                    pass.refused(copied);
-                } else {
-                    ++report.stored;
-                    lookups.collect(records);
-                }
-                pass.tick();
-            }
-        } catch (const store::DatabaseError &error) {
-            readFailure = failureReason(error);
-        }
-        report.counterPosts = pass.changes().counterPosts() - postsBefore;
-        pass.end(*bulk);
-    }
+    AppendedRows appended = appendRows(side, source, learning);
+    report = appended.report;
+    QString readFailure = appended.readFailure;
     // A source cut short opens with its whole records only; the rest was never read, and
     // saying "successfully" would hide that.
     if (readFailure.isEmpty())
         readFailure = source.damage();
     source.close();
-    pass.finish();
-    report.learnedValues = lookups.learn(side.prompt);
+    if (!appended.started)
+        return report;
     if (!readFailure.isEmpty()) {
         if (report.firstRefusal.isEmpty())
             report.firstRefusal = readFailure;

@@ -12,6 +12,7 @@
 
 #include "core/progress.h"
 #include "core/prompt.h"
+#include "database/record_changes.h"
 #include "exchange/delimited_text.h"
 #include "exchange/text_encoding.h"
 #include "settings/date_formats.h"
@@ -27,6 +28,10 @@
 
 namespace numora::database {
 class DatabaseManager;
+}
+
+namespace numora::store {
+class Table;
 }
 
 namespace numora::exchange {
@@ -159,5 +164,24 @@ QString exportTable(const ExchangeSide &side, const QString &settingsFolder, con
 // record table, same types and widths), then columns 2 on are copied by index.
 ImportReport importTable(const ExchangeSide &side, const QString &settingsFolder,
                          const QString &typedName, const LookupLearning &learning);
+
+// Appends every row of `source`, which has the record table's columns, to the record
+// table as one import pass: the bulk update, numbers in blocks, one letter recount and
+// the lookup learning of a table import. Nothing is said to the user but a pass that
+// cannot even start (`started` false, nothing imported). `complete` (see
+// RecordChanges::copyRecord) finishes each new row; `refused` hears each row the
+// database or `complete` refused. `readFailure` says why the source could not be read to
+// its end, empty when it was.
+struct AppendedRows {
+    bool started = false;
+    ImportReport report;
+    QString readFailure;
+};
+struct AppendHooks {
+    database::RecordChanges::RowWriter complete = {};
+    std::function<void(const database::ChangeResult &)> refused = {};
+};
+[[nodiscard]] AppendedRows appendRows(const ExchangeSide &side, store::Table &source,
+                                      const LookupLearning &learning, const AppendHooks &hooks = {});
 
 } // namespace numora::exchange

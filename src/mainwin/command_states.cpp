@@ -10,6 +10,7 @@ bool commandEnabled(Command command, const CommandContext &context, const Record
     // Each of these writes records: none has anything to do in the read-only state.
     case Command::NewRecord:
     case Command::Import:
+    case Command::ImportCollection:
     case Command::Export:
     case Command::Replace: return !context.shown.readOnly;
     // The public folder is maintained by the supervisor alone, whatever an account may write.

@@ -27,6 +27,8 @@ const QList<MenuItem> &menuItems()
     static const QList<MenuItem> items{
         {M::File, C::NewRecord, "&New Record", "Add New Record [Ctrl+N]", "document-new"},
         {M::File, C::LoadDatabase, "&Load Database", "Load Another Database", "document-open"},
+        {M::File, C::ImportCollection, "Import &Collection...", "Import A Collection From Another Catalogue Program",
+         "document-import"},
         {M::File, C::Print, "&Print", "Print Reports Or Labels [Ctrl+P]", "document-print", true},
         {M::File, C::TableView, "&Table View", "View Database As A Table", "x-office-spreadsheet"},
         {M::File, C::HtmlReport, "&HTML Report", "Create HTML Report", "text-html"},

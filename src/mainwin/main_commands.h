@@ -10,7 +10,7 @@
 namespace numora::mainwin {
 
 enum class Command {
-    NewRecord, LoadDatabase, Print, TableView, HtmlReport, Exit,
+    NewRecord, LoadDatabase, ImportCollection, Print, TableView, HtmlReport, Exit,
     Find, Replace, Options,
     First, PageUp, PageDown, Last, Previous, Next,
     Export, Import, Password, Maintenance, Filter, Sort, Summary,

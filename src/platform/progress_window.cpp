@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,11 +24,17 @@ constexpr qint64 catchUpIntervalMs = 50;
 ProgressWindow::ProgressWindow(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowStaysOnTopHint),
-      bar_(new PercentageBar(this)), counter_(new QLabel(this))
+      bar_(new PercentageBar(this)), counter_(new QLabel(this)), cancel_(new QPushButton(tr("Cancel"), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(bar_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    });
     setFixedSize(sizeHint());
     counter_->hide(); // placed by hand over the bar's place, outside the layout
     counter_->move(10, 30);
@@ -90,8 +97,26 @@ void ProgressWindow::begin(const QString &caption)
     putOnScreen();
 }
 
+void ProgressWindow::offerCancel()
+{
+    cancelRequested_ = false;
+    cancel_->setEnabled(true);
+    cancel_->show();
+    setFixedSize(sizeHint());
+}
+
+void ProgressWindow::withdrawCancel()
+{
+    if (!cancel_->isVisibleTo(this))
+        return;
+    cancel_->hide();
+    setFixedSize(sizeHint());
+}
+
 void ProgressWindow::end()
 {
+    withdrawCancel();
+    cancelRequested_ = false;
     inPass_ = false;
     asideForMessage_ = false;
     hide();

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace numora::platform {
 
@@ -35,6 +36,14 @@ public:
 
     int shownPercentage() const;
 
+    // For a pass the user may stop: a "Cancel" button under the bar until the pass ends.
+    void offerCancel();
+    // The pass has gone past where it could stop: the button goes.
+    void withdrawCancel();
+    // Whether Cancel was pressed since the pass began; the pass itself decides when to stop.
+    bool cancelRequested() const { return cancelRequested_; }
+    QPushButton *cancelButton() const { return cancel_; }
+
     // Centres the window on its screen, shows it and paints it at once.
     void begin(const QString &caption);
     void end();
@@ -56,6 +65,8 @@ private:
 
     PercentageBar *bar_;
     QLabel *counter_;
+    QPushButton *cancel_;
+    bool cancelRequested_ = false;
     int total_ = 0;
     int position_ = 0;
     QElapsedTimer sinceCatchUp_;

@@ -48,7 +48,7 @@ TEST(CommandStates, EveryCommandIsOfferedOnlyWhereItCanAct)
              c.readOnly = true;
              c.copyBufferFilled = true;
          }),
-         {C::NewRecord, C::Import, C::Export, C::Replace, C::Maintenance},
+         {C::NewRecord, C::Import, C::ImportCollection, C::Export, C::Replace, C::Maintenance},
          false, false, false, false, true},
         {"an account that may not maintain this folder",
          storedRecord([](CommandContext &c) { c.mayMaintain = false; }), {C::Maintenance},

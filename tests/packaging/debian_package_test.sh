@@ -15,7 +15,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || 
 deb=$(ls "$work"/numora_*.deb)
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents.txt"
-for file in ./usr/bin/numora ./usr/bin/numora-dbf ./usr/bin/numora-gen ./usr/bin/numora-report \
+for file in ./usr/bin/numora ./usr/bin/numora-dbf ./usr/bin/numora-gen ./usr/bin/numora-report ./usr/bin/numora-import \
     ./usr/share/applications/numora.desktop ./usr/share/metainfo/numora.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/numora.svg ./usr/share/icons/hicolor/256x256/apps/numora.png \
     ./usr/share/man/man1/numora.1 ./usr/share/numora/manual/index.html ./usr/share/numora/av_na.ini ./usr/share/numora/hints.txt; do

@@ -19,12 +19,12 @@ fi
 prefix=$work/root/usr
 fail() { echo "$*"; exit 1; }
 
-for file in bin/numora bin/numora-dbf bin/numora-gen bin/numora-report \
+for file in bin/numora bin/numora-dbf bin/numora-gen bin/numora-report bin/numora-import \
     share/applications/numora.desktop share/metainfo/numora.metainfo.xml \
     share/icons/hicolor/scalable/apps/numora.svg share/icons/hicolor/48x48/apps/numora.png \
     share/numora/manual/index.html share/numora/av_na.ini share/numora/av_eu.ini share/numora/hints.txt \
     share/man/man1/numora.1 share/man/man1/numora-dbf.1 share/man/man1/numora-gen.1 \
-    share/man/man1/numora-report.1; do
+    share/man/man1/numora-report.1 share/man/man1/numora-import.1; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
 done
 echo "every file is installed"

@@ -72,20 +72,24 @@ public:
     // The system's file dialog unless a test puts its own answer here.
     std::function<QString(const QString &title, bool save)> askTextFile;
 
+    // What every import pass uses (the collection import's too): the pass's view of the
+    // window, a run with the input held, the hourglass and the Progress window shown (a
+    // store failure it lets through is shown under `failureText`), the list and form
+    // brought up to date afterwards, and the lookup fields that learn.
+    exchange::ExchangeSide passSide();
+    const ExchangeWindowSide &side() const { return side_; }
+    void runPass(const std::function<void()> &pass, const QString &failureText);
+    void afterImport();
+    exchange::LookupLearning learning(bool enabled) const;
+
 private:
     QList<exchange::ExchangeField> fields() const;
-    exchange::ExchangeSide passSide();
     exchange::ValueFormats valueFormats() const;
     void exportText();
     void exportTable();
     void importText();
     void importTable();
-    // Runs `pass` with the input held, the hourglass and the Progress window shown; a
-    // store failure it lets through is shown under `failureText`.
-    void runPass(const std::function<void()> &pass, const QString &failureText);
     void afterExport();
-    void afterImport();
-    exchange::LookupLearning learning(bool enabled) const;
     // Leaves the shown record and asks for the kind of file; nothing when either was refused.
     std::optional<exchange::FileKind> chooseKind(const QString &caption, const QString &radioCaption);
     QString chooseTable(const QString &caption, bool *learnLookups);

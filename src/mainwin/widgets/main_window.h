@@ -20,6 +20,7 @@
 #include "lifecycle/end_sequence.h"
 #include "lifecycle/window_placement.h"
 #include "mainwin/main_commands.h"
+#include "mainwin/commands/collection_commands.h"
 #include "mainwin/commands/exchange_commands.h"
 #include "mainwin/commands/print_commands.h"
 #include "mainwin/command_states.h"
@@ -144,6 +145,8 @@ public:
         return passGuard_.deferClose(std::move(close));
     }
     search::SearchWindows &searchWindows() { return *searchWindows_; }
+    // File > Import Collection...; null before the database is open.
+    CollectionCommands *collectionCommands() { return collectionCommands_.get(); }
     // log.dat of the settings folder, read when first needed and kept for the run.
     database::ActivityLog &activityLog();
     // Asks for the password before a destructive operation; true when it may go on.
@@ -343,6 +346,7 @@ private:
     std::optional<CurrentDefinitions> printDefinitions_;
     std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<ExchangeCommands> exchangeCommands_;
+    std::unique_ptr<CollectionCommands> collectionCommands_;
     PassGuard passGuard_;
     std::unique_ptr<database::ActivityLog> activityLog_;
     std::unique_ptr<search::SearchWindows> searchWindows_;

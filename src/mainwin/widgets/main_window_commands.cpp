@@ -118,6 +118,10 @@ void TForm1::runCommand(Command command)
         if (exchangeCommands_)
             exchangeCommands_->importRecords();
         break;
+    case Command::ImportCollection:
+        if (collectionCommands_)
+            collectionCommands_->importCollection();
+        break;
     case Command::Sort: openSortDialog(); break;
     case Command::LoadDatabase: loadDatabase(); break;
     case Command::TableView: openTableViewer(); break;

@@ -7,6 +7,9 @@
 #include "database/record_schema.h"
 #include "mainwin/field_fonts.h"
 #include "mainwin/form_copying.h"
+#include "mainwin/store_reads.h"
+#include "database/activity_log.h"
+#include "database/master_table.h"
 #include "mainwin/widgets/hot_button.h"
 #include "mainwin/widgets/list_record_browser.h"
 #include "mainwin/widgets/record_form_pages.h"
@@ -169,6 +172,7 @@ void TForm1::refreshLabels()
 void TForm1::makeSession()
 {
     printCommands_.reset();
+    collectionCommands_.reset();
     exchangeCommands_.reset();
     searchHooks_.reset();
     session_ = std::make_unique<RecordSession>(*database_, prompt_, *recordForm_, *browser_);
@@ -214,6 +218,12 @@ void TForm1::makeExchangeCommands()
             return fields;
         },
         [this] { recordList_->recountLetters(); }});
+    collectionCommands_ = std::make_unique<CollectionCommands>(
+        exchangeCommands_->side(), *exchangeCommands_, [this](const QString &line) {
+            QString name;
+            if (readStore(prompt_, [&] { name = database_->masterTable().databaseName(); }))
+                activityLog().add(name, line);
+        });
 }
 
 void TForm1::setCurrentDefinitions(CurrentDefinitions definitions)
