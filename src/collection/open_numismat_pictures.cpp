@@ -63,7 +63,7 @@ QString OpenNumismatPictures::load(Queries &queries, qint64 id, SourcePicture &p
         return QStringLiteral("Picture %1 cannot be read: %2").arg(id).arg(queries.bytes.error());
     picture.bytes = queries.bytes.blob(0);
     if (pictureFormat(picture.bytes).isEmpty())
-        return QStringLiteral("Picture %1 is not a WebP, JPEG, PNG or GIF picture.").arg(id);
+        return QStringLiteral("Picture %1 is not a picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF).").arg(id);
     return {};
 }
 

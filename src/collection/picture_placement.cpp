@@ -44,23 +44,6 @@ QImage scaledToFit(const QImage &image, int side)
 
 }  // namespace
 
-QString pictureExtension(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return QStringLiteral("jpg");
-    if (bytes.startsWith("\x89PNG"))
-        return QStringLiteral("png");
-    if (bytes.startsWith("GIF8"))
-        return QStringLiteral("gif");
-    if (bytes.startsWith("BM"))
-        return QStringLiteral("bmp");
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return QStringLiteral("webp");
-    if (bytes.startsWith("II*") || bytes.startsWith("MM\0*"))
-        return QStringLiteral("tif");
-    return QStringLiteral("bin");
-}
-
 QString pictureLabel(const SourcePicture &picture)
 {
     return picture.caption.isEmpty() ? picture.role : picture.caption;

@@ -6,6 +6,7 @@
 // field could hold only scaled down is kept as a file as well, as is every other picture.
 
 #include "collection/collection_source.h"
+#include "collection/picture_format.h"
 
 #include <QImage>
 #include <QList>
@@ -27,9 +28,6 @@ struct PicturePlan {
 };
 
 PicturePlan planPictures(const QList<SourcePicture> &pictures);
-
-// A file name extension for a picture's bytes, by their first bytes ("bin" when unknown).
-QString pictureExtension(const QByteArray &bytes);
 
 // How the Notes name a picture: its caption, else its role.
 QString pictureLabel(const SourcePicture &picture);

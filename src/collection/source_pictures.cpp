@@ -7,30 +7,6 @@
 
 namespace numora::collection {
 
-QString pictureFormat(const QByteArray &bytes)
-{
-    struct Magic {
-        const char *format;
-        QByteArrayView start;
-    };
-    static const Magic magics[] = {
-        {"JPEG", "\xFF\xD8\xFF"},
-        {"PNG", "\x89PNG\r\n\x1A\n"},
-        {"GIF", "GIF87a"},
-        {"GIF", "GIF89a"},
-        {"BMP", "BM"},
-        {"TIFF", QByteArrayView("II*\0", 4)},
-        {"TIFF", QByteArrayView("MM\0*", 4)},
-    };
-    for (const Magic &magic : magics) {
-        if (bytes.startsWith(magic.start))
-            return QString::fromLatin1(magic.format);
-    }
-    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return QStringLiteral("WebP");
-    return {};
-}
-
 QString pictureTooLarge(const QString &name, const QString &size)
 {
     return QStringLiteral(

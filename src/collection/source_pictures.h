@@ -4,11 +4,9 @@
 // reader never holds a huge or foreign file. A refused picture carries its reason and its
 // record is still imported.
 #include "collection/collection_source.h"
+#include "collection/picture_format.h"
 
 namespace numora::collection {
-
-// "JPEG", "PNG", "GIF", "WebP", "BMP" or "TIFF" from the first bytes; empty for anything else.
-QString pictureFormat(const QByteArray &bytes);
 
 // Keeps `bytes` in the picture when they are a picture, else says why not. `name` is what
 // the collector knows the picture by (its file or its name in the collection).

@@ -365,7 +365,7 @@ TEST(OpenNumismatSource, PicturesItCannotTakeAreNamedNotLoaded)
              .arg(webp.size() - 1)},
         {"at the limit", webp, webp.size(), {}},
         {"not a picture", QByteArray("%PDF-1.4 not a coin"), kMaxSourcePictureBytes,
-         "Picture 1 is not a WebP, JPEG, PNG or GIF picture."},
+         "Picture 1 is not a picture Numora knows (JPEG, PNG, GIF, WebP, BMP or TIFF)."},
         {"text instead of bytes", QString("obverse.jpg"), kMaxSourcePictureBytes, "Picture 1 holds no picture."},
         {"nothing", QVariant(), kMaxSourcePictureBytes, "Picture 1 holds no picture."},
         {"a file name for an id", webp, kMaxSourcePictureBytes, "\"obverse.jpg\" does not name a picture of the file.",
