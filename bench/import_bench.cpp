@@ -89,8 +89,7 @@ int run(quint32 records, const QString &root)
     require(report.imported == int(records), "every coin imported");
     std::printf("%-44s %9.1f s    (target < 60 s)\n", "import of the whole collection", ms / 1000);
     std::printf("%-44s %9.1f MB   (target < 500 MB)\n", "peak memory (ru_maxrss)", peakMegabytes());
-    std::printf("  pictures stored %d, converted %d, written as files %d\n", report.picturesStored,
-                report.picturesConverted, report.pictureFiles);
+    std::printf("  pictures stored %d, written as files %d\n", report.picturesStored, report.pictureFiles);
     const QDir database(settings.folders.databaseFolder);
     std::printf("  database now %.1f MB (data.dbf and data.dbt)\n",
                 (QFileInfo(database.filePath("data.dbf")).size() + QFileInfo(database.filePath("data.dbt")).size()) / 1e6);

@@ -6,7 +6,6 @@
 #include "core/whole_file.h"
 #include "database/database_manager.h"
 #include "database/record_schema.h"
-#include "editors/picture_files.h"
 #include "store/store_error.h"
 #include "store/table.h"
 
@@ -141,8 +140,8 @@ private:
         row.setText(database::record_column::Number, QString::number(key));
         FilledRecord filled = filler_.fill(row, record);
         const PicturePlan plan = planPictures(record.pictures);
-        row.setBytes(kSmallPictureColumn, editors::toStoredBitmap(plan.small));
-        row.setBytes(kLargePictureColumn, editors::toStoredBitmap(plan.large));
+        row.setBytes(kSmallPictureColumn, plan.small);
+        row.setBytes(kLargePictureColumn, plan.large);
         for (const int index : plan.asFiles) {
             const SourcePicture &picture = record.pictures[index];
             const QString extension = pictureExtension(picture.bytes);
@@ -160,7 +159,6 @@ private:
         report_.unmappedToNotes += filled.unmapped;
         report_.movedToNotes += filled.moved;
         report_.picturesStored += plan.placed;
-        report_.picturesConverted += plan.converted;
     }
 
     const exchange::ExchangeSide &side_;
@@ -316,7 +314,7 @@ CollectionImportReport importCollection(const exchange::ExchangeSide &side, Coll
         report.failure = reasonOf(error);
     }
     if (report.outcome != CollectionImportReport::Outcome::Imported && report.imported == 0) {
-        report.unmappedToNotes = report.movedToNotes = report.picturesStored = report.picturesConverted = 0;
+        report.unmappedToNotes = report.movedToNotes = report.picturesStored = 0;
         report.pictureFiles = 0;
     }
     report.milliseconds = timer.elapsed();
@@ -346,9 +344,7 @@ QString CollectionImportReport::text() const
         lines << QStringLiteral("    Record %1 \"%2\": %3").arg(record.position).arg(record.title, record.reason);
     lines << QStringLiteral("Values that did not fit their field, kept whole in the Notes: %1").arg(movedToNotes);
     lines << QStringLiteral("Values of fields without a place of their own, kept in the Notes: %1").arg(unmappedToNotes);
-    lines << QStringLiteral("Pictures placed in the picture fields: %1 (%2 converted to bitmaps)")
-                 .arg(picturesStored)
-                 .arg(picturesConverted);
+    lines << QStringLiteral("Pictures placed in the picture fields, as the collection held them: %1").arg(picturesStored);
     lines << QStringLiteral("Pictures kept as files in \"%1\": %2").arg(QString::fromLatin1(kImportedPicturesFolder)).arg(pictureFiles);
     if (indexBehind)
         lines << QStringLiteral("The index could not be updated and is rebuilt when the database is next opened.");

@@ -5,12 +5,10 @@
 // reaches the record table, through the same pass a table import uses (numbers in
 // blocks, one letter recount, lookup learning).
 //
-// Pictures: the small picture field takes the obverse (the first picture when none is
-// called so) scaled down to a list-sized thumbnail; the large one takes the obverse and
-// the reverse side by side at their own size, so one look shows the whole coin. A picture
-// that does not reach a field whole (an edge, a photo, a side too large to keep unscaled)
-// is written as it came into "imported pictures" beside the database and named in the
-// Notes.
+// Pictures: the small picture field takes the obverse and the large one the reverse, each
+// as the collection held it (see picture_placement.h). Every other picture (an edge, a
+// photo) is written as it came into "imported pictures" beside the database and named in
+// the Notes.
 
 #include "collection/collection_source.h"
 #include "collection/field_mapping.h"
@@ -54,7 +52,6 @@ struct CollectionImportReport {
     int unmappedToNotes = 0;  // values of fields that go to the Notes
     int movedToNotes = 0;     // values that did not fit their field, kept whole in the Notes
     int picturesStored = 0;   // pictures placed in the picture fields
-    int picturesConverted = 0;  // of those, pictures that came in another format than a bitmap
     int pictureFiles = 0;     // pictures written into "imported pictures"
     qint64 milliseconds = 0;
     bool indexBehind = false;  // the records are kept; the index is rebuilt at the next open

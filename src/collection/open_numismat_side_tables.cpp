@@ -20,7 +20,7 @@ QByteArray rowsQuery(const QString &table, const QStringList &columns)
     QStringList selected;
     for (const QString &column : columns)
         selected << quoted(column);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE coin_id = ?1 ORDER BY rowid")
+    return QStringLiteral("SELECT coin_id, %1 FROM %2 ORDER BY coin_id, rowid")
         .arg(selected.join(QLatin1String(", ")), quoted(table))
         .toUtf8();
 }
@@ -152,6 +152,22 @@ void OpenNumismatSideTables::declareCatalogFields(SqliteReader &reader)
                 declare(catalogKey(row, column), catalogCaption(row, column));
 }
 
+bool OpenNumismatSideTables::Table::atCoin(qint64 coinId)
+{
+    if (!started) {
+        started = true;
+        hasRow = rows.step();
+    }
+    while (hasRow && rows.integer(0) < coinId)
+        hasRow = rows.step();
+    return hasRow && rows.integer(0) == coinId;
+}
+
+void OpenNumismatSideTables::Table::advance()
+{
+    hasRow = rows.step();
+}
+
 bool OpenNumismatSideTables::addTo(qint64 coinId, SourceRecord &record, QString &error)
 {
     return addPrices(coinId, record, error) && addCatalogs(coinId, record, error);
@@ -162,10 +178,8 @@ bool OpenNumismatSideTables::addPrices(qint64 coinId, SourceRecord &record, QStr
     if (!prices_.columns.contains(kAction))
         return true;
     const int actionColumn = int(prices_.columns.indexOf(kAction));
-    prices_.rows.reset();
-    prices_.rows.bind(1, coinId);
-    while (prices_.rows.step()) {
-        const QString action = prices_.rows.text(actionColumn);
+    for (; prices_.atCoin(coinId); prices_.advance()) {
+        const QString action = prices_.rows.text(actionColumn + 1);
         for (int column = 0; column < prices_.columns.size(); ++column) {
             if (column == actionColumn)
                 continue;
@@ -173,7 +187,7 @@ bool OpenNumismatSideTables::addPrices(qint64 coinId, SourceRecord &record, QStr
             // A row whose action appeared after the fields were declared has no field.
             if (!declared_.contains(key))
                 continue;
-            addValue(record, key, columnText(prices_.rows, column, prices_.dates[column]));
+            addValue(record, key, columnText(prices_.rows, column + 1, prices_.dates[column]));
         }
     }
     if (prices_.rows.failed())
@@ -185,17 +199,15 @@ bool OpenNumismatSideTables::addCatalogs(qint64 coinId, SourceRecord &record, QS
 {
     if (catalogs_.columns.isEmpty())
         return true;
-    catalogs_.rows.reset();
-    catalogs_.rows.bind(1, coinId);
     const int name = int(catalogs_.columns.indexOf(kCatalogName));
     const int number = int(catalogs_.columns.indexOf(kCatalogNumber));
-    for (int row = 1; catalogs_.rows.step(); ++row) {
+    for (int row = 1; catalogs_.atCoin(coinId); catalogs_.advance(), ++row) {
         for (int column = 0; column < catalogs_.columns.size(); ++column) {
             if (column == name && number >= 0)
                 continue;
-            QString value = columnText(catalogs_.rows, column, catalogs_.dates[column]);
+            QString value = columnText(catalogs_.rows, column + 1, catalogs_.dates[column]);
             if (column == number && name >= 0)
-                value = QStringList{columnText(catalogs_.rows, name, false), value}.join(u' ').trimmed();
+                value = QStringList{columnText(catalogs_.rows, name + 1, false), value}.join(u' ').trimmed();
             const QString key = catalogKey(row, catalogs_.columns[column]);
             if (declared_.contains(key))
                 addValue(record, key, value);

@@ -21,7 +21,9 @@ public:
     const QList<SourceField> &fields() const { return fields_; }
 
     // Adds the coin's rows of both tables to its values; false with error set when the
-    // file could not be read.
+    // file could not be read. Coins are asked for in rising id: the tables are read once in
+    // coin order beside the coins, since a file need have no index that would find a coin's
+    // rows without reading the whole table for each coin.
     [[nodiscard]] bool addTo(qint64 coinId, SourceRecord &record, QString &error);
 
 private:
@@ -29,7 +31,14 @@ private:
         Table(SqliteReader &reader, const QString &name);
         QStringList columns;  // the row's columns, coin_id and id left out
         QList<bool> dates;
-        SqliteStatement rows;
+        SqliteStatement rows;  // coin_id, then the columns, in coin order
+        bool started = false;
+        bool hasRow = false;   // rows stands on a row not handed out yet
+
+        // Passes the rows of coins before this one (coins the file no longer has); true
+        // while rows stands on one of this coin's rows.
+        bool atCoin(qint64 coinId);
+        void advance();
     };
     void declarePriceFields(SqliteReader &reader);
     void declareCatalogFields(SqliteReader &reader);

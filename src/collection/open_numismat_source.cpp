@@ -85,7 +85,9 @@ public:
         : reader_(std::move(reader)),
           sideTables_(*reader_),
           pictures_(*reader_, maxPictureBytes),
-          coins_(*reader_, "SELECT * FROM coins ORDER BY rowid")
+          coins_(*reader_, reader_->columns(QStringLiteral("coins")).contains(QStringLiteral("id"))
+                                ? "SELECT * FROM coins ORDER BY id, rowid" // the side tables' coin order
+                                : "SELECT * FROM coins ORDER BY rowid")
     {
         describeColumns();
         const std::optional<QString> count = singleText(*reader_, "SELECT count(*) FROM coins");

@@ -1,45 +1,29 @@
 #include "collection/picture_placement.h"
 
-#include <QPainter>
-
-#include <optional>
+#include <QBuffer>
+#include <QImageReader>
 
 namespace numora::collection {
 
 namespace {
 
-struct Decoded {
-    int index = -1;
-    QImage image;
-};
+// Asks the picture's header only, so a coin's pictures are not decoded to be placed.
+bool fieldsCanShow(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
 
-std::optional<Decoded> firstWithRole(const QList<SourcePicture> &pictures, const QList<QImage> &images,
-                                     const QString &role, int skip)
+// The first picture the fields can show with this role (any role when empty), other than
+// `skip`, and not the list thumbnail some programs keep beside the real pictures.
+int firstShown(const QList<SourcePicture> &pictures, const QList<bool> &shown, const QString &role, int skip)
 {
     for (int i = 0; i < pictures.size(); ++i)
-        if (i != skip && !images[i].isNull() && (role.isEmpty() || pictures[i].role == role))
-            return Decoded{i, images[i]};
-    return std::nullopt;
-}
-
-QImage sideBySide(const QImage &left, const QImage &right)
-{
-    QImage joined(left.width() + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
-    joined.fill(Qt::white);
-    QPainter painter(&joined);
-    painter.drawImage(0, 0, left);
-    painter.drawImage(left.width(), 0, right);
-    return joined;
-}
-
-bool fitsUnscaled(const QImage &image, int side)
-{
-    return image.width() <= side && image.height() <= side;
-}
-
-QImage scaledToFit(const QImage &image, int side)
-{
-    return fitsUnscaled(image, side) ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (i != skip && shown[i] && (role.isEmpty() ? pictures[i].role != u"thumbnail" : pictures[i].role == role))
+            return i;
+    return -1;
 }
 
 }  // namespace
@@ -51,36 +35,32 @@ QString pictureLabel(const SourcePicture &picture)
 
 PicturePlan planPictures(const QList<SourcePicture> &pictures)
 {
-    PicturePlan plan;
-    QList<QImage> images;
+    QList<bool> shown;
     for (const SourcePicture &picture : pictures)
-        images << (picture.bytes.isEmpty() ? QImage() : QImage::fromData(picture.bytes));
-    std::optional<Decoded> front = firstWithRole(pictures, images, QStringLiteral("obverse"), -1);
-    if (!front)
-        front = firstWithRole(pictures, images, {}, -1);
-    const std::optional<Decoded> back =
-        front ? firstWithRole(pictures, images, QStringLiteral("reverse"), front->index) : std::nullopt;
+        shown << (!picture.bytes.isEmpty() && fieldsCanShow(picture.bytes));
+    int front = firstShown(pictures, shown, QStringLiteral("obverse"), -1);
+    if (front < 0)
+        front = firstShown(pictures, shown, {}, -1);
+    if (front < 0)
+        front = firstShown(pictures, shown, QStringLiteral("thumbnail"), -1);
+    const int back = front < 0 ? -1 : firstShown(pictures, shown, QStringLiteral("reverse"), front);
 
-    QList<bool> inField(pictures.size(), false);
-    if (front) {
-        const QImage whole = back ? sideBySide(front->image, back->image) : front->image;
-        const bool unscaled = fitsUnscaled(whole, kLargestPictureSide);
-        plan.large = scaledToFit(whole, kLargestPictureSide);
-        plan.small = scaledToFit(front->image, kSmallPictureSide);
-        for (const std::optional<Decoded> &side : {front, back}) {
-            if (!side)
-                continue;
-            ++plan.placed;
-            if (pictureExtension(pictures[side->index].bytes) != u"bmp")
-                ++plan.converted;
-            inField[side->index] = unscaled;
-        }
+    PicturePlan plan;
+    if (front >= 0) {
+        plan.small = pictures[front].bytes;
+        ++plan.placed;
+    }
+    if (back >= 0) {
+        plan.large = pictures[back].bytes;
+        ++plan.placed;
+    } else {
+        plan.large = plan.small; // a coin without its reverse shows its obverse wherever pictures show
     }
     for (int i = 0; i < pictures.size(); ++i) {
         if (pictures[i].bytes.isEmpty())
             plan.notes << QStringLiteral("Picture \"%1\" could not be read: %2")
                               .arg(pictureLabel(pictures[i]), pictures[i].missingReason);
-        else if (!inField[i])
+        else if (i != front && i != back)
             plan.asFiles << i;
     }
     return plan;

@@ -1,28 +1,24 @@
 #pragma once
 // Which of a record's pictures go into the two picture fields, and which are kept as
-// files. The large field shows the obverse and the reverse side by side, so the whole
-// coin is seen at once in the form and in print; the small field, which the list and
-// the form's corner show, gets the obverse alone, scaled down. A side that the large
-// field could hold only scaled down is kept as a file as well, as is every other picture.
+// files. The obverse goes into the small picture field and the reverse into the large
+// one, each as the source holds it: the picture fields show JPEG, PNG, GIF, WebP and TIFF
+// as they show their own bitmaps, so a collection's pictures come over without loss, and a
+// collection of thousands of coins is not held up decoding and encoding every picture.
+// Every other picture, and one the fields could not show, is kept as a file.
 
 #include "collection/collection_source.h"
 #include "collection/picture_format.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 
 namespace numora::collection {
 
-// The large picture's longer side at most: two 1024-pixel sides still fit unscaled.
-inline constexpr int kLargestPictureSide = 2048;
-inline constexpr int kSmallPictureSide = 160;
-
 struct PicturePlan {
-    QImage small;
-    QImage large;
-    int placed = 0;     // source pictures shown in the fields
-    int converted = 0;  // of those, pictures that were not bitmaps
+    QByteArray small;   // the obverse, or the first picture when none is called so
+    QByteArray large;   // the reverse, else the small one again
+    int placed = 0;     // source pictures in the fields
     QList<int> asFiles; // indices of the pictures to write as files
     QStringList notes;  // lines for pictures the source could not give
 };

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -32,11 +31,11 @@ const QList<int> kTextFields = {kDescription, kCountry, kCondition, kMinted, kFa
                                 kCategory,    kType,    kMint,      kMetal,  kCustomDate, kNotes};
 
 // What one record should hold: its text fields as storedFields joins them, and the names of
-// the fixture pictures in its small field and, side by side, in its large one.
+// the fixture pictures in its small and its large field.
 struct StoredCoin {
     QString fields;
     QString small;
-    QStringList large;
+    QString large;
 };
 
 struct FileCase {
@@ -44,26 +43,6 @@ struct FileCase {
     std::function<QString(const QString &folder, const QString &elsewhere)> write;
     QList<StoredCoin> coins;
 };
-
-QImage sideBySide(const QStringList &names)
-{
-    QList<QImage> images;
-    int width = 0, height = 0;
-    for (const QString &name : names) {
-        images += test::fixturePicture(name);
-        width += images.last().width();
-        height = std::max(height, images.last().height());
-    }
-    QImage joined(width, height, QImage::Format_RGB32);
-    joined.fill(Qt::white);
-    QPainter painter(&joined);
-    int left = 0;
-    for (const QImage &image : images) {
-        painter.drawImage(left, 0, image);
-        left += image.width();
-    }
-    return joined;
-}
 
 // The pictures of one field, record by record, read back through a handle of their own.
 QList<QImage> storedPictures(const test::OpenCatalogue &catalogue, int field)
@@ -101,8 +80,8 @@ QList<FileCase> fileCases()
                   [layout](const QString &folder, const QString &) {
                       return test::writeTellicoCoins(folder, layout);
                   },
-                  {{kTellicoCoin1, "obv1.png", {"obv1.png", "rev1.bmp"}},
-                   {kTellicoCoin2, "obv2.png", {"obv2.png"}},
+                  {{kTellicoCoin1, "obv1.png", "rev1.bmp"},
+                   {kTellicoCoin2, "obv2.png", "obv2.png"},
                    {"Plain|||||||||||", {}, {}}}};
     }
     cases += {"GCstar",
@@ -113,11 +92,11 @@ QList<FileCase> fileCases()
                 "Comments: First owner unknown; Bought at the fair\nin Köln\nReferences: KM - 856; "
                 "S - 4080",
                 "front1.png",
-                {"front1.png", "back1.bmp"}},
+                "back1.bmp"},
                {"Dime|USA||1964||||||||Picture \"Front\" could not be read: The picture file "
                 "\"%1/coins_pictures/missing.png\" is not there.",
                 "picture2.png",
-                {"picture2.png"}}}};
+                "picture2.png"}}};
     return cases;
 }
 
@@ -157,7 +136,7 @@ TEST(CollectionFileImport, EveryRecordAndPictureOfAnotherProgramsFileIsStored)
             const StoredCoin &coin = file.coins[i];
             EXPECT_EQ(stored[i], QString(coin.fields).replace("%1", folder.path()));
             EXPECT_EQ(small[i], coin.small.isEmpty() ? QImage() : test::fixturePicture(coin.small));
-            EXPECT_EQ(large[i], coin.large.isEmpty() ? QImage() : sideBySide(coin.large));
+            EXPECT_EQ(large[i], coin.large.isEmpty() ? QImage() : test::fixturePicture(coin.large));
         }
         EXPECT_FALSE(
             QDir(options.databaseFolder).exists(QString::fromLatin1(kImportedPicturesFolder)))

@@ -193,12 +193,17 @@ TEST(CollectionImport, TheReportCountsWhatWentToTheNotes)
     EXPECT_TRUE(report.logLine("coins.db").startsWith("Collection Import From coins.db: 2 Records Imported"));
 }
 
-QImage storedPicture(const Import &import, int field)
+QByteArray storedBytes(const Import &import, int field)
 {
     store::Table table;
     import.catalogue.collection.open(table, "data.dbf");
     table.first();
-    return editors::fromStoredBitmap(table.bytes(columnOf(field)));
+    return table.bytes(columnOf(field));
+}
+
+QImage storedPicture(const Import &import, int field)
+{
+    return editors::fromStoredBitmap(storedBytes(import, field));
 }
 
 QString storedText(const Import &import, int field)
@@ -206,24 +211,24 @@ QString storedText(const Import &import, int field)
     return import.stored({field}).value(0);
 }
 
-TEST(CollectionImport, ObverseAndReverseShareTheLargePictureAndTheRestBecomeFiles)
+TEST(CollectionImport, ObverseAndReverseFillThePictureFieldsAsTheyCameAndTheRestBecomeFiles)
 {
     const QByteArray edge = encodedPicture({30, 10}, Qt::green, "PNG");
+    const QByteArray reverse = encodedPicture({40, 40}, Qt::blue, "WEBP");
+    const QByteArray obverse = encodedPicture({40, 40}, Qt::red, "JPG");
     Import import({recordOf({{"title", "Crown"}},
-                            {{"reverse", "Reverse", encodedPicture({40, 40}, Qt::blue, "WEBP"), {}},
+                            {{"reverse", "Reverse", reverse, {}},
                              {"edge", "Edge", edge, {}},
-                             {"obverse", "Obverse", encodedPicture({40, 40}, Qt::red, "JPG"), {}},
+                             {"obverse", "Obverse", obverse, {}},
                              {"photo", "Box", {}, "The file box.jpg is missing."}})});
     const CollectionImportReport report = import.run();
     ASSERT_EQ(report.outcome, CollectionImportReport::Outcome::Imported);
 
+    EXPECT_EQ(storedBytes(import, 10), obverse) << "the small field holds the obverse as it came";
+    EXPECT_EQ(storedBytes(import, 26), reverse) << "the large field holds the reverse as it came";
     const QImage large = storedPicture(import, 26);
-    ASSERT_EQ(large.size(), QSize(80, 40));
-    EXPECT_GT(large.pixelColor(10, 20).red(), 240) << "obverse on the left";
-    EXPECT_LT(large.pixelColor(10, 20).blue(), 15);
-    EXPECT_GT(large.pixelColor(70, 20).blue(), 240) << "reverse on the right";
-    EXPECT_LT(large.pixelColor(70, 20).red(), 15);
-    EXPECT_EQ(storedPicture(import, 10).size(), QSize(40, 40)) << "a small obverse stays as it is";
+    ASSERT_EQ(large.size(), QSize(40, 40));
+    EXPECT_GT(large.pixelColor(20, 20).blue(), 240);
 
     ASSERT_EQ(import.picturesOnDisk(), QStringList{"1-1.png"});
     QFile file(QDir(import.options.databaseFolder).filePath("imported pictures/1-1.png"));
@@ -234,21 +239,40 @@ TEST(CollectionImport, ObverseAndReverseShareTheLargePictureAndTheRestBecomeFile
               "Picture file: imported pictures/1-1.png (Edge)");
     EXPECT_EQ(storedText(import, kAttachment), QDir::toNativeSeparators(file.fileName()));
     EXPECT_EQ(report.picturesStored, 2);
-    EXPECT_EQ(report.picturesConverted, 2);
     EXPECT_EQ(report.pictureFiles, 1);
     EXPECT_TRUE(import.leftOver().isEmpty());
 }
 
-TEST(CollectionImport, ASideTooLargeForTheFieldIsScaledThereAndKeptWholeAsAFile)
+TEST(CollectionImport, PicturesWithoutBothSidesFindTheirPlace)
 {
-    Import import({recordOf({{"title", "Medal"}, {"url", "https://example.org/medal"}},
-                            {{"obverse", {}, encodedPicture({3000, 1500}, Qt::red, "PNG"), {}}})});
-    const CollectionImportReport report = import.run();
-    ASSERT_EQ(report.outcome, CollectionImportReport::Outcome::Imported);
-    EXPECT_EQ(storedPicture(import, 26).size(), QSize(kLargestPictureSide, kLargestPictureSide / 2));
-    EXPECT_EQ(storedPicture(import, 10).size(), QSize(kSmallPictureSide, kSmallPictureSide / 2));
-    EXPECT_EQ(import.picturesOnDisk(), QStringList{"1-1.png"});
-    EXPECT_EQ(storedText(import, kAttachment), "https://example.org/medal") << "the source's address comes first";
+    const QByteArray first = encodedPicture({3000, 1500}, Qt::red, "PNG");
+    const QByteArray second = encodedPicture({20, 20}, Qt::green, "PNG");
+    const QByteArray thumbnail = encodedPicture({8, 8}, Qt::blue, "PNG");
+    struct Case {
+        const char *what;
+        QList<SourcePicture> pictures;
+        QByteArray small, large;
+        QStringList files;
+    };
+    const QList<Case> cases{
+        {"one picture, whatever its size, shows in both fields", {{"picture", {}, first, {}}}, first, first, {}},
+        {"without a reverse the obverse shows in both, the rest are files",
+         {{"obverse", {}, second, {}}, {"edge", {}, first, {}}}, second, second, {"1-1.png"}},
+        {"without sides the first picture shows in both",
+         {{"photo", {}, first, {}}, {"photo", {}, second, {}}}, first, first, {"1-1.png"}},
+        {"the list thumbnail only where nothing else is",
+         {{"thumbnail", {}, thumbnail, {}}, {"photo", {}, second, {}}}, second, second, {"1-1.png"}},
+        {"a thumbnail alone", {{"thumbnail", {}, thumbnail, {}}}, thumbnail, thumbnail, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Import import({recordOf({{"title", "Medal"}, {"url", "https://example.org/medal"}}, c.pictures)});
+        ASSERT_EQ(import.run().outcome, CollectionImportReport::Outcome::Imported);
+        EXPECT_EQ(storedBytes(import, 10), c.small);
+        EXPECT_EQ(storedBytes(import, 26), c.large);
+        EXPECT_EQ(import.picturesOnDisk(), c.files);
+        EXPECT_EQ(storedText(import, kAttachment), "https://example.org/medal") << "the source's address comes first";
+    }
 }
 
 TEST(CollectionImport, RefusedRecordsAreNamedWithTheirReasonAndThePassGoesOn)

@@ -121,14 +121,12 @@ TEST(OpenNumismatImport, PicturesArriveWithTheirPixels)
         ASSERT_EQ(sample.report.outcome, CollectionImportReport::Outcome::Imported);
 
         // The WebP obverse is lossless, so the small picture is it pixel for pixel; the
-        // large one puts the JPEG reverse beside it.
+        // large one is the JPEG reverse as the file held it.
         const QImage obverse = pattern(Sample::kObverseSeed, "WEBP");
         EXPECT_EQ(obverse, test::patternPicture(32, 32, Sample::kObverseSeed));
         EXPECT_EQ(sample.picture(0, kSmallPicture).convertToFormat(QImage::Format_RGB32), obverse);
-        const QImage large = sample.picture(0, kLargePicture).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(large.size(), QSize(64, 32));
-        EXPECT_EQ(large.copy(0, 0, 32, 32), obverse);
-        EXPECT_EQ(large.copy(32, 0, 32, 32), pattern(Sample::kReverseSeed, "JPEG", 90));
+        EXPECT_EQ(sample.picture(0, kLargePicture).convertToFormat(QImage::Format_RGB32),
+                  pattern(Sample::kReverseSeed, "JPEG", 90));
 
         // The coin whose side is missing has its list thumbnail in both fields.
         const QImage thumbnail = pattern(Sample::kThumbnailSeed + 1);
