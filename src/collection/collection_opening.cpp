@@ -28,7 +28,8 @@ std::optional<CollectionFormat> detectFormat(const QByteArray &head)
     if (head.startsWith("PK\x03\x04"))
         return CollectionFormat::Tellico;
     static const QRegularExpression tellico(QStringLiteral("<(tellico|bookcase)[\\s>]"));
-    static const QRegularExpression gcstar(QStringLiteral("<collection\\s[^>]*type\\s*=\\s*[\"']GCcoins[\"']"));
+    // Any GCstar collection: its reader says what a collection other than coins holds.
+    static const QRegularExpression gcstar(QStringLiteral("<collection\\s[^>]*type\\s*=\\s*[\"']GC\\w+[\"']"));
     if (isXmlWithRoot(head, tellico))
         return CollectionFormat::Tellico;
     if (isXmlWithRoot(head, gcstar))

@@ -40,7 +40,7 @@ const Defaults &tellicoDefaults()
     static const Defaults defaults = {
         {"title", kDescription},  {"country", kCountry}, {"grade", kCondition}, {"year", kMinted},
         {"denomination", kFaceValue}, {"currency", kFaceValue}, {"pur_price", kCost},
-        {"set", kCategory},       {"type", kType},       {"mintmark", kMint},   {"pur_date", kCustomDate},
+        {"type", kType},       {"mintmark", kMint},   {"pur_date", kCustomDate},
     };
     return defaults;
 }

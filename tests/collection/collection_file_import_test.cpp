@@ -59,8 +59,8 @@ QList<QImage> storedPictures(const test::OpenCatalogue &catalogue, int field)
 }
 
 const QString kTellicoCoin1 =
-    "1921D Morgan Dollar|USA|MS-63|1921; 1922|1.00 USD|45.50|true|Morgan|D||2019-04-07|"
-    "Grading Service: PCGS\nLocation: Album 2\nComments: Toned\non the rim & edge\n"
+    "1921D Morgan Dollar|USA|MS-63|1921; 1922|1.00 USD|45.50||Morgan|D||2019-04-07|"
+    "Coin Set: true\nGrading Service: PCGS\nLocation: Album 2\nComments: Toned\non the rim & edge\n"
     "Provenance: Smith - 1950; Jones - 1980\nPrägestätte: Münze <Berlin>";
 const QString kTellicoCoin2 =
     "1999 Euro|||1999; 2000||||||||"
