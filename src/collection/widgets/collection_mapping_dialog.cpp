@@ -22,7 +22,9 @@ QComboBox *targetChoice(const QString &sourceCaption, const QStringList &fieldNa
     box->setAccessibleName(sourceCaption + QStringLiteral(" Goes To"));
     box->addItem(QStringLiteral("Notes"), kToNotes);
     for (const int field : mappableFields()) {
-        const QString name = fieldNames.value(field - 1);
+        QString name = fieldNames.value(field - 1).trimmed();
+        if (name.endsWith(u':')) // the form's label, said here without its colon
+            name.chop(1);
         box->addItem(name.isEmpty() ? QStringLiteral("Field %1").arg(field) : name, field);
     }
     box->setCurrentIndex(std::max(0, box->findData(target)));
