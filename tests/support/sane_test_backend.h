@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 namespace numora::test {
 
 class SaneTestBackend {
@@ -21,12 +23,29 @@ public:
         write(QStringLiteral("test.conf"), conf + testConfLines);
         previous_ = qgetenv("SANE_CONFIG_DIR");
         qputenv("SANE_CONFIG_DIR", dir_.path().toLocal8Bit());
+        keepBackendLoaded();
     }
     ~SaneTestBackend() { qputenv("SANE_CONFIG_DIR", previous_); }
     SaneTestBackend(const SaneTestBackend &) = delete;
     SaneTestBackend &operator=(const SaneTestBackend &) = delete;
 
 private:
+    // libsane unloads its backends at sane_exit, and what the test backend keeps past it
+    // would then show in leak reports under no name at all: held here for the whole run,
+    // it is named, and tests/sanitizers/leaks.supp can let it pass.
+    static void keepBackendLoaded()
+    {
+        static const bool kept = [] {
+            void *sane = dlopen("libsane.so.1", RTLD_NOW);
+            Dl_info info{};
+            if (!sane || !dladdr(dlsym(sane, "sane_init"), &info) || !info.dli_fname)
+                return false;
+            const QByteArray folder = QByteArray(info.dli_fname).left(QByteArray(info.dli_fname).lastIndexOf('/'));
+            return dlopen((folder + "/sane/libsane-test.so.1").constData(), RTLD_NOW | RTLD_NODELETE) != nullptr;
+        }();
+        (void)kept;
+    }
+
     void write(const QString &name, const QStringList &lines)
     {
         QFile file(dir_.filePath(name));

@@ -36,12 +36,16 @@ using test::largestChannelDifference;
 using test::twoCoinScan;
 namespace column = test::column;
 
-// Counts pictureChanged; lives no longer than the field it listens to.
+// Counts pictureChanged while it lives; lives no longer than the field it listens to.
 struct ChangeCounter {
     explicit ChangeCounter(TMultiImgControl &field)
+        : connection(QObject::connect(&field, &TMultiImgControl::pictureChanged, [this] { ++count; }))
     {
-        QObject::connect(&field, &TMultiImgControl::pictureChanged, [this] { ++count; });
     }
+    ~ChangeCounter() { QObject::disconnect(connection); }
+    ChangeCounter(const ChangeCounter &) = delete;
+    ChangeCounter &operator=(const ChangeCounter &) = delete;
+    QMetaObject::Connection connection;
     int count = 0;
 };
 
