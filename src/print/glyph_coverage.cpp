@@ -41,10 +41,10 @@ bool GlyphCoverage::covers(const FontSpec &font, const QString &text)
 GlyphCoverage::FontAnswers &GlyphCoverage::answersFor(const FontSpec &font)
 {
     const FontSpec key = coverageKey(font);
-    if (last_ < fonts_.size() && fonts_[last_].spec == key)
+    if (last_ < fonts_.size() && fonts_[last_].style == key)
         return fonts_[last_];
     for (last_ = 0; last_ < fonts_.size(); ++last_) {
-        if (fonts_[last_].spec == key)
+        if (fonts_[last_].style == key)
             return fonts_[last_];
     }
     fonts_.push_back({key, qtFontOf(key), std::vector<Known>(kBasicPlane, Known::Unknown), {}});

@@ -28,7 +28,7 @@ private:
     // again, and asking the font engine costs far more than a look-up: each font's
     // answers are kept, the Basic Multilingual Plane's in a table.
     struct FontAnswers {
-        FontSpec spec; // family, bold and italic; coverage does not depend on the size
+        FontSpec style; // family, bold and italic; coverage does not depend on the size
         QFont font;
         std::vector<Known> basic;
         QHash<char32_t, bool> beyond;
