@@ -3,6 +3,7 @@
 #include "collection/picture_placement.h"
 #include "collection/record_filling.h"
 #include "core/event_pacer.h"
+#include "core/log_categories.h"
 #include "core/whole_file.h"
 #include "database/database_manager.h"
 #include "database/record_schema.h"
@@ -63,8 +64,9 @@ public:
             if (table_.isEditing())
                 table_.cancel();
             table_.close();
-        } catch (const store::DatabaseError &) {
+        } catch (const store::DatabaseError &error) {
             // The folder goes with everything in it all the same.
+            qCWarning(lcDatabase) << "the import's work table did not close:" << error.message();
         }
     }
     WorkTable(const WorkTable &) = delete;
