@@ -27,6 +27,16 @@ bool enterRoot(QXmlStreamReader &reader, QString &error)
     return false;
 }
 
+bool nextChildNamed(QXmlStreamReader &reader, QLatin1String name)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() == name)
+            return true;
+        reader.skipCurrentElement();
+    }
+    return false;
+}
+
 QString xmlFailure(const QXmlStreamReader &reader, const QIODevice &device)
 {
     const auto *entry = dynamic_cast<const ZipEntryDevice *>(&device);

@@ -19,6 +19,10 @@ inline constexpr qint64 kMaxCollectionXmlBytes = 512 * 1024 * 1024;
 // writes them, and a few nested ones can swell a small file beyond any memory.
 [[nodiscard]] bool enterRoot(QXmlStreamReader &reader, QString &error);
 
+// Moves to the next element called `name` among the current element's children, passing
+// the others whole; false at the end of the children or when the XML fails.
+[[nodiscard]] bool nextChildNamed(QXmlStreamReader &reader, QLatin1String name);
+
 // Why reading stopped, as the collector is told: the device's own failure (a part that
 // unpacks too large, a read error) before the XML's.
 QString xmlFailure(const QXmlStreamReader &reader, const QIODevice &device);

@@ -174,22 +174,18 @@ public:
     {
         if (!error_.isEmpty())
             return ReadStatus::Failed;
-        while (reader_.readNextStartElement()) {
-            if (reader_.name() != QLatin1String("item")) {
-                reader_.skipCurrentElement();
-                continue;
-            }
+        if (nextChildNamed(reader_, QLatin1String("item"))) {
             GcstarItem item = readItem(reader_, keys_, false);
-            if (reader_.hasError())
-                break;
-            record = SourceRecord{std::move(item.values), {}, {}};
-            for (const GcstarPictureField &field : kPictureFields) {
-                for (const auto &[key, path] : item.pictures) {
-                    if (key == field.key)
-                        record.pictures += picture(field, path);
+            if (!reader_.hasError()) {
+                record = SourceRecord{std::move(item.values), {}, {}};
+                for (const GcstarPictureField &field : kPictureFields) {
+                    for (const auto &[key, path] : item.pictures) {
+                        if (key == field.key)
+                            record.pictures += picture(field, path);
+                    }
                 }
+                return ReadStatus::Record;
             }
-            return ReadStatus::Record;
         }
         if (!reader_.hasError())
             return ReadStatus::End;

@@ -95,12 +95,7 @@ bool isRoot(QXmlStreamReader &reader)
 // Moves a reader that has entered the root onto <collection>.
 bool enterCollection(QXmlStreamReader &reader)
 {
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("collection"))
-            return true;
-        reader.skipCurrentElement();
-    }
-    return false;
+    return nextChildNamed(reader, QLatin1String("collection"));
 }
 
 void readFields(QXmlStreamReader &reader, TellicoFields &fields)
@@ -166,18 +161,14 @@ public:
     {
         if (!error_.isEmpty())
             return ReadStatus::Failed;
-        while (reader_.readNextStartElement()) {
-            if (reader_.name() != QLatin1String("entry")) {
-                reader_.skipCurrentElement();
-                continue;
-            }
+        if (nextChildNamed(reader_, QLatin1String("entry"))) {
             TellicoEntry entry = readTellicoEntry(reader_, fields_, false);
-            if (reader_.hasError())
-                break;
-            record = SourceRecord{std::move(entry.values), {}, {}};
-            for (const auto &[index, id] : entry.images)
-                record.pictures += picture(fields_[index], id);
-            return ReadStatus::Record;
+            if (!reader_.hasError()) {
+                record = SourceRecord{std::move(entry.values), {}, {}};
+                for (const auto &[index, id] : entry.images)
+                    record.pictures += picture(fields_[index], id);
+                return ReadStatus::Record;
+            }
         }
         if (!reader_.hasError())
             return ReadStatus::End;
