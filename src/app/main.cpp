@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -63,10 +64,17 @@ struct Run {
     std::unique_ptr<mainwin::AboutWindow> splash;
     std::unique_ptr<app::TTrayForm> owner;
     std::unique_ptr<mainwin::TForm3> mainWindow;
-    platform::TerminationSignal termination;
+    // Listens from the main window's construction on. Before, a signal ends the program at
+    // once as it always does: there is no window yet whose end could save anything, and a
+    // signal caught then would have no one to end (the Login window would stay up).
+    std::optional<platform::TerminationSignal> termination;
     // Set once a termination signal or the session's end asked the program to end: from
     // then on every close request ends it.
     bool ending = false;
+    // Set by the message loop's first turn. QCoreApplication::quit() does nothing before
+    // the loop runs, and the start reads the signal's pipe whenever it lets the window
+    // system run, so an end asked for then waits for the loop instead of being lost.
+    bool loopRunning = false;
     // The options asked for the tips at start; they open once the message loop runs.
     bool tipsAtStart = false;
 };
@@ -76,7 +84,8 @@ struct Run {
 void endProgram(Run &run)
 {
     run.ending = true;
-    run.owner->close();
+    if (run.loopRunning)
+        run.owner->close();
 }
 
 // The session manager's question before a logout or shutdown. Where it lets us ask the
@@ -155,7 +164,8 @@ void constructMainWindow(Run &run)
     window.exitRequested = [&run] { run.owner->close(); };
     window.trayIconShown = [&run] { return run.owner->hasTrayIcon(); };
     window.trayOptionChanged = [&run] { run.owner->applyTrayOption(); };
-    QObject::connect(&run.termination, &platform::TerminationSignal::requested, &window,
+    run.termination.emplace();
+    QObject::connect(&*run.termination, &platform::TerminationSignal::requested, &window,
                      [&run] { endProgram(run); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window,
                      [&run](QSessionManager &manager) { onCommitDataRequest(run, manager); });
@@ -171,6 +181,8 @@ void constructMainWindow(Run &run)
     // while they are up still ends the program, since only a running loop can be told to
     // quit.
     QTimer::singleShot(0, &window, [&run] {
+        if (run.ending)
+            return; // the end asked for during the start comes first; nothing is asked
         // A user who may not write the public folder marks nothing there: the end leaves
         // the marker to the copies that did.
         if (!settings::worksReadOnly(run.settings.login, run.settings.folders))
@@ -184,6 +196,11 @@ void constructMainWindow(Run &run)
 
 int runMessageLoop(Run &run)
 {
+    QTimer::singleShot(0, qApp, [&run] {
+        run.loopRunning = true;
+        if (run.ending)
+            run.owner->close();
+    });
     const int exitCode = QApplication::exec();
     mainwin::TForm3 &window = *run.mainWindow;
     lifecycle::OwnerWindowTeardown ownerTeardown;

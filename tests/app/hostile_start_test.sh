@@ -2,10 +2,11 @@
 # Starts the real program on a virtual X display over collections that are unwritable,
 # locked by another process, cut short, incomplete (a memo, data, master or copy buffer
 # file missing), carry a foreign, dirty or cut index, a damaged list index or options the
-# user may not read, and in the situations of a shared installation (two copies on one folder, a data folder that is
-# missing, the tray option with a termination signal). Each case runs on a fresh copy of
-# one generated 1,000-record collection, used once by the program so that it has its
-# master table, index and settings.
+# user may not read, and in the situations of a shared installation (two copies on one
+# folder, a data folder that is missing, the tray option with a termination signal, a
+# termination signal during the start). Each case runs on a fresh copy of one generated
+# 1,000-record collection, used once by the program so that it has its master table,
+# index and settings.
 #
 # For each case: the program must not abort (exit status 0 once its message boxes are
 # answered and it is sent SIGTERM, or once it ends by itself); every record that was
@@ -494,6 +495,26 @@ case_tray_option_and_sigterm() {
     [ -s "$data/wnd.dat" ] || fail "wnd.dat was not written"
 }
 
+# A termination signal at any moment of the start ends the program: before the main window
+# it ends at once (status 143), after it through the normal end, even when it came while
+# the start still ran and the message loop had not begun.
+case_sigterm_during_start() {
+    keep_before
+    log="$work/$case.log"
+    local delay
+    for delay in 0.05 0.1 0.15 0.2 0.25 0.3 0.4 0.6 1.0; do
+        start_program "$log"
+        sleep "$delay"
+        finish "$pid" "$log"
+        case $status in
+        0 | 143) ;;
+        124) fail "a SIGTERM ${delay} s into the start was lost: the program still ran 30 s later" ;;
+        *) fail "a SIGTERM ${delay} s into the start ended it with status $status" ;;
+        esac
+    done
+    check_records_kept
+}
+
 cases=(
     "case_unwritable_files|data files unwritable"
     "case_unwritable_folder|database folder and its files unwritable"
@@ -516,6 +537,7 @@ cases=(
     "case_second_copy|a second copy started on the same folder"
     "case_data_root_missing|the data root names a missing folder"
     "case_tray_option_and_sigterm|tray option on, ended by SIGTERM"
+    "case_sigterm_during_start|SIGTERM at moments of the start"
 )
 
 # ---------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The login gate of a multi-user installation whose supervisor has a password, with the
 # real program on a virtual X display: a wrong password ends the start with
-# "Incorrect Login!", exit status 1 and not one file written or changed; the right one
-# opens the main window, and the program then ends cleanly.
+# "Incorrect Login!", exit status 1 and not one file written or changed, and so does a
+# termination signal while the Login window waits; the right one opens the main window,
+# and the program then ends cleanly.
 # Usage: login_gate_test.sh NUMORA_BINARY NUMORA_GEN_BINARY APP_TEST_HELPER WORK_DIR
 set -euo pipefail
 binary=$1
@@ -93,12 +94,39 @@ if [ "$(snapshot)" != "$before" ]; then
 fi
 echo "a wrong password ended the start with \"Incorrect Login!\" and wrote nothing"
 
+# A logout or `kill` while the Login window waits ends the start as Cancel would.
+before=$(snapshot)
+"$binary" >"$work/numora.log" 2>&1 &
+pid=$!
+wait_for_window '^Login$' >/dev/null || { echo "the Login window never appeared"; cat "$work/numora.log"; exit 1; }
+kill -TERM "$pid"
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    echo "SIGTERM left the Login window up"; exit 1
+fi
+wait "$pid" || true
+if [ "$(snapshot)" != "$before" ]; then
+    echo "a start ended at the Login window changed the home folder:"; diff <(echo "$before") <(snapshot) || true; exit 1
+fi
+echo "SIGTERM at the Login window ended the start and wrote nothing"
+
 log_in "s3cret"
 if ! wait_for_window '^Brenlow Numora - ' >/dev/null; then
     echo "the main window never appeared after the right password"; cat "$work/numora.log"; exit 1
 fi
 sleep 0.5
 kill -TERM "$pid"
+for _ in $(seq 1 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"; echo "numora still ran 30 s after SIGTERM"; cat "$work/numora.log"; exit 1
+fi
 status=0
 wait "$pid" || status=$?
 if [ "$status" -ne 0 ]; then
