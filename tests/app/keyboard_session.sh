@@ -95,9 +95,19 @@ start_program() {
     sleep 1
 }
 
+# Within 30 seconds: a program that lost the signal fails the test with what it showed,
+# rather than holding the whole suite.
 end_program() {
     kill -TERM "$pid"
     local status=0
+    for _ in $(seq 1 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        shoot not-ended
+        fail "numora still ran 30 s after SIGTERM; windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd ';')"
+    fi
     wait "$pid" || status=$?
     pid=""
     [ "$status" -eq 0 ] || fail "numora ended with status $status"

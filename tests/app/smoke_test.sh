@@ -80,6 +80,13 @@ run_under_x() {
     sleep 0.5
     [ -z "$action" ] || "$action"
     kill -TERM "$pid"
+    for _ in $(seq 1 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"; echo "numora still ran 30 s after SIGTERM"; cat "$work/numora.log"; exit 1
+    fi
     local status=0
     wait "$pid" || status=$?
     if [ "$status" -ne 0 ]; then
