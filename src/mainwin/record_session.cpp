@@ -53,6 +53,7 @@ RecordSession::~RecordSession() = default;
 void RecordSession::openFormTable()
 {
     formTable_.close();
+    lentToTool_ = false;
     position_ = 0;
     const store::Table &browse = database_.recordTable();
     if (!readStore(prompt_, [&] { formTable_.open({.folder = browse.folder(), .fileName = browse.fileName(), .readOnly = browse.readOnly()}); }))
@@ -60,10 +61,15 @@ void RecordSession::openFormTable()
     database_.changes().attach(formTable_);
 }
 
-void RecordSession::closeFormTable() { formTable_.close(); }
+void RecordSession::closeFormTable()
+{
+    formTable_.close();
+    lentToTool_ = true;
+}
 
 void RecordSession::reload()
 {
+    lentToTool_ = false;
     if (!database_.recordTable().isOpen()) {
         showRecord(0); // says that there is nothing to show
         return;
@@ -253,7 +259,7 @@ bool RecordSession::hasRecordsAfter(QChar letter) const
 
 bool RecordSession::saveCheck()
 {
-    if (readOnly || inUse_)
+    if (readOnly || inUse_ || lentToTool_)
         return true;
     // A value the form cannot store would be written as something else (a date that
     // cannot be read, as the date it had before), so the record waits for the user.

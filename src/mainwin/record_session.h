@@ -117,7 +117,10 @@ public:
     bool immediateDelete = false;
     bool readOnly = false;
 
-    // Closes the form table (dialogs and tools that change the tables do this first).
+    // Closes the form table (dialogs and tools that change the tables do this first,
+    // after the save check). Until the form table is opened again the form holds nothing
+    // to save, so a save check then (the program ended while the Table Viewer is open)
+    // passes without trying to write to a table that is not there.
     void closeFormTable();
     // Opens the form table again and shows the first record of the range on the list's first page.
     void reload();
@@ -202,6 +205,7 @@ private:
     bool newRecord_ = false;
     bool inUse_ = false;
     bool saved_ = false;
+    bool lentToTool_ = false; // closeFormTable() until the form table opens again
 };
 
 } // namespace numora::mainwin

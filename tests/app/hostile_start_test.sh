@@ -4,9 +4,9 @@
 # file missing), carry a foreign, dirty or cut index, a damaged list index or options the
 # user may not read, and in the situations of a shared installation (two copies on one
 # folder, a data folder that is missing, the tray option with a termination signal, a
-# termination signal during the start). Each case runs on a fresh copy of one generated
-# 1,000-record collection, used once by the program so that it has its master table,
-# index and settings.
+# termination signal during the start or with the Table Viewer open). Each case runs on
+# a fresh copy of one generated 1,000-record collection, used once by the program so that
+# it has its master table, index and settings.
 #
 # For each case: the program must not abort (exit status 0 once its message boxes are
 # answered and it is sent SIGTERM, or once it ends by itself); every record that was
@@ -515,6 +515,42 @@ case_sigterm_during_start() {
     check_records_kept
 }
 
+# A logout while the Table Viewer has the table: the form was saved when the viewer
+# opened, so the end has nothing to ask and ends cleanly.
+case_sigterm_with_table_viewer() {
+    keep_before
+    log="$work/$case.log"
+    start_program "$log"
+    settle "$pid" "$log" || fail "the main window never settled"
+    # By title alone: a search by process also finds the dialogs' hidden leader windows.
+    local window tips
+    tips=$(xdotool search --onlyvisible --name '^Tips$' 2>/dev/null | head -n 1)
+    if [ -n "$tips" ]; then
+        xdotool windowfocus --sync "$tips" 2>/dev/null
+        sleep 0.3
+        xdotool key --clearmodifiers Escape
+        sleep 0.5
+    fi
+    window=$(xdotool search --onlyvisible --name '^Brenlow Numora - Database' | head -n 1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers alt+f
+    sleep 0.5
+    xdotool key --clearmodifiers t
+    local viewer=""
+    for _ in $(seq 1 50); do
+        viewer=$(xdotool search --onlyvisible --name '^Table Viewer$' 2>/dev/null | head -n 1)
+        [ -n "$viewer" ] && break
+        sleep 0.2
+    done
+    [ -n "$viewer" ] || fail "File > Table View showed no Table Viewer"
+    finish "$pid" "$log"
+    check_not_aborted
+    check_records_kept
+    check_clean_end
+    check_not_shown '.' "$log"
+}
+
 cases=(
     "case_unwritable_files|data files unwritable"
     "case_unwritable_folder|database folder and its files unwritable"
@@ -538,6 +574,7 @@ cases=(
     "case_data_root_missing|the data root names a missing folder"
     "case_tray_option_and_sigterm|tray option on, ended by SIGTERM"
     "case_sigterm_during_start|SIGTERM at moments of the start"
+    "case_sigterm_with_table_viewer|SIGTERM with the Table Viewer open"
 )
 
 # ---------------------------------------------------------------------------------------

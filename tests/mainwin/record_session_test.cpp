@@ -91,6 +91,29 @@ TEST_F(RecordSessionTest, LeavingARecordWritesItUnlessItIsEmpty)
     EXPECT_EQ(masterCounter(), counter + 1);
 }
 
+// A tool that has the table (the Table Viewer, a non-stop search) runs after a save check,
+// so one made while it runs, when the program is ended, has nothing to write and nothing
+// to ask; once the form's table is back, leaving a record writes it again.
+TEST_F(RecordSessionTest, WhileAToolHasTheTableTheSaveCheckHasNothingToDo)
+{
+    open({"Aureus", "Augustus"});
+    int posts = 0;
+    manager.changes().markRecord = [&posts](store::Table &) { ++posts; };
+    form.description = QStringLiteral("Augustus of Rome");
+    ASSERT_TRUE(session.saveCheck());
+    ASSERT_EQ(posts, 1);
+    session.closeFormTable();
+
+    EXPECT_TRUE(session.saveCheck());
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown[0].text.toStdString();
+    EXPECT_EQ(posts, 1);
+
+    session.reload();
+    EXPECT_TRUE(session.saveCheck());
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(stored(), QStringList({"Augustus of Rome", "Aureus"}));
+}
+
 TEST_F(RecordSessionTest, ANewRecordIsStoredWithTheNextNumberAndCountedUnderItsLetter)
 {
     open({"Aureus"});
