@@ -2,6 +2,7 @@
 
 #include "accounts/account_file_lock.h"
 
+#include "core/folder_creation.h"
 #include "core/log_categories.h"
 #include "store/folder_lookup.h"
 
@@ -107,8 +108,8 @@ bool UserAccountsEditor::add(const AccountFields &fields)
     list_.accounts.append(account);
 
     const QString folder = accountFolder(folders_, account);
-    if (!QDir().mkpath(settings::backupFolder(folder)))
-        prompt_.inform(message::kCouldNotCreateDataDirectory, MessageKind::Warning);
+    if (const QString failure = makeFolderPath(settings::backupFolder(folder)); !failure.isEmpty())
+        prompt_.inform(message::kCouldNotCreateDataDirectory, MessageKind::Warning, failure);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "settings/settings_messages.h"
 #include "settings/shipped_files.h"
 
+#include "core/folder_creation.h"
 #include "core/log_categories.h"
 #include "store/folder_lookup.h"
 
@@ -44,8 +45,8 @@ void ensureDataFolders(Folders &folders, Prompt &prompt)
     const QString publicFolder = folders.publicDatabaseFolder();
     if (!QFileInfo(backupFolder(publicFolder)).isDir()) {
         QDir().mkdir(publicFolder); // when this fails, so does BACKUP below
-        if (!QDir().mkdir(backupFolder(publicFolder)))
-            prompt.inform(message::kCouldNotCreateDataDirectory, MessageKind::Warning);
+        if (const QString failure = makeFolder(backupFolder(publicFolder)); !failure.isEmpty())
+            prompt.inform(message::kCouldNotCreateDataDirectory, MessageKind::Warning, failure);
     }
     folders.currentFolder = folders.programFolder;
 }

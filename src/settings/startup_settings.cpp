@@ -2,6 +2,7 @@
 
 #include "settings/settings_messages.h"
 
+#include "core/folder_creation.h"
 #include "store/folder_lookup.h"
 
 #include <QDir>
@@ -65,8 +66,8 @@ std::optional<database::DatabaseLocation> StartupSettings::requestedCatalogue(co
     if (!prompt_.confirm(message::noCatalogueInFolder(QDir::toNativeSeparators(table))))
         return std::nullopt;
     // The tables themselves are made when the database opens, as in a first start.
-    if (!QDir().mkpath(backupFolder(location.folder))) {
-        prompt_.inform(message::kCouldNotCreateDataDirectory, MessageKind::Error);
+    if (const QString failure = makeFolderPath(backupFolder(location.folder)); !failure.isEmpty()) {
+        prompt_.inform(message::kCouldNotCreateDataDirectory, MessageKind::Error, failure);
         return std::nullopt;
     }
     return location;

@@ -78,7 +78,7 @@ TEST(FoldersTest, EnsureDataFoldersCreatesWhatIsMissing)
     }
 }
 
-TEST(FoldersTest, AFolderThatCannotBeMadeIsReportedAndStartUpGoesOn)
+TEST(FoldersTest, AFolderThatCannotBeMadeIsReportedWithItsReasonAndStartUpGoesOn)
 {
     test::TempFolder root;
     touch(root.file("root"));
@@ -90,6 +90,7 @@ TEST(FoldersTest, AFolderThatCannotBeMadeIsReportedAndStartUpGoesOn)
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, "Could not Create Data Directory!");
     EXPECT_EQ(prompt.shown[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(prompt.shown[0].detail.endsWith("/BACKUP: Not a directory")) << prompt.shown[0].detail.toStdString();
     EXPECT_EQ(folders.currentFolder, root.path());
 }
 
