@@ -4,6 +4,7 @@
 # keys, take screenshots, start and end the program, and fail with what the program said.
 # shellcheck shell=bash
 
+. "$(dirname "${BASH_SOURCE[0]}")/program_end.sh"
 cd "$work"
 export NUMORA_HOME="$work/home"
 export QT_LOGGING_RULES="numora.prompt.info=true"
@@ -95,16 +96,10 @@ start_program() {
     sleep 1
 }
 
-# Within 30 seconds: a program that lost the signal fails the test with what it showed,
-# rather than holding the whole suite.
 end_program() {
     kill -TERM "$pid"
     local status=0
-    for _ in $(seq 1 150); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! ends_within 30 "$pid"; then
         shoot not-ended
         fail "numora still ran 30 s after SIGTERM; windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd ';')"
     fi

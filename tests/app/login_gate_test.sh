@@ -17,6 +17,7 @@ if [ "${5:-}" != "--inside-display" ]; then
     "$helper" multi-user "$work/home" "s3cret"
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$binary" "$generator" "$helper" "$work" --inside-display
 fi
+. "$(dirname "$0")/program_end.sh"
 cd "$work"
 export NUMORA_HOME="$work/home"
 unset QT_QPA_PLATFORM
@@ -100,11 +101,7 @@ before=$(snapshot)
 pid=$!
 wait_for_window '^Login$' >/dev/null || { echo "the Login window never appeared"; cat "$work/numora.log"; exit 1; }
 kill -TERM "$pid"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ends_within 10 "$pid"; then
     kill -KILL "$pid"
     echo "SIGTERM left the Login window up"; exit 1
 fi
@@ -120,11 +117,7 @@ if ! wait_for_window '^Brenlow Numora - ' >/dev/null; then
 fi
 sleep 0.5
 kill -TERM "$pid"
-for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ends_within 30 "$pid"; then
     kill -KILL "$pid"; echo "numora still ran 30 s after SIGTERM"; cat "$work/numora.log"; exit 1
 fi
 status=0

@@ -20,6 +20,7 @@ if [ "${5:-}" != "--inside-display" ]; then
     "$generator" "$work/home/DATA" 1000 >/dev/null
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$binary" "$generator" "$dbf" "$work" --inside-display
 fi
+. "$(dirname "$0")/program_end.sh"
 cd "$work"
 export NUMORA_HOME="$work/home"
 settings="$NUMORA_HOME/DATA"
@@ -80,11 +81,7 @@ run_under_x() {
     sleep 0.5
     [ -z "$action" ] || "$action"
     kill -TERM "$pid"
-    for _ in $(seq 1 150); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! ends_within 30 "$pid"; then
         kill -KILL "$pid"; echo "numora still ran 30 s after SIGTERM"; cat "$work/numora.log"; exit 1
     fi
     local status=0
